@@ -1,0 +1,47 @@
+# Set-up and everyday commands. Each target installs the Debian packages it needs when missing.
+BUILD     ?= build
+JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_ARGS ?=
+
+BASE_PKGS = cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev \
+            qt6-base-dev qt6-serialport-dev libgl-dev fonts-wqy-microhei
+RUN_PKGS  = xvfb xauth
+BENCH_PKGS = libbenchmark-dev
+FUZZ_PKGS = clang-14 libclang-rt-14-dev
+
+define ensure_pkgs
+	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:$$missing"; \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+endef
+
+.PHONY: all deps build test run bench clean
+
+all: build
+
+deps:
+	$(call ensure_pkgs,$(BASE_PKGS))
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+run: build
+	$(call ensure_pkgs,$(RUN_PKGS))
+	scripts/run-demo.sh $(BUILD)
+
+bench:
+	$(call ensure_pkgs,$(BASE_PKGS) $(BENCH_PKGS))
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIFTDESK_WITH_BENCH=ON $(CMAKE_ARGS)
+	cmake --build build-bench -j $(JOBS)
+	scripts/run-bench.sh build-bench
+
+clean:
+	rm -rf $(BUILD) build-*

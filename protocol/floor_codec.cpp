@@ -1,0 +1,29 @@
+#include "protocol/floor_codec.h"
+
+#include <cstdio>
+
+namespace liftdesk {
+
+bool packFloor(std::string_view text, PackedFloor& out) {
+    const std::size_t n = text.size();
+    if (n == 0 || n > kMaxFloorDigits) return false;
+
+    // Six nibbles, most significant first, all 0xF until a digit covers them.
+    std::uint8_t nibbles[6] = {0xF, 0xF, 0xF, 0xF, 0xF, 0xF};
+    for (std::size_t i = 0; i < n; ++i) nibbles[6 - n + i] = static_cast<std::uint8_t>(text[i] & 0x0F);
+
+    out.flags = static_cast<std::uint8_t>(0x80 | (n << 4) | 0x0F);
+    for (std::size_t b = 0; b < 3; ++b)
+        out.digits[b] = static_cast<std::uint8_t>((nibbles[2 * b] << 4) | nibbles[2 * b + 1]);
+    return true;
+}
+
+std::string floorTextOf(const FrameBytes& frame) {
+    char hex[7];
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X", frame[4], frame[5], frame[6]);
+    std::size_t n = (frame[3] & 0x70) >> 4;
+    if (n > 6) n = 6;
+    return std::string(hex + (6 - n), n);
+}
+
+}  // namespace liftdesk

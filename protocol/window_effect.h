@@ -1,0 +1,38 @@
+#pragma once
+// What an answer from the unit does to the main window, as values. Dispatch runs on the receive
+// worker; the window applies the effects, in the order given, on its own thread.
+
+#include <string>
+#include <vector>
+
+namespace liftdesk {
+
+struct WindowEffect {
+    enum class Kind {
+        SetText,         // control `controlId` gets `text`
+        Notice,          // a notice showing `text` (already looked up)
+        IdColumn,        // enable (`on`) or disable the 16 ID boxes
+        RefreshHeaders,  // column headers for `on` = extension mode at dispatch time
+        ClearPortBoxes,  // empty all floor and ID boxes
+        LinkLost,        // the device went away; the link closes as the Close action would
+    };
+    Kind kind;
+    int controlId = 0;
+    std::string text;
+    bool on = false;
+
+    static WindowEffect setText(int id, std::string t) { return {Kind::SetText, id, std::move(t), false}; }
+    static WindowEffect notice(std::string t) { return {Kind::Notice, 0, std::move(t), false}; }
+    static WindowEffect idColumn(bool enable) { return {Kind::IdColumn, 0, {}, enable}; }
+    static WindowEffect refreshHeaders(bool extensionMode) { return {Kind::RefreshHeaders, 0, {}, extensionMode}; }
+    static WindowEffect clearPortBoxes() { return {Kind::ClearPortBoxes, 0, {}, false}; }
+    static WindowEffect linkLost(std::string reason) { return {Kind::LinkLost, 0, std::move(reason), false}; }
+
+    bool operator==(const WindowEffect& o) const {
+        return kind == o.kind && controlId == o.controlId && text == o.text && on == o.on;
+    }
+};
+
+using WindowEffects = std::vector<WindowEffect>;
+
+}  // namespace liftdesk
