@@ -17,7 +17,7 @@ define ensure_pkgs
 	fi
 endef
 
-.PHONY: all deps build test run bench clean
+.PHONY: all deps build test run bench fuzz sanitize clean
 
 all: build
 
@@ -42,6 +42,14 @@ bench:
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIFTDESK_WITH_BENCH=ON $(CMAKE_ARGS)
 	cmake --build build-bench -j $(JOBS)
 	scripts/run-bench.sh build-bench
+
+sanitize: deps
+	scripts/sanitizer-tests.sh
+
+FUZZ_SECONDS ?= 60
+fuzz:
+	$(call ensure_pkgs,$(BASE_PKGS) $(FUZZ_PKGS))
+	scripts/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) build-*
