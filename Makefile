@@ -7,7 +7,7 @@ BASE_PKGS = cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev \
             qt6-base-dev qt6-serialport-dev libgl-dev fonts-wqy-microhei
 RUN_PKGS  = xvfb xauth
 BENCH_PKGS = libbenchmark-dev
-FUZZ_PKGS = clang-14 libclang-rt-14-dev
+FUZZ_PKGS = clang clang-14 libclang-rt-14-dev
 
 define ensure_pkgs
 	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \

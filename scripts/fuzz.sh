@@ -9,7 +9,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_assembler fuzz_request fuzz_ini)
 
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CXX=${CXX:-$(command -v clang++ || command -v clang++-14)} cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLIFTDESK_WITH_GUI=OFF -DLIFTDESK_WITH_TESTS=OFF -DLIFTDESK_WITH_FUZZ=ON >/dev/null
 cmake --build build-fuzz --target "${targets[@]}"
 
