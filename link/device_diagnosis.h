@@ -1,0 +1,20 @@
+#pragma once
+// Where a port name leads and, when Open fails, who or what stands in the way. Looked up only to
+// tell the user why; nothing here opens the device.
+
+#include <string>
+
+namespace liftdesk {
+
+// The name as the user typed it; a bare name without a slash ("ttyUSB0", as port lists show it)
+// is taken from /dev/.
+std::string devicePath(const std::string& name);
+
+// Name of the group that owns the device file ("dialout"); empty when it cannot be told.
+std::string deviceGroup(const std::string& path);
+
+// "minicom (pid 1234)" for the first process that /proc shows holding the device open; empty when
+// none is visible (another user's processes are hidden from an unprivileged user).
+std::string deviceHolder(const std::string& path);
+
+}  // namespace liftdesk

@@ -1,0 +1,112 @@
+#include "link/link_controller.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace liftdesk {
+
+namespace {
+// Like the original's integer parse of the speed box: leading blanks, a sign, then digits.
+long leadingInteger(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+}  // namespace
+
+LinkController::LinkController(TextLookup lookup, ExtensionMode& mode, LinkCallbacks callbacks)
+    : lookup_(std::move(lookup)), mode_(mode), callbacks_(std::move(callbacks)) {}
+
+LinkController::~LinkController() { closeLink(); }
+
+std::string LinkController::text(const char* key, int capacity) const {
+    return lookup_ ? lookup_(key, capacity) : std::string();
+}
+
+void LinkController::notice(const char* key, int capacity) const {
+    if (callbacks_.showNotice) callbacks_.showNotice(text(key, capacity));
+}
+
+void LinkController::setStatus(LinkStatus status, int capacity) {
+    status_ = status;
+    if (callbacks_.setStatusText) callbacks_.setStatusText(text(statusKey(status), capacity));
+}
+
+void LinkController::pause(int ms) const {
+    if (callbacks_.pause)
+        callbacks_.pause(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool LinkController::openLink(const std::string& name, long speed) {
+    if (!port_.open(name, speed)) return false;
+    worker_ = std::make_unique<ReceiveWorker>(port_, lookup_, mode_, countdown_, monitor_, callbacks_.postEffects);
+    if (worker_->start()) return true;
+    worker_.reset();
+    port_.close();
+    return false;
+}
+
+void LinkController::closeLink() {
+    // The worker ends before the port closes, so it never polls a closed (or reused) descriptor.
+    if (worker_) worker_->stop();
+    worker_.reset();
+    port_.close();
+}
+
+void LinkController::openAction(const std::string& portName, const std::string& speedText) {
+    if (open_) {
+        pause(3);
+        return;
+    }
+    const long speed = leadingInteger(speedText.substr(0, kBoxReadLimit));
+    if (openLink(portName.substr(0, kBoxReadLimit), speed)) {
+        open_ = true;
+        pause(100);
+        setStatus(LinkStatus::Opened, kLongText);
+    } else {
+        setStatus(LinkStatus::OpenFailed, kLongText);
+    }
+    pause(100);
+}
+
+void LinkController::closeAndReport() {
+    closeLink();
+    open_ = false;
+    setStatus(LinkStatus::Closed, kShortText);
+}
+
+void LinkController::closeAction() {
+    if (open_) closeAndReport();
+}
+
+void LinkController::handleLinkLost() {
+    if (open_ && worker_ && worker_->deviceLost()) closeAndReport();
+}
+
+void LinkController::sendRequest(std::uint8_t code, std::uint8_t param,
+                                 const RequestBuilder::FloorBoxReader& readFloorBox) {
+    const RequestOutcome outcome = builder_.build(code, param, open_, mode_.load(), readFloorBox);
+    if (!outcome.ready()) {
+        if (callbacks_.showNotice) callbacks_.showNotice(lookup_ ? lookup_(outcome.noticeKey, outcome.noticeCapacity) : "");
+        return;
+    }
+    sendGuard(outcome.frame.bytes.data(), outcome.frame.bytes.size());
+}
+
+std::size_t LinkController::sendGuard(const std::uint8_t* data, std::size_t count) {
+    if (!open_) {
+        notice("IDD_MESSAGE18", kShortText);
+        return 0;
+    }
+    return port_.write(data, count);
+}
+
+void LinkController::rawSend(const std::string& text) {
+    if (!open_) {
+        notice("IDD_MESSAGE1", kLongText);
+        return;
+    }
+    const std::string bytes = text.substr(0, kRawSendLimit);
+    port_.write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+}  // namespace liftdesk

@@ -1,0 +1,98 @@
+#pragma once
+// The link actions of the main window: Open (button 1005), Close (1006), the send guard, Raw send
+// (1010) and Clear monitor (1013), with the port-open flag and LinkStatus. Every member runs on the
+// window's thread, except that `postEffects` is called from the receive worker.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "link/link_status.h"
+#include "link/raw_monitor.h"
+#include "link/receive_worker.h"
+#include "link/serial_link.h"
+#include "protocol/extension_mode.h"
+#include "protocol/inactivity_countdown.h"
+#include "protocol/request_builder.h"
+#include "protocol/text_lookup.h"
+#include "protocol/window_effect.h"
+
+namespace liftdesk {
+
+struct LinkCallbacks {
+    // Worker thread, with each chunk's effects (never empty); must not block. The window queues
+    // them to its thread in order. A LinkLost effect comes last when the device goes away.
+    std::function<void(WindowEffects&&)> postEffects;
+    std::function<void(const std::string& text)> showNotice;     // window thread, modal, text looked up
+    std::function<void(const std::string& text)> setStatusText;  // window thread: status line 1018
+    std::function<void(int ms)> pause;                           // window thread; empty = sleep
+};
+
+class LinkController {
+public:
+    static constexpr std::size_t kBoxReadLimit = 9;        // boxes 1003 and 1004
+    static constexpr std::size_t kRawSendLimit = 259;      // box 1009
+
+    LinkController(TextLookup lookup, ExtensionMode& mode, LinkCallbacks callbacks);
+    ~LinkController();  // closes the link
+    LinkController(const LinkController&) = delete;
+    LinkController& operator=(const LinkController&) = delete;
+
+    // Open action: port name and speed text as read from boxes 1003/1004 (at most nine characters
+    // of each are used; the speed is the text's leading decimal integer). Does nothing but pause
+    // while open. Shows "IDD_STATUS1" or "IDD_STATUS2" and sets the status to match.
+    void openAction(const std::string& portName, const std::string& speedText);
+    // Close action: closes an open link and shows "IDD_STATUS3"; does nothing otherwise.
+    void closeAction();
+    // Applying a LinkLost effect: closes as the Close action would, unless the link it came from
+    // has been closed meanwhile (a LinkLost still queued must not close a link opened since).
+    void handleLinkLost();
+
+    bool isOpen() const { return open_; }  // the port-open flag
+    LinkStatus status() const { return status_; }
+    std::string lastOpenErrorText() const { return port_.lastOpenErrorText(); }
+
+    // Builds the request (link open = the port-open flag), shows the refusal notice, or passes the
+    // frame through the send guard. `readFloorBox` is called only for codes 1 and 11.
+    void sendRequest(std::uint8_t code, std::uint8_t param, const RequestBuilder::FloorBoxReader& readFloorBox = {});
+    void markDeleteAll() { builder_.markDeleteAll(); }
+    bool deleteAllMarked() const { return builder_.deleteAllMarked(); }
+
+    // The one way a built request reaches the port: with the port-open flag off, shows the notice
+    // "IDD_MESSAGE18" and writes nothing. Returns the count written.
+    std::size_t sendGuard(const std::uint8_t* data, std::size_t count);
+
+    // Raw send: the text (at most 259 characters) as its bytes, no terminator; notice
+    // "IDD_MESSAGE1" when the link is closed.
+    void rawSend(const std::string& text);
+    // Clear monitor: empties both logs (the window empties box 1009 and pushes the logs).
+    void clearMonitor() { monitor_.clear(); }
+
+    RawMonitor& monitor() { return monitor_; }
+    InactivityCountdown& countdown() { return countdown_; }  // the window timer ticks it every 100 ms
+    CSerialLink& port() { return port_; }
+    const ReceiveWorker* worker() const { return worker_.get(); }  // present while the link is open
+
+private:
+    bool openLink(const std::string& name, long speed);
+    void closeLink();
+    void closeAndReport();
+    std::string text(const char* key, int capacity) const;
+    void notice(const char* key, int capacity) const;
+    void setStatus(LinkStatus status, int capacity);
+    void pause(int ms) const;
+
+    TextLookup lookup_;
+    ExtensionMode& mode_;
+    LinkCallbacks callbacks_;
+    CSerialLink port_;
+    RawMonitor monitor_;
+    InactivityCountdown countdown_;
+    RequestBuilder builder_;
+    std::unique_ptr<ReceiveWorker> worker_;
+    bool open_ = false;
+    LinkStatus status_ = LinkStatus::Nothing;
+};
+
+}  // namespace liftdesk

@@ -1,0 +1,61 @@
+#pragma once
+// The thread that lives while the link is open: it sleeps on the port and a stop event together,
+// and on each wake reads what arrived, logs it and feeds the frame assembler. It never waits for
+// the window's thread; effects leave through `postEffects`, in frame order.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+#include "link/raw_monitor.h"
+#include "link/serial_link.h"
+#include "protocol/extension_mode.h"
+#include "protocol/frame_assembler.h"
+#include "protocol/inactivity_countdown.h"
+#include "protocol/response_dispatcher.h"
+#include "protocol/text_lookup.h"
+#include "protocol/window_effect.h"
+
+namespace liftdesk {
+
+class ReceiveWorker {
+public:
+    using PostEffects = std::function<void(WindowEffects&&)>;
+
+    static constexpr std::size_t kReadChunk = 256;
+
+    // `postEffects` runs on the worker thread with each chunk's effects (never empty) and must
+    // not block; when the device goes away it gets a last batch holding one LinkLost effect.
+    ReceiveWorker(CSerialLink& port, TextLookup lookup, ExtensionMode& mode, InactivityCountdown& countdown,
+                  RawMonitor& monitor, PostEffects postEffects);
+    ~ReceiveWorker();  // stops
+    ReceiveWorker(const ReceiveWorker&) = delete;
+    ReceiveWorker& operator=(const ReceiveWorker&) = delete;
+
+    // Starts the thread on the open port; false when the stop event or the thread cannot be made.
+    bool start();
+    // Signals the stop event and waits for the thread to end; does nothing when not started.
+    void stop();
+
+    // The thread saw the device go away, posted LinkLost and ended.
+    bool deviceLost() const { return lost_.load(); }
+    // How often the thread has woken from its wait: a measure of idle cost.
+    std::uint64_t wakeups() const { return wakeups_.load(std::memory_order_relaxed); }
+
+private:
+    void run();
+
+    CSerialLink& port_;
+    InactivityCountdown& countdown_;
+    RawMonitor& monitor_;
+    PostEffects postEffects_;
+    ResponseDispatcher dispatcher_;
+    FrameAssembler assembler_;
+    std::thread thread_;
+    int stopEvent_ = -1;
+    std::atomic<bool> lost_{false};
+    std::atomic<std::uint64_t> wakeups_{0};
+};
+
+}  // namespace liftdesk
