@@ -1,0 +1,18 @@
+#pragma once
+// Where the settings file and the language files live: beside each other in the directory the
+// program was started from.
+
+#include <string>
+
+namespace liftdesk {
+
+constexpr const char* kSettingsFileName = "setting.ini";
+constexpr const char* kLanguageDirName = "Language";
+
+// The current directory, whatever its length; "." when it cannot be read.
+std::string currentDirectory();
+
+std::string settingsPathIn(const std::string& directory);     // directory + "/setting.ini"
+std::string languageDirIn(const std::string& directory);      // directory + "/Language"
+
+}  // namespace liftdesk

@@ -1,0 +1,301 @@
+#include "i18n/ini_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "i18n/text_encoding.h"
+
+namespace liftdesk {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+    return true;
+}
+
+std::string withoutLineBreaks(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c == '\r' || c == '\n') c = ' ';
+    return out;
+}
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+ReadStatus readFile(const std::string& path, std::string& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Failed;
+    struct stat st {};
+    // Only regular files: a directory cannot be read, and a pipe would never end.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadStatus::Failed;
+    }
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            out.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ::close(fd);
+            out.clear();
+            return ReadStatus::Failed;
+        }
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno == EINTR) continue;
+        else return false;
+    }
+    return true;
+}
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+IniDocument IniDocument::parse(std::string_view text) {
+    IniDocument doc;
+    if (text.substr(0, kBom.size()) == kBom) {
+        doc.bom_ = true;
+        text.remove_prefix(kBom.size());
+    }
+    doc.legacy_ = !isValidUtf8(text);
+    while (!text.empty()) {
+        const auto nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        std::string eol;
+        if (nl == std::string_view::npos) {
+            text = {};
+        } else {
+            text.remove_prefix(nl + 1);
+            eol = "\n";
+            if (!line.empty() && line.back() == '\r') {
+                line.remove_suffix(1);
+                eol = "\r\n";
+            }
+        }
+        doc.lines_.push_back(doc.makeLine(std::string(line), std::move(eol)));
+    }
+    return doc;
+}
+
+IniDocument IniDocument::load(const std::string& path) {
+    std::string text;
+    readFile(path, text);
+    return parse(text);
+}
+
+IniDocument::Line IniDocument::makeLine(std::string raw, std::string eol) const {
+    Line line;
+    // GB18030 trail bytes include '[' and ']', so the structure is read from the decoded text.
+    const std::string decoded = legacy_ ? gb18030ToUtf8(raw) : raw;
+    const std::string_view text = trim(decoded);
+    if (!text.empty() && text.front() == '[') {
+        const auto close = text.find(']');
+        if (close != std::string_view::npos) {
+            line.kind = Line::Kind::Section;
+            line.name = std::string(trim(text.substr(1, close - 1)));
+        }
+    } else if (!text.empty() && text.front() != ';') {
+        const auto eq = text.find('=');
+        if (eq != std::string_view::npos && !trim(text.substr(0, eq)).empty()) {
+            line.kind = Line::Kind::Entry;
+            line.name = std::string(trim(text.substr(0, eq)));
+            line.value = std::string(trim(text.substr(eq + 1)));
+        }
+    }
+    line.raw = std::move(raw);
+    line.eol = std::move(eol);
+    return line;
+}
+
+std::string IniDocument::toFileEncoding(std::string_view utf8) const {
+    return legacy_ ? utf8ToGb18030(utf8) : std::string(utf8);
+}
+
+std::string IniDocument::lineEnd() const {
+    for (const Line& line : lines_)
+        if (!line.eol.empty()) return line.eol;
+    return "\n";
+}
+
+const IniDocument::Line* IniDocument::find(std::string_view section, std::string_view key) const {
+    section = trim(section);
+    key = trim(key);
+    bool inSection = false;
+    for (const Line& line : lines_) {
+        if (line.kind == Line::Kind::Section) inSection = sameName(line.name, section);
+        else if (inSection && line.kind == Line::Kind::Entry && sameName(line.name, key)) return &line;
+    }
+    return nullptr;
+}
+
+std::string IniDocument::get(std::string_view section, std::string_view key, std::string_view def) const {
+    const Line* line = find(section, key);
+    return line ? line->value : std::string(def);
+}
+
+bool IniDocument::has(std::string_view section, std::string_view key) const { return find(section, key) != nullptr; }
+
+void IniDocument::set(std::string_view sectionArg, std::string_view keyArg, std::string_view valueArg) {
+    const std::string section{trim(withoutLineBreaks(sectionArg))};
+    const std::string key{trim(withoutLineBreaks(keyArg))};
+    const std::string value{trim(withoutLineBreaks(valueArg))};
+    if (section.empty() || key.empty()) return;
+
+    if (const Line* found = find(section, key)) {
+        Line& line = lines_[static_cast<std::size_t>(found - lines_.data())];
+        // Keep the key as spelled and the spacing up to the value. '=' is never part of a
+        // multi-byte character, in UTF-8 or in GB18030, so the first one in the raw bytes is it.
+        std::size_t cut = line.raw.find('=') + 1;
+        while (cut < line.raw.size() && isBlank(line.raw[cut])) ++cut;
+        line.raw = line.raw.substr(0, cut) + toFileEncoding(value);
+        line.value = value;
+        return;
+    }
+
+    const std::string eol = lineEnd();
+    auto insertAt = [&](std::size_t pos, std::string raw) {
+        if (pos > 0 && lines_[pos - 1].eol.empty()) lines_[pos - 1].eol = eol;
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(pos), makeLine(std::move(raw), eol));
+    };
+    const std::string entry = toFileEncoding(key) + "=" + toFileEncoding(value);
+
+    std::size_t header = lines_.size();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind == Line::Kind::Section && sameName(lines_[i].name, section)) {
+            header = i;
+            break;
+        }
+    }
+    if (header == lines_.size()) {
+        insertAt(lines_.size(), "[" + toFileEncoding(section) + "]");
+        insertAt(lines_.size(), entry);
+        return;
+    }
+    // After the section's last entry, so that comments and blank lines that lead into the next
+    // section stay with it.
+    std::size_t pos = header + 1;
+    for (std::size_t i = header + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i)
+        if (lines_[i].kind == Line::Kind::Entry) pos = i + 1;
+    insertAt(pos, entry);
+}
+
+std::vector<std::string> IniDocument::keys(std::string_view section) const {
+    section = trim(section);
+    std::vector<std::string> out;
+    bool inSection = false;
+    for (const Line& line : lines_) {
+        if (line.kind == Line::Kind::Section) {
+            inSection = sameName(line.name, section);
+        } else if (inSection && line.kind == Line::Kind::Entry) {
+            bool seen = false;
+            for (const std::string& k : out) seen = seen || sameName(k, line.name);
+            if (!seen) out.push_back(line.name);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> IniDocument::sections() const {
+    std::vector<std::string> out;
+    for (const Line& line : lines_) {
+        if (line.kind != Line::Kind::Section) continue;
+        bool seen = false;
+        for (const std::string& s : out) seen = seen || sameName(s, line.name);
+        if (!seen) out.push_back(line.name);
+    }
+    return out;
+}
+
+std::string IniDocument::serialize() const {
+    std::string out = bom_ ? std::string(kBom) : std::string();
+    for (const Line& line : lines_) out += line.raw + line.eol;
+    return out;
+}
+
+bool IniDocument::saveAtomic(const std::string& path) const {
+    static std::atomic<unsigned> counter{0};
+    const std::string data = serialize();
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        // 0666 lets the umask decide, as for any file the program creates.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
+
+    const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the directory; failing that is no reason to report
+    // a failed write, as the new file is already in place.
+    const int dirFd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
+                              std::string_view def) {
+    return IniDocument::load(path).get(section, key, def);
+}
+
+bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    std::string text;
+    const ReadStatus status = readFile(path, text);
+    // Rewriting a file we could not read would replace all its settings with this one.
+    if (status == ReadStatus::Failed) return false;
+    IniDocument doc = IniDocument::parse(text);
+    doc.set(section, key, value);
+    const std::string updated = doc.serialize();
+    if (status == ReadStatus::Ok && updated == text) return true;
+    return doc.saveAtomic(path);
+}
+
+}  // namespace liftdesk

@@ -1,0 +1,63 @@
+#pragma once
+// Private-profile files (settings and language files): sections and keys match without regard to
+// ASCII case, the first of duplicate keys wins, values are trimmed. A document keeps the file's
+// lines as read, so a write changes one line and keeps every other byte. Files that are not valid
+// UTF-8 are legacy GB18030 files: their names and values are read as UTF-8 and written back as
+// GB18030. Nothing here throws.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace liftdesk {
+
+class IniDocument {
+public:
+    static IniDocument parse(std::string_view text);   // a UTF-8 byte-order mark is skipped (and kept)
+    static IniDocument load(const std::string& path);  // missing or unreadable file -> empty document
+
+    // Value of the first matching key in a matching section, trimmed; def when there is none.
+    std::string get(std::string_view section, std::string_view key, std::string_view def = {}) const;
+    bool has(std::string_view section, std::string_view key) const;
+    // Changes the first matching key in place, or adds the key at the end of the first matching
+    // section, or adds the section at the end of the document. Line breaks in the arguments become
+    // spaces, as they would otherwise add lines of their own; an empty section or key does nothing.
+    void set(std::string_view section, std::string_view key, std::string_view value);
+    std::vector<std::string> keys(std::string_view section) const;  // file order, each name once
+    std::vector<std::string> sections() const;                      // file order, each name once
+    std::string serialize() const;
+    // Temporary file in the same directory, flushed to disk, then renamed over path: readers see
+    // the old file or the new one, never a part. False, with the old file intact, on any failure.
+    bool saveAtomic(const std::string& path) const;
+
+    bool isLegacyEncoding() const { return legacy_; }
+
+private:
+    struct Line {
+        enum class Kind { Other, Section, Entry };
+        std::string raw;    // bytes as in the file, without the line end
+        std::string eol;    // "\r\n", "\n", or "" for a last line without one
+        Kind kind = Kind::Other;
+        std::string name;   // section or key name, UTF-8, trimmed
+        std::string value;  // entry value, UTF-8, trimmed
+    };
+
+    Line makeLine(std::string raw, std::string eol) const;
+    std::string toFileEncoding(std::string_view utf8) const;
+    std::string lineEnd() const;
+    const Line* find(std::string_view section, std::string_view key) const;
+
+    std::vector<Line> lines_;
+    bool bom_ = false;
+    bool legacy_ = false;
+};
+
+// Private-profile style helpers that read the file afresh on each call.
+std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
+                              std::string_view def = {});
+// Creates the file when missing; false (file untouched) when it exists but cannot be read, or
+// cannot be replaced.
+bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+}  // namespace liftdesk

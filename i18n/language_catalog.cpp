@@ -1,0 +1,148 @@
+#include "i18n/language_catalog.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "i18n/text_encoding.h"
+#include "i18n/text_keys.h"
+
+namespace liftdesk {
+
+namespace {
+
+constexpr const char* kSettingSection = "Setting";
+constexpr const char* kLanguageKey = "Language";
+constexpr const char* kStringSection = "String";
+constexpr const char* kDefaultLanguage = "English";
+
+// A text as a buffer of `capacity` characters would hold it, the last place kept for the end mark.
+std::string cut(std::string_view text, int capacity) {
+    return capacity <= 1 ? std::string() : truncateUtf8(text, static_cast<std::size_t>(capacity - 1));
+}
+
+bool hasIniExtension(const std::string& name) {
+    // The pattern "*.ini" matched names without regard to case where the files came from.
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext == ".ini";
+}
+
+}  // namespace
+
+bool LanguageCatalog::FileStamp::operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && mtimeSec == o.mtimeSec &&
+           mtimeNsec == o.mtimeNsec;
+}
+
+LanguageCatalog::LanguageCatalog(std::string settingsPath, std::string languageDir)
+    : settingsPath_(std::move(settingsPath)), languageDir_(std::move(languageDir)) {}
+
+std::vector<std::string> LanguageCatalog::languageFiles() const {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(languageDir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code statError;
+        if (hasIniExtension(name) && fs::is_regular_file(it->status(statError)) && !statError)
+            files.push_back(it->path().string());
+    }
+    return files;
+}
+
+void LanguageCatalog::selectLanguage(const std::string& requestedName) {
+    const std::string name = requestedName.empty()
+                                 ? cut(readProfileString(settingsPath_, kSettingSection, kLanguageKey,
+                                                         kDefaultLanguage),
+                                       kLongText)
+                                 : requestedName;
+    std::string chosen;
+    for (const std::string& file : languageFiles()) {
+        const std::string declared = cut(readProfileString(file, kSettingSection, kLanguageKey), kLongText);
+        if (!declared.empty() && declared == name) {
+            chosen = file;
+            break;
+        }
+    }
+    // A settings file we cannot write only means the choice is not remembered.
+    (void)writeProfileString(settingsPath_, kSettingSection, kLanguageKey, name);
+    if (chosen.empty()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    currentFile_ = chosen;
+    cacheValid_ = false;
+}
+
+bool LanguageCatalog::stampOf(const std::string& path, FileStamp& stamp) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    stamp.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return true;
+}
+
+const IniDocument* LanguageCatalog::currentDocumentLocked() const {
+    FileStamp stamp;
+    if (currentFile_.empty() || !stampOf(currentFile_, stamp)) {
+        cacheValid_ = false;
+        return nullptr;
+    }
+    if (!cacheValid_ || !(stamp == cachedStamp_)) {
+        cached_ = IniDocument::load(currentFile_);
+        cachedStamp_ = stamp;
+        cacheValid_ = true;
+    }
+    return &cached_;
+}
+
+std::string LanguageCatalog::lookup(const std::string& key, int capacity) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const IniDocument* doc = currentDocumentLocked();
+    return doc ? cut(doc->get(kStringSection, key), capacity) : std::string();
+}
+
+bool LanguageCatalog::lookupSucceeded(const std::string& key, int capacity, std::string& text) const {
+    text = lookup(key, capacity);
+    return !text.empty();
+}
+
+TextLookup LanguageCatalog::textLookup() const {
+    return [this](const std::string& key, int capacity) { return lookup(key, capacity); };
+}
+
+void LanguageCatalog::applyTexts(LabelledWindow& window, int dialogId) const {
+    std::string text;
+    if (lookupSucceeded(titleKey(dialogId), kLongText, text)) window.setCaption(text);
+    for (int id : window.childControlIds())
+        if (lookupSucceeded(controlKey(dialogId, id), kLongText, text)) window.setControlText(id, text);
+}
+
+std::string LanguageCatalog::currentFile() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return currentFile_;
+}
+
+std::vector<LanguageCatalog::LanguageListEntry> LanguageCatalog::languageList(std::string& currentDisplayName) const {
+    const IniDocument settings = IniDocument::load(settingsPath_);
+    const std::string current = cut(settings.get(kSettingSection, kLanguageKey, kDefaultLanguage), kShortText);
+    currentDisplayName.clear();
+    std::vector<LanguageListEntry> entries;
+    for (const std::string& file : languageFiles()) {
+        const std::string declared = cut(readProfileString(file, kSettingSection, kLanguageKey), kShortText);
+        if (declared.empty()) continue;
+        std::string display = cut(settings.get(kStringSection, displayNameKey(current, declared)), kShortText);
+        if (declared == current) currentDisplayName = display;
+        entries.push_back({std::move(display), declared});
+    }
+    return entries;
+}
+
+std::string LanguageCatalog::languageForDisplayName(const std::string& displayName) const {
+    return cut(readProfileString(settingsPath_, kStringSection, displayName), kShortText);
+}
+
+}  // namespace liftdesk

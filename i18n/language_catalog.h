@@ -1,0 +1,87 @@
+#pragma once
+// The current language file, chosen by the language name it declares, and the lookup of texts in
+// it. The choice is recorded in the settings file. Lookups may come from any thread; selecting a
+// language, applying texts and the language-list queries belong to the window's thread.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "i18n/ini_file.h"
+#include "protocol/text_lookup.h"
+
+namespace liftdesk {
+
+// What applying texts needs of a window.
+class LabelledWindow {
+public:
+    virtual ~LabelledWindow() = default;
+    virtual void setCaption(const std::string& text) = 0;
+    virtual std::vector<int> childControlIds() const = 0;  // window order
+    virtual void setControlText(int id, const std::string& text) = 0;
+};
+
+class LanguageCatalog {
+public:
+    // settingsPath: the settings file; languageDir: the folder holding the *.ini language files.
+    LanguageCatalog(std::string settingsPath, std::string languageDir);
+    LanguageCatalog(const LanguageCatalog&) = delete;
+    LanguageCatalog& operator=(const LanguageCatalog&) = delete;
+
+    // Chooses the first enumerated file whose "Setting"/"Language" equals the name exactly (an
+    // empty name means the one recorded in the settings file, or "English"), and records the name
+    // in the settings file even when no file matched. Without a match the current file stays.
+    void selectLanguage(const std::string& requestedName);
+
+    // Section "String" of the current file, at most capacity - 1 characters; "" when the key, the
+    // file or a current choice is missing. Thread-safe.
+    std::string lookup(const std::string& key, int capacity) const;
+    // True, with the text, when the lookup gives a non-empty text. Thread-safe.
+    bool lookupSucceeded(const std::string& key, int capacity, std::string& text) const;
+    // A lookup bound to this catalog, which must outlive it.
+    TextLookup textLookup() const;
+
+    // Caption from "IDD<d>_Title", each child from "IDD<d>_<id>" (capacity 999); a missing or
+    // empty text leaves what the window shows.
+    void applyTexts(LabelledWindow& window, int dialogId) const;
+
+    std::string currentFile() const;
+    const std::string& settingsPath() const { return settingsPath_; }
+    const std::string& languageDir() const { return languageDir_; }
+
+    // The *.ini files of the language folder, in the order the directory lists them, without
+    // directories or other non-regular files.
+    std::vector<std::string> languageFiles() const;
+
+    struct LanguageListEntry {
+        std::string displayName;   // may be empty when the settings file has no name for it
+        std::string languageName;
+    };
+    // One entry per language file that declares a language, in enumeration order, and in
+    // currentDisplayName the display name of the language recorded in the settings file ("" if
+    // no file declares it).
+    std::vector<LanguageListEntry> languageList(std::string& currentDisplayName) const;
+    // The language name a display name stands for, from the settings file; "" when unknown.
+    std::string languageForDisplayName(const std::string& displayName) const;
+
+private:
+    struct FileStamp {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t mtimeSec = 0, mtimeNsec = 0;
+        bool operator==(const FileStamp& o) const;
+    };
+    static bool stampOf(const std::string& path, FileStamp& stamp);
+    const IniDocument* currentDocumentLocked() const;
+
+    const std::string settingsPath_;
+    const std::string languageDir_;
+    mutable std::mutex mutex_;
+    std::string currentFile_;
+    // The parsed current file, re-read when the file on disk changes.
+    mutable IniDocument cached_;
+    mutable FileStamp cachedStamp_;
+    mutable bool cacheValid_ = false;
+};
+
+}  // namespace liftdesk

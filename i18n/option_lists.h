@@ -1,0 +1,38 @@
+#pragma once
+// The five option lists of the main window's settings groups, the key family of their entries
+// and the result box that shows a queried value, in the order re-localisation visits them; and
+// the parts of re-localisation that need no widget.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace liftdesk {
+
+class LanguageCatalog;
+
+struct OptionListSpec {
+    int listId;
+    int entries;
+    const char* keyFamily;  // e.g. "IDD1016_ITEM%d", k counted from 1
+    int resultBox;
+};
+
+extern const std::array<OptionListSpec, 5> kOptionLists;
+
+// The key of entry k (from 1) of a list.
+std::string optionKey(const OptionListSpec& spec, int k);
+
+// New text of a result box after a language switch: the current language's text of the entry the
+// box shows in the previous language (first exact match among the list's entries, "" when its key
+// is missing); nullopt when the box is empty or shows none of the entries and keeps its text.
+std::optional<std::string> relocalizedResult(const std::string& boxText, const std::vector<std::string>& previousEntries,
+                                             const OptionListSpec& spec, const LanguageCatalog& catalog);
+
+// New entries of a list: always spec.entries of them, so that an entry's index stays the option it
+// sends. An entry whose key is missing keeps its previous text ("" if it had none).
+std::vector<std::string> relocalizedEntries(const OptionListSpec& spec, const std::vector<std::string>& previousEntries,
+                                            const LanguageCatalog& catalog);
+
+}  // namespace liftdesk

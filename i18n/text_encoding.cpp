@@ -1,0 +1,100 @@
+#include "i18n/text_encoding.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace liftdesk {
+
+namespace {
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Length of the valid UTF-8 sequence at the start of s, 0 when there is none.
+std::size_t utf8SequenceLength(std::string_view s) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = at(0);
+    if (c < 0x80) return 1;
+    std::size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        if (c == 0xE0) lo = 0xA0;        // overlong
+        if (c == 0xED) hi = 0x9F;        // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        if (c == 0xF0) lo = 0x90;        // overlong
+        if (c == 0xF4) hi = 0x8F;        // past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (s.size() < len || at(1) < lo || at(1) > hi) return 0;
+    for (std::size_t i = 2; i < len; ++i)
+        if (!isContinuation(at(i))) return 0;
+    return len;
+}
+
+// Runs iconv over the whole input; each byte it cannot convert is replaced and skipped, so one
+// damaged character never costs the rest of the text.
+std::string convert(const char* to, const char* from, std::string_view in, std::string_view replacement) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        // Without the converter, keep what is certain (ASCII) and mark the rest.
+        std::string out;
+        for (char ch : in) {
+            if (static_cast<unsigned char>(ch) < 0x80) out += ch;
+            else out += replacement;
+        }
+        return out;
+    }
+    std::string out;
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char buffer[1024];
+    while (srcLeft > 0) {
+        char* dst = buffer;
+        std::size_t dstLeft = sizeof buffer;
+        const std::size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer, sizeof buffer - dstLeft);
+        if (rc != static_cast<std::size_t>(-1)) continue;
+        if (errno == E2BIG) continue;
+        // EILSEQ, or EINVAL for a sequence cut off at the end.
+        out += replacement;
+        ++src;
+        --srcLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t len = utf8SequenceLength(bytes);
+        if (len == 0) return false;
+        bytes.remove_prefix(len);
+    }
+    return true;
+}
+
+std::string gb18030ToUtf8(std::string_view bytes) {
+    return convert("UTF-8", "GB18030", bytes, "\xEF\xBF\xBD");
+}
+
+std::string utf8ToGb18030(std::string_view text) {
+    return convert("GB18030", "UTF-8", text, "?");
+}
+
+std::string truncateUtf8(std::string_view text, std::size_t maxChars) {
+    std::size_t pos = 0;
+    for (std::size_t chars = 0; chars < maxChars && pos < text.size(); ++chars) {
+        ++pos;
+        while (pos < text.size() && isContinuation(static_cast<unsigned char>(text[pos]))) ++pos;
+    }
+    return std::string(text.substr(0, pos));
+}
+
+}  // namespace liftdesk

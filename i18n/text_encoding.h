@@ -1,0 +1,23 @@
+#pragma once
+// Texts are UTF-8; language files saved by older tools in the Chinese-locale code page are not,
+// and are read as GB18030 instead. Nothing here throws.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace liftdesk {
+
+// Strict check: no overlong forms, no surrogates, nothing past U+10FFFF, no truncated sequence.
+bool isValidUtf8(std::string_view bytes);
+
+// GB18030 bytes to UTF-8; a byte that starts no valid sequence becomes U+FFFD.
+std::string gb18030ToUtf8(std::string_view bytes);
+
+// UTF-8 to GB18030 (which encodes every character); invalid input bytes become '?'.
+std::string utf8ToGb18030(std::string_view text);
+
+// The first maxChars characters of a UTF-8 text, never ending inside a multi-byte sequence.
+std::string truncateUtf8(std::string_view text, std::size_t maxChars);
+
+}  // namespace liftdesk

@@ -1,0 +1,82 @@
+#include "i18n/option_lists.h"
+
+#include <gtest/gtest.h>
+
+#include "i18n/file_locations.h"
+#include "i18n/language_catalog.h"
+#include "temp_dir.h"
+
+namespace liftdesk {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(OptionLists, TableInVisitOrderWithKeysCountedFromOne) {
+    struct Expected {
+        int listId, entries, resultBox;
+        const char* lastKey;
+    };
+    const Expected expected[] = {
+        {1016, 4, 1088, "IDD1016_ITEM4"}, {1014, 2, 1084, "IDD1014_ITEM2"}, {1008, 2, 1059, "IDD1008_ITEM2"},
+        {1019, 3, 1074, "IDD1019_ITEM3"}, {1020, 4, 1124, "IDD1020_ITEM4"},
+    };
+    ASSERT_EQ(kOptionLists.size(), std::size(expected));
+    for (std::size_t i = 0; i < kOptionLists.size(); ++i) {
+        const OptionListSpec& spec = kOptionLists[i];
+        EXPECT_EQ(spec.listId, expected[i].listId);
+        EXPECT_EQ(spec.entries, expected[i].entries);
+        EXPECT_EQ(spec.resultBox, expected[i].resultBox);
+        EXPECT_EQ(optionKey(spec, spec.entries), expected[i].lastKey);
+        EXPECT_EQ(optionKey(spec, 1), "IDD" + std::to_string(spec.listId) + "_ITEM1");
+    }
+}
+
+class RelocalizeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The new language lacks docking option 2 and has an empty option 3.
+        dir_.write("Language/English.ini",
+                   "[Setting]\nLanguage=English\n[String]\nIDD1016_ITEM1=Function disabled\n"
+                   "IDD1016_ITEM3=\nIDD1016_ITEM4=Digital dry contact\n");
+        catalog_.selectLanguage("English");
+    }
+    const OptionListSpec& docking() const { return kOptionLists[0]; }
+
+    test::TempDir dir_;
+    LanguageCatalog catalog_{settingsPathIn(dir_.path()), languageDirIn(dir_.path())};
+    const Strings previous_{"功能无效", "模拟协议对接", "模拟干接点", "数字干接点"};
+};
+
+TEST_F(RelocalizeTest, ResultBoxFollowsTheEntryItShowed) {
+    struct Row {
+        const char* name;
+        std::string box;
+        Strings entries;
+        std::optional<std::string> expected;
+    };
+    const Row rows[] = {
+        {"option 4", "数字干接点", previous_, "Digital dry contact"},
+        {"option 1", "功能无效", previous_, "Function disabled"},
+        {"option with missing key empties the box", "模拟协议对接", previous_, ""},
+        {"option with empty value empties the box", "模拟干接点", previous_, ""},
+        {"empty box keeps", "", previous_, std::nullopt},
+        {"no match keeps (e.g. an unlock time)", "60", previous_, std::nullopt},
+        {"prefix is no match", "数字", previous_, std::nullopt},
+        {"entries a shrunken list no longer holds never match", "数字干接点", Strings{"功能无效"}, std::nullopt},
+        {"first exact match wins", "dup", Strings{"x", "dup", "y", "dup"}, ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(relocalizedResult(row.box, row.entries, docking(), catalog_), row.expected) << row.name;
+}
+
+TEST_F(RelocalizeTest, EntriesKeepTheirPositionsWhenKeysAreMissing) {
+    EXPECT_EQ(relocalizedEntries(docking(), previous_, catalog_),
+              (Strings{"Function disabled", "模拟协议对接", "模拟干接点", "Digital dry contact"}));
+    EXPECT_EQ(relocalizedEntries(docking(), Strings{}, catalog_),
+              (Strings{"Function disabled", "", "", "Digital dry contact"}));
+    // A list that lost entries under an earlier language gets them back.
+    EXPECT_EQ(relocalizedEntries(kOptionLists[4], Strings{"a"}, catalog_), (Strings{"a", "", "", ""}));
+}
+
+}  // namespace
+}  // namespace liftdesk

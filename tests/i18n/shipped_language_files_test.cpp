@@ -1,0 +1,106 @@
+// The language and settings files delivered beside the program.
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "i18n/ini_file.h"
+#include "i18n/option_lists.h"
+#include "i18n/text_encoding.h"
+#include "i18n/text_keys.h"
+#include "protocol/port_rows.h"
+#include "temp_dir.h"
+
+namespace liftdesk {
+namespace {
+
+const std::string kRes = LIFTDESK_RES_DIR;
+
+// Every key the program looks up in a language file.
+std::vector<std::string> requiredKeys() {
+    std::vector<std::string> keys;
+    for (int dialog : {100, 102, 130, 134}) keys.push_back(titleKey(dialog));
+    for (const char* button : {"IDD100_1", "IDD130_1", "IDD134_1", "IDD134_2"}) keys.push_back(button);
+    // Labelled controls of the main window: groups, labels and buttons; -1 is the "s" labels.
+    const int labelled[] = {1126, 1025, 1121, 1123, 1026, 1127, 1128, 1005, 1006, 1129, 1163,
+                            1146, 1087, 1086, 1147, 1083, 1082, 1148, 1072, 1073, 1077, 1076,
+                            1149, 1080, 1079, -1,   1157, 1081, 1075, 1159, 1125, 1122, 1150,
+                            1151, 1152, 1153, 1154, 1158, 1160, 1155, 1156, 1010, 1013};
+    for (int id : labelled) keys.push_back(controlKey(102, id));
+    for (const PortRowIds& row : kPortRows)
+        for (int id : {row.label, row.query, row.set, row.del}) keys.push_back(controlKey(102, id));
+    for (int n = 1; n <= 29; ++n)
+        if (n != 2) keys.push_back("IDD_MESSAGE" + std::to_string(n));
+    for (const char* key : {"IDD_STATUS1", "IDD_STATUS2", "IDD_STATUS3", "IDD_STATIC_FLOOR", "IDD_STATIC_ID"})
+        keys.push_back(key);
+    for (const OptionListSpec& spec : kOptionLists)
+        for (int k = 1; k <= spec.entries; ++k) keys.push_back(optionKey(spec, k));
+    return keys;
+}
+
+class ShippedLanguageFile : public ::testing::TestWithParam<const char*> {
+protected:
+    std::string path() const { return kRes + "/Language/" + GetParam() + ".ini"; }
+};
+
+TEST_P(ShippedLanguageFile, IsUtf8AndDeclaresItsLanguage) {
+    const std::string bytes = test::readAll(path());
+    ASSERT_FALSE(bytes.empty()) << path();
+    EXPECT_TRUE(isValidUtf8(bytes));
+    EXPECT_EQ(IniDocument::parse(bytes).get("Setting", "Language"), GetParam());
+}
+
+TEST_P(ShippedLanguageFile, DefinesEveryKeyTheProgramLooksUp) {
+    const IniDocument doc = IniDocument::load(path());
+    for (const std::string& key : requiredKeys())
+        EXPECT_FALSE(doc.get("String", key).empty()) << GetParam() << " lacks " << key;
+}
+
+TEST_P(ShippedLanguageFile, LeavesTheNoticeAndQuestionLabelsAlone) {
+    // Applying texts to the notice and confirmation boxes would overwrite the text they show.
+    const IniDocument doc = IniDocument::load(path());
+    EXPECT_FALSE(doc.has("String", controlKey(130, 1159)));
+    EXPECT_FALSE(doc.has("String", controlKey(134, 1166)));
+}
+
+TEST_P(ShippedLanguageFile, OptionEntriesOfAListAreDistinct) {
+    // A result box is re-labelled by finding its text among the entries.
+    const IniDocument doc = IniDocument::load(path());
+    for (const OptionListSpec& spec : kOptionLists) {
+        std::set<std::string> seen;
+        for (int k = 1; k <= spec.entries; ++k)
+            EXPECT_TRUE(seen.insert(doc.get("String", optionKey(spec, k))).second) << optionKey(spec, k);
+    }
+}
+
+TEST_P(ShippedLanguageFile, PortRowButtonsFitTheirWidth) {
+    // 25 dialog units hold about six Latin letters or three Chinese characters.
+    const IniDocument doc = IniDocument::load(path());
+    for (const PortRowIds& row : kPortRows) {
+        for (int id : {row.query, row.set, row.del}) {
+            const std::string text = doc.get("String", controlKey(102, id));
+            EXPECT_EQ(truncateUtf8(text, 6), text) << controlKey(102, id) << " = " << text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageFile, ::testing::Values("English", "Chinese"));
+
+TEST(ShippedSettingsFile, StartsInEnglishAndMapsDisplayNamesBothWays) {
+    const IniDocument doc = IniDocument::load(kRes + "/setting.ini");
+    EXPECT_EQ(doc.get("Setting", "Language"), "English");
+    const char* languages[] = {"English", "Chinese"};
+    for (const char* current : languages) {
+        std::set<std::string> names;
+        for (const char* other : languages) {
+            const std::string display = doc.get("String", displayNameKey(current, other));
+            ASSERT_FALSE(display.empty()) << displayNameKey(current, other);
+            EXPECT_EQ(doc.get("String", display), other) << display;
+            names.insert(display);
+        }
+        EXPECT_EQ(names.size(), 2u) << "display names in " << current << " must differ";
+    }
+}
+
+}  // namespace
+}  // namespace liftdesk
