@@ -58,7 +58,9 @@ void LinkController::openAction(const std::string& portName, const std::string& 
         return;
     }
     const long speed = leadingInteger(speedText.substr(0, kBoxReadLimit));
-    if (openLink(portName.substr(0, kBoxReadLimit), speed)) {
+    // The name is used whole: Linux device paths often pass nine characters, and a cut one may
+    // name another device (/dev/ttyS10 -> /dev/ttyS1).
+    if (openLink(portName, speed)) {
         open_ = true;
         pause(100);
         setStatus(LinkStatus::Opened, kLongText);

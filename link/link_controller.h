@@ -31,7 +31,7 @@ struct LinkCallbacks {
 
 class LinkController {
 public:
-    static constexpr std::size_t kBoxReadLimit = 9;        // boxes 1003 and 1004
+    static constexpr std::size_t kBoxReadLimit = 9;        // the speed box 1004
     static constexpr std::size_t kRawSendLimit = 259;      // box 1009
 
     LinkController(TextLookup lookup, ExtensionMode& mode, LinkCallbacks callbacks);
@@ -39,9 +39,9 @@ public:
     LinkController(const LinkController&) = delete;
     LinkController& operator=(const LinkController&) = delete;
 
-    // Open action: port name and speed text as read from boxes 1003/1004 (at most nine characters
-    // of each are used; the speed is the text's leading decimal integer). Does nothing but pause
-    // while open. Shows "IDD_STATUS1" or "IDD_STATUS2" and sets the status to match.
+    // Open action: port name and speed text as read from boxes 1003/1004. The name is used whole;
+    // the speed is the leading decimal integer of the speed text's first nine characters. Does
+    // nothing but pause while open. Shows "IDD_STATUS1" or "IDD_STATUS2" and sets the status.
     void openAction(const std::string& portName, const std::string& speedText);
     // Close action: closes an open link and shows "IDD_STATUS3"; does nothing otherwise.
     void closeAction();

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "link/serial_link.h"
+#include "process_census.h"
+#include "pty_pair.h"
+
+namespace liftdesk {
+namespace {
+
+using test::Bytes;
+using test::PtyPair;
+using OpenError = CSerialLink::OpenError;
+
+class SerialLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!pty_.ok()) GTEST_SKIP() << "no pseudo-terminal available here";
+    }
+    PtyPair pty_;
+};
+
+TEST_F(SerialLinkTest, OpensClosesAndReopens) {
+    CSerialLink link;
+    EXPECT_EQ(link.nativeHandle(), -1);
+    ASSERT_TRUE(link.open(pty_.path(), 9600)) << link.lastOpenErrorText();
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_GE(link.nativeHandle(), 0);
+    EXPECT_EQ(link.lastOpenError(), OpenError::None);
+    EXPECT_EQ(link.speed(), 9600);
+
+    link.close();
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(link.nativeHandle(), -1);
+    link.close();  // a closed port is left alone
+
+    // At once again: the lock and the exclusive flag went with the close.
+    ASSERT_TRUE(link.open(pty_.path(), 19200)) << link.lastOpenErrorText();
+    EXPECT_EQ(link.speed(), 19200);
+}
+
+TEST_F(SerialLinkTest, TheDestructorClosesTheDevice) {
+    const std::size_t before = test::openDescriptors();
+    {
+        CSerialLink link;
+        ASSERT_TRUE(link.open(pty_.path(), 9600));
+        EXPECT_EQ(test::openDescriptors(), before + 1);
+    }
+    EXPECT_EQ(test::openDescriptors(), before);
+    CSerialLink again;
+    EXPECT_TRUE(again.open(pty_.path(), 9600)) << again.lastOpenErrorText();
+}
+
+// A second open fails even for root, which TIOCEXCL does not stop; the advisory lock does, under
+// any name of the device.
+TEST_F(SerialLinkTest, RefusesASecondOpenAndNamesTheHolder) {
+    CSerialLink first;
+    ASSERT_TRUE(first.open(pty_.path(), 9600));
+
+    char dir[] = "/tmp/liftdesk-link-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string alias = std::string(dir) + "/ttyAlias";
+    ASSERT_EQ(symlink(pty_.path().c_str(), alias.c_str()), 0);
+
+    for (const std::string& name : {pty_.path(), alias}) {
+        CSerialLink second;
+        EXPECT_FALSE(second.open(name, 9600)) << name;
+        EXPECT_FALSE(second.isOpen());
+        EXPECT_EQ(second.lastOpenError(), OpenError::InUse) << name;
+        EXPECT_NE(second.lastOpenErrorText().find("in use by another program"), std::string::npos);
+        EXPECT_NE(second.lastOpenErrorText().find("(pid " + std::to_string(getpid()) + ")"), std::string::npos)
+            << second.lastOpenErrorText();
+    }
+    first.close();
+    CSerialLink third;
+    EXPECT_TRUE(third.open(alias, 9600)) << third.lastOpenErrorText();
+    third.close();
+    unlink(alias.c_str());
+    rmdir(dir);
+}
+
+struct RefusedOpen {
+    const char* name;
+    std::string device;  // "" = the pseudo-terminal
+    long speed;
+    OpenError error;
+    const char* saying;
+};
+
+class SerialLinkRefusal : public SerialLinkTest, public ::testing::WithParamInterface<RefusedOpen> {};
+
+TEST_P(SerialLinkRefusal, FailsClosedAndSaysWhy) {
+    const RefusedOpen& c = GetParam();
+    const std::string device = c.device.empty() ? pty_.path() : c.device;
+    const std::size_t before = test::openDescriptors();
+    CSerialLink link;
+    EXPECT_FALSE(link.open(device, c.speed));
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(link.nativeHandle(), -1);
+    EXPECT_EQ(link.lastOpenError(), c.error);
+    EXPECT_NE(link.lastOpenErrorText().find(c.saying), std::string::npos) << link.lastOpenErrorText();
+    EXPECT_EQ(test::openDescriptors(), before);
+    // Nothing of the failed attempt holds the device.
+    CSerialLink next;
+    if (c.device.empty()) {
+        EXPECT_TRUE(next.open(pty_.path(), 9600)) << next.lastOpenErrorText();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SerialLinkRefusal,
+    ::testing::Values(
+        RefusedOpen{"MissingDevice", "/dev/liftdesk-no-such-port", 9600, OpenError::NoSuchDevice,
+                    "no device /dev/liftdesk-no-such-port"},
+        RefusedOpen{"MissingBareName", "liftdesk-no-such-port", 9600, OpenError::NoSuchDevice,
+                    "/dev/liftdesk-no-such-port"},
+        RefusedOpen{"NotATerminal", "/dev/null", 9600, OpenError::NotSerial, "not a serial port"},
+        // Zero would hang up a Linux line rather than fail.
+        RefusedOpen{"ZeroSpeed", "", 0, OpenError::BadSpeed, "speed of 0"},
+        RefusedOpen{"NegativeSpeed", "", -9600, OpenError::BadSpeed, "speed of -9600"},
+        RefusedOpen{"SpeedBeyondTheLine", "", LONG_MAX, OpenError::BadSpeed, "cannot take"}),
+    [](const ::testing::TestParamInfo<RefusedOpen>& info) { return std::string(info.param.name); });
+
+class SerialLinkSpeed : public SerialLinkTest, public ::testing::WithParamInterface<long> {};
+
+TEST_P(SerialLinkSpeed, StandardAndCustomRatesReachTheDriver) {
+    CSerialLink link;
+    ASSERT_TRUE(link.open(pty_.path(), GetParam())) << link.lastOpenErrorText();
+    EXPECT_EQ(link.speed(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SerialLinkSpeed, ::testing::Values(1200L, 9600L, 115200L, 31250L, 250000L));
+
+// Root opens anything, so the check runs in a child that has become "nobody".
+TEST_F(SerialLinkTest, PermissionDeniedNamesTheGroupToJoin) {
+    std::string device = pty_.path();  // owned by root, mode 0600 or 0620
+    std::string file;
+    if (geteuid() != 0) {
+        char name[] = "/tmp/liftdesk-locked-XXXXXX";
+        const int fd = mkstemp(name);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        chmod(name, 0);
+        device = file = name;
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+        CSerialLink link;
+        const bool opened = link.open(device, 9600);
+        const std::string& text = link.lastOpenErrorText();
+        const bool saysWhy = text.find("join the group") != std::string::npos &&
+                             text.find("log out and in again") != std::string::npos;
+        _exit(!opened && link.lastOpenError() == OpenError::PermissionDenied && saysWhy ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (!file.empty()) unlink(file.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become user nobody here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's open was not refused for permission with the group named";
+}
+
+TEST_F(SerialLinkTest, ReadOnAnIdleLineReturnsAtOnce) {
+    CSerialLink link;
+    ASSERT_TRUE(link.open(pty_.path(), 9600));
+    std::uint8_t buffer[256];
+    EXPECT_EQ(link.read(buffer, sizeof buffer), 0u);
+    EXPECT_FALSE(link.deviceGone());
+}
+
+// Raw: every byte value crosses unchanged both ways, including those a terminal would act on
+// (CR, LF, XON, XOFF, interrupt, erase).
+TEST_F(SerialLinkTest, CarriesEveryByteUnchangedBothWays) {
+    CSerialLink link;
+    ASSERT_TRUE(link.open(pty_.path(), 9600));
+    Bytes all(256);
+    for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+
+    EXPECT_EQ(link.write(all.data(), all.size()), all.size());
+    EXPECT_EQ(pty_.receive(all.size()), all);
+
+    ASSERT_TRUE(pty_.send(all));
+    Bytes got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (got.size() < all.size() && std::chrono::steady_clock::now() < deadline) {
+        std::uint8_t buffer[100];
+        const std::size_t n = link.read(buffer, sizeof buffer);
+        EXPECT_LE(n, sizeof buffer);
+        got.insert(got.end(), buffer, buffer + n);
+    }
+    EXPECT_EQ(got, all);
+}
+
+// The unit stops reading: the line fills up, and Write gives up with 0 (within its 3000 ms).
+TEST_F(SerialLinkTest, WriteToAPeerThatNeverReadsGivesUp) {
+    CSerialLink link;
+    ASSERT_TRUE(link.open(pty_.path(), 9600));
+    // The kernel moves bytes on towards the reader's buffer behind the writer's back, so the line
+    // counts as full only once it has stayed unwritable for a while.
+    const Bytes filler(4096, 0x55);
+    pollfd writable{link.nativeHandle(), POLLOUT, 0};
+    do {
+        while (::write(link.nativeHandle(), filler.data(), filler.size()) > 0) {
+        }
+        ASSERT_EQ(errno, EAGAIN);
+    } while (::poll(&writable, 1, 200) > 0);
+    const FrameBytes frame = RequestFrame::create(CMD_FLOOR_QUERY, 0x12).bytes;
+    EXPECT_EQ(link.write(frame.data(), frame.size()), 0u);
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_FALSE(link.deviceGone());
+}
+
+TEST_F(SerialLinkTest, NoticesThatTheDeviceWentAway) {
+    CSerialLink link;
+    ASSERT_TRUE(link.open(pty_.path(), 9600));
+    pty_.hangUp();
+    std::uint8_t buffer[16];
+    EXPECT_EQ(link.read(buffer, sizeof buffer), 0u);
+    EXPECT_TRUE(link.deviceGone());
+    link.close();
+    EXPECT_FALSE(link.isOpen());
+}
+
+TEST_F(SerialLinkTest, ReadAndWriteOnAClosedPortMoveNothing) {
+    CSerialLink link;
+    std::uint8_t buffer[8] = {};
+    EXPECT_EQ(link.read(buffer, sizeof buffer), 0u);
+    EXPECT_EQ(link.write(buffer, sizeof buffer), 0u);
+    EXPECT_EQ(link.speed(), 0);
+}
+
+}  // namespace
+}  // namespace liftdesk
