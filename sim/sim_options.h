@@ -1,0 +1,28 @@
+#pragma once
+// What the simulated unit is told on its command line: where to serve, where to keep its state,
+// how fast its line is, and which faults to put into its answers.
+
+#include <string>
+
+namespace liftdesk {
+
+struct SimOptions {
+    std::string linkPath;   // symbolic link made to the terminal side
+    std::string statePath;  // INI file loaded at start and saved on every change; empty: none
+    int baud = 0;           // answers paced at 10 bits per byte; 0: no pacing
+    int corruptEvery = 0;   // every N-th answer with a wrong checksum; 0: never
+    int splitMs = 0;        // each answer in two parts N ms apart; 0: in one piece
+    int noise = 0;          // random bytes before each answer
+    int delayMs = 0;        // answer N ms after the request
+    bool silent = false;    // never answer (requests still change the state)
+    bool verbose = false;   // each request and answer, decoded, on standard error
+};
+
+enum class SimOptionsParse { Ok, Help, Error };
+
+// Reads "--name VALUE" and "--name=VALUE"; on Error, `error` says which argument is wrong and why.
+SimOptionsParse parseSimOptions(int argc, const char* const* argv, SimOptions& out, std::string& error);
+
+std::string simUsage();
+
+}  // namespace liftdesk

@@ -1,0 +1,67 @@
+#pragma once
+// The simulated unit on a pseudo-terminal: reads requests from whoever opens the link, answers
+// them through the unit model with the configured faults and line speed, keeps the state file up
+// to date. Serves on its own thread, waking only for input, due output or stop.
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "i18n/ini_file.h"
+#include "sim/answer_scheduler.h"
+#include "sim/pseudo_terminal.h"
+#include "sim/request_stream.h"
+#include "sim/sim_options.h"
+#include "sim/unit_model.h"
+
+namespace liftdesk {
+
+class SimServer {
+public:
+    // Receives whole lines without their line end: the verbose log and warnings about the state file.
+    using LogSink = std::function<void(const std::string&)>;
+
+    // An empty sink writes to standard error.
+    explicit SimServer(SimOptions options, LogSink log = {});
+    SimServer(const SimServer&) = delete;
+    SimServer& operator=(const SimServer&) = delete;
+    ~SimServer() { stop(); }
+
+    // Loads the state file (saving it once to prove it writable), opens the terminal pair, links
+    // the path and starts serving. False, with `error` set and nothing left behind, on any failure.
+    bool start(std::string& error);
+    // Stops serving and removes the link; safe to call twice. Output not yet due is dropped.
+    void stop();
+
+    const std::string& terminalPath() const { return terminal_.terminalPath(); }
+    // A copy of the unit as it stands; any thread.
+    UnitModel model() const;
+
+private:
+    void serve();
+    void receive();
+    void answer(const RequestFrame& request, std::chrono::steady_clock::time_point now);
+    bool flushDue();
+    bool saveState(const UnitModel& model);
+    void log(const std::string& line) const;
+
+    SimOptions options_;
+    LogSink log_;
+    PseudoTerminal terminal_;
+    RequestStream stream_;
+    AnswerScheduler scheduler_;
+    std::deque<OutputChunk> pending_;
+    bool writeBlocked_ = false;
+    IniDocument stateDoc_;
+
+    mutable std::mutex modelMutex_;
+    UnitModel model_;
+
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    std::thread thread_;
+};
+
+}  // namespace liftdesk

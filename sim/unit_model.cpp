@@ -1,0 +1,254 @@
+#include "sim/unit_model.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "i18n/ini_file.h"
+#include "protocol/floor_codec.h"
+
+namespace liftdesk {
+
+namespace {
+
+// Port 1..16 of a port command's parameter (1 to 9, 0x10 to 0x16); 0 for anything else.
+int portOfParam(std::uint8_t param) {
+    if (param >= 1 && param <= 9) return param;
+    if (param >= 0x10 && param <= 0x16) return param - 6;
+    return 0;
+}
+
+bool isDigits(const std::string& text) {
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The floor a set request carries, accepted only when it is packed exactly as a request builder
+// packs it: 1 to 5 decimal digits, uncovered nibbles 0xF, the matching digit count.
+std::optional<std::string> floorOfRequest(const FrameBytes& bytes) {
+    const int digits = (bytes[3] & 0x70) >> 4;
+    if (digits < 1 || digits > static_cast<int>(kMaxFloorDigits)) return std::nullopt;
+    std::string text = floorTextOf(bytes);
+    PackedFloor packed{};
+    if (!isDigits(text) || !packFloor(text, packed)) return std::nullopt;
+    if (packed.flags != bytes[3] || packed.digits[0] != bytes[4] || packed.digits[1] != bytes[5] ||
+        packed.digits[2] != bytes[6])
+        return std::nullopt;
+    return text;
+}
+
+// An unset floor answers with digit count 0 and bytes 4 to 6 at 0xFF, which the window shows as an
+// empty box.
+ResponseFrame floorAnswer(std::uint8_t code, std::uint8_t address, const std::string& floor) {
+    PackedFloor packed{kDefaultFlags, {0xFF, 0xFF, 0xFF}};
+    if (!floor.empty()) packFloor(floor, packed);
+    return ResponseFrame::create(code, address, packed.flags, packed.digits[0], packed.digits[1], packed.digits[2]);
+}
+
+// Section and key names of the state file.
+constexpr const char* kUnitSection = "Unit";
+constexpr const char* kFloorSection = "Floors";
+constexpr const char* kExtensionSection = "Extension";
+
+bool isFloorText(const std::string& text) {
+    return !text.empty() && text.size() <= kMaxFloorDigits && isDigits(text);
+}
+
+std::optional<int> parseNumber(const std::string& text) {
+    if (text.empty() || text.size() > 6 || !isDigits(text)) return std::nullopt;
+    return std::atoi(text.c_str());
+}
+
+// Comma-separated fields, each trimmed of spaces; an empty line has one empty field.
+std::vector<std::string> splitFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', start);
+        std::string field = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const auto first = field.find_first_not_of(' ');
+        field = first == std::string::npos ? std::string() : field.substr(first, field.find_last_not_of(' ') + 1 - first);
+        fields.push_back(std::move(field));
+        if (comma == std::string::npos) return fields;
+        start = comma + 1;
+    }
+}
+
+std::string keyOf(const char* prefix, int number) { return prefix + std::to_string(number); }
+
+ResponseFrame echo(const RequestFrame& request) {
+    const FrameBytes& b = request.bytes;
+    return ResponseFrame::create(b[1], b[2], b[3], b[4], b[5], b[6]);
+}
+
+}  // namespace
+
+void UnitModel::store(std::string& slot, std::string value) {
+    if (slot == value) return;
+    slot = std::move(value);
+    ++revision_;
+}
+
+void UnitModel::store(std::uint8_t& slot, std::uint8_t value) {
+    if (slot == value) return;
+    slot = value;
+    ++revision_;
+}
+
+void UnitModel::deleteAll() {
+    for (auto& f : floors_) store(f, "");
+    for (auto& f : extensionFloors_) store(f, "");
+}
+
+std::optional<ResponseFrame> UnitModel::floorCommand(const RequestFrame& request, std::string& slot) {
+    switch (request.code()) {
+    case CMD_FLOOR_SET:
+    case CMD_EXT_SET: {
+        auto floor = floorOfRequest(request.bytes);
+        if (!floor) return std::nullopt;
+        store(slot, std::move(*floor));
+        return echo(request);
+    }
+    case CMD_FLOOR_QUERY:
+    case CMD_EXT_QUERY:
+        return floorAnswer(request.code(), request.param(), slot);
+    default:
+        store(slot, "");
+        return ResponseFrame::create(request.code(), request.param(), kDefaultFlags);
+    }
+}
+
+std::optional<ResponseFrame> UnitModel::setting(const RequestFrame& request, std::uint8_t& value, int first,
+                                                int last, int query) {
+    const int param = request.param();
+    if (param == query) return ResponseFrame::create(request.code(), request.param(), kDefaultFlags, 0xFF, 0xFF, value);
+    if (param < first || param > last) return std::nullopt;
+    store(value, request.param());
+    return echo(request);
+}
+
+std::optional<ResponseFrame> UnitModel::handle(const RequestFrame& request) {
+    if (request.bytes[0] != kRequestLead || !hasMatchingChecksum(request.bytes)) return std::nullopt;
+    const std::uint8_t param = request.param();
+
+    switch (request.code()) {
+    case CMD_FLOOR_SET:
+    case CMD_FLOOR_QUERY:
+    case CMD_FLOOR_DELETE: {
+        const int port = portOfParam(param);
+        if (port == 0) return std::nullopt;
+        return floorCommand(request, floors_[static_cast<std::size_t>(port - 1)]);
+    }
+    case CMD_EXT_DELETE:
+        // Delete-all travels as this code with address 0, told apart only by its flags.
+        if (request.flags() == kDeleteAllFlags) {
+            if (param != 0) return std::nullopt;
+            deleteAll();
+            return ResponseFrame::create(CMD_EXT_DELETE, 0, kDeleteAllFlags);
+        }
+        return floorCommand(request, extensionFloors_[param]);
+    case CMD_EXT_SET:
+    case CMD_EXT_QUERY:
+        return floorCommand(request, extensionFloors_[param]);
+    case CMD_CARD_PERMISSION:
+        return setting(request, cardPermission_, 1, 2, 3);
+    case CMD_UNLOCK_TIME_1:
+        return setting(request, unlockTime1_, 4, 241, 255);  // 15 to 1200 s
+    case CMD_UNLOCK_TIME_2:
+        return setting(request, unlockTime2_, 7, 241, 255);  // 30 to 1200 s
+    case CMD_SYSTEM_TYPE:
+        return setting(request, systemType_, 1, 2, 3);
+    case CMD_DOCKING_MODE:
+        return setting(request, dockingMode_, 0, 3, 4);
+    case CMD_ELEVATOR_CALL:
+        return setting(request, elevatorCall_, 0, 2, 3);
+    case CMD_PORT_FUNCTION:
+        return setting(request, portFunction_, 1, 4, 5);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string UnitModel::floor(int port) const {
+    if (port < 1 || port > kUnitPorts) return {};
+    return floors_[static_cast<std::size_t>(port - 1)];
+}
+
+std::string UnitModel::extensionFloor(int extensionId, int port) const {
+    if (extensionId < 1 || extensionId > kExtensionIds || port < 1 || port > kUnitPorts) return {};
+    return extensionFloors_[compositeAddress(extensionId, port)];
+}
+
+bool UnitModel::loadState(const IniDocument& doc) {
+    bool valid = true;
+    auto loadSetting = [&](const char* key, std::uint8_t& slot, int first, int last) {
+        if (!doc.has(kUnitSection, key)) return;
+        const auto v = parseNumber(doc.get(kUnitSection, key));
+        if (v && *v >= first && *v <= last)
+            store(slot, static_cast<std::uint8_t>(*v));
+        else
+            valid = false;
+    };
+    // Unlock times are kept in seconds, as a technician reads them; the unit holds seconds / 5 + 1.
+    auto loadSeconds = [&](const char* key, std::uint8_t& slot, int minimum) {
+        if (!doc.has(kUnitSection, key)) return;
+        const auto v = parseNumber(doc.get(kUnitSection, key));
+        if (v && *v >= minimum && *v <= 1200)
+            store(slot, static_cast<std::uint8_t>(*v / 5 + 1));
+        else
+            valid = false;
+    };
+    auto loadFloor = [&](const std::string& text, std::string& slot) {
+        if (text.empty() || isFloorText(text))
+            store(slot, text);
+        else
+            valid = false;
+    };
+
+    loadSetting("CardPermission", cardPermission_, 1, 2);
+    loadSeconds("UnlockTime1", unlockTime1_, 15);
+    loadSeconds("UnlockTime2", unlockTime2_, 30);
+    loadSetting("SystemType", systemType_, 1, 2);
+    loadSetting("DockingMode", dockingMode_, 0, 3);
+    loadSetting("ElevatorCall", elevatorCall_, 0, 2);
+    loadSetting("PortFunction", portFunction_, 1, 4);
+
+    for (int port = 1; port <= kUnitPorts; ++port) {
+        const std::string key = keyOf("Port", port);
+        if (doc.has(kFloorSection, key)) loadFloor(doc.get(kFloorSection, key), floors_[port - 1]);
+    }
+    // One line per extension ID: the floors of ports 1 to 16, comma-separated, empty when unset;
+    // missing trailing fields are unset.
+    for (int id = 1; id <= kExtensionIds; ++id) {
+        const std::string key = keyOf("ID", id);
+        if (!doc.has(kExtensionSection, key)) continue;
+        const std::vector<std::string> fields = splitFields(doc.get(kExtensionSection, key));
+        if (fields.size() > static_cast<std::size_t>(kUnitPorts)) valid = false;
+        for (int port = 1; port <= kUnitPorts; ++port) {
+            const auto i = static_cast<std::size_t>(port - 1);
+            loadFloor(i < fields.size() ? fields[i] : std::string(), extensionFloors_[compositeAddress(id, port)]);
+        }
+    }
+    return valid;
+}
+
+void UnitModel::saveState(IniDocument& doc) const {
+    doc.set(kUnitSection, "CardPermission", std::to_string(cardPermission_));
+    doc.set(kUnitSection, "UnlockTime1", std::to_string(unlockTime1Seconds()));
+    doc.set(kUnitSection, "UnlockTime2", std::to_string(unlockTime2Seconds()));
+    doc.set(kUnitSection, "SystemType", std::to_string(systemType_));
+    doc.set(kUnitSection, "DockingMode", std::to_string(dockingMode_));
+    doc.set(kUnitSection, "ElevatorCall", std::to_string(elevatorCall_));
+    doc.set(kUnitSection, "PortFunction", std::to_string(portFunction_));
+    for (int port = 1; port <= kUnitPorts; ++port) doc.set(kFloorSection, keyOf("Port", port), floors_[port - 1]);
+    for (int id = 1; id <= kExtensionIds; ++id) {
+        std::string line;
+        for (int port = 1; port <= kUnitPorts; ++port) {
+            if (port > 1) line += ',';
+            line += extensionFloors_[compositeAddress(id, port)];
+        }
+        doc.set(kExtensionSection, keyOf("ID", id), line);
+    }
+}
+
+}  // namespace liftdesk

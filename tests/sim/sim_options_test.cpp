@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "sim/sim_options.h"
+
+namespace liftdesk {
+namespace {
+
+SimOptionsParse parse(std::vector<const char*> args, SimOptions& out, std::string& error) {
+    args.insert(args.begin(), "liftdesk-sim");
+    return parseSimOptions(static_cast<int>(args.size()), args.data(), out, error);
+}
+
+TEST(SimOptions, ReadsEveryOption) {
+    SimOptions o;
+    std::string error;
+    ASSERT_EQ(parse({"--link", "/tmp/x", "--state=/tmp/s.ini", "--baud", "9600", "--corrupt-every", "3", "--split-ms=20",
+                     "--noise", "4", "--silent", "--delay-ms", "100", "--verbose"},
+                    o, error),
+              SimOptionsParse::Ok)
+        << error;
+    EXPECT_EQ(o.linkPath, "/tmp/x");
+    EXPECT_EQ(o.statePath, "/tmp/s.ini");
+    EXPECT_EQ(o.baud, 9600);
+    EXPECT_EQ(o.corruptEvery, 3);
+    EXPECT_EQ(o.splitMs, 20);
+    EXPECT_EQ(o.noise, 4);
+    EXPECT_TRUE(o.silent);
+    EXPECT_EQ(o.delayMs, 100);
+    EXPECT_TRUE(o.verbose);
+}
+
+TEST(SimOptions, DefaultsAreAFaultlessUnpacedUnit) {
+    SimOptions o;
+    std::string error;
+    ASSERT_EQ(parse({"--link", "p"}, o, error), SimOptionsParse::Ok);
+    EXPECT_TRUE(o.statePath.empty());
+    EXPECT_EQ(o.baud + o.corruptEvery + o.splitMs + o.noise + o.delayMs, 0);
+    EXPECT_FALSE(o.silent || o.verbose);
+}
+
+TEST(SimOptions, HelpWins) {
+    SimOptions o;
+    std::string error;
+    EXPECT_EQ(parse({"--help"}, o, error), SimOptionsParse::Help);
+    EXPECT_NE(simUsage().find("--link PATH"), std::string::npos);
+}
+
+struct BadArgs {
+    const char* name;
+    std::vector<const char*> args;
+    const char* says;
+};
+
+void PrintTo(const BadArgs& c, std::ostream* os) { *os << c.name; }
+
+class SimOptionsRefuses : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(SimOptionsRefuses, WithAMessageNamingTheArgument) {
+    SimOptions o;
+    o.baud = 1234;
+    std::string error;
+    EXPECT_EQ(parse(GetParam().args, o, error), SimOptionsParse::Error);
+    EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
+    EXPECT_EQ(o.baud, 1234);  // untouched on failure
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, SimOptionsRefuses,
+    ::testing::Values(BadArgs{"NoLink", {"--baud", "9600"}, "--link"},
+                      BadArgs{"LinkWithoutValue", {"--link"}, "--link needs a value"},
+                      BadArgs{"EmptyLink", {"--link="}, "--link needs a non-empty path"},
+                      BadArgs{"Unknown", {"--link", "p", "--fast"}, "unknown argument --fast"},
+                      BadArgs{"Positional", {"--link", "p", "extra"}, "unknown argument extra"},
+                      BadArgs{"BaudText", {"--link", "p", "--baud", "fast"}, "--baud needs a whole number"},
+                      BadArgs{"BaudZero", {"--link", "p", "--baud", "0"}, "--baud needs a whole number from 50"},
+                      BadArgs{"NegativeDelay", {"--link", "p", "--delay-ms", "-5"}, "--delay-ms"},
+                      BadArgs{"HugeNoise", {"--link", "p", "--noise", "99999999999"}, "--noise"},
+                      BadArgs{"CorruptEveryZero", {"--link", "p", "--corrupt-every", "0"}, "--corrupt-every"},
+                      BadArgs{"SplitMissingValue", {"--link", "p", "--split-ms"}, "--split-ms needs a value"},
+                      BadArgs{"FlagWithValue", {"--link", "p", "--silent=yes"}, "--silent takes no value"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace liftdesk

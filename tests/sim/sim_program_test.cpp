@@ -1,0 +1,119 @@
+// liftdesk-sim as other programs use it: started with --link, waited for until "ready PATH",
+// talked to through the link, stopped with a signal.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "tests/sim/pty_client.h"
+#include "tests/sim/sim_process.h"
+#include "tests/sim/temp_dir.h"
+
+namespace liftdesk {
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+class SimProgramStops : public ::testing::TestWithParam<int> {};
+
+TEST_P(SimProgramStops, AfterServingAndRemovesTheLink) {
+    test::TempDir dir;
+    const std::string link = dir.file("ttyUnit");
+    test::SimProcess sim({"--link", link});
+    ASSERT_EQ(sim.firstLine(), "ready " + link);
+    {
+        test::PtyClient client(link);
+        ASSERT_TRUE(client.ok());
+        EXPECT_EQ(client.exchange("82 01 16 DF F1 23 45 53"), "63 01 16 DF F1 23 45 D1");
+        EXPECT_EQ(client.exchange("82 02 16 8F FF FF FF A4"), "63 02 16 DF F1 23 45 D0");
+    }
+    EXPECT_EQ(sim.stop(GetParam()), 0);
+    EXPECT_FALSE(exists(link));
+    EXPECT_EQ(sim.errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SimProgramStops, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return info.param == SIGTERM ? "Term" : "Int"; });
+
+TEST(SimProgram, KeepsItsStateAcrossARestart) {
+    test::TempDir dir;
+    const std::string link = dir.file("ttyUnit");
+    const std::string state = dir.file("unit.ini");
+    {
+        test::SimProcess sim({"--link", link, "--state", state});
+        ASSERT_EQ(sim.firstLine(), "ready " + link);
+        test::PtyClient client(link);
+        EXPECT_EQ(client.exchange("82 0A 04 8F FF FF FF 9E"), "63 0A 04 8F FF FF FF 9E");
+        EXPECT_EQ(client.exchange("82 0B 14 9F FF FF F7 B7"), "63 0B 14 9F FF FF F7 75");
+        EXPECT_EQ(sim.stop(SIGTERM), 0);
+    }
+    test::SimProcess sim({"--link", link, "--state", state});
+    ASSERT_EQ(sim.firstLine(), "ready " + link);
+    test::PtyClient client(link);
+    EXPECT_EQ(client.exchange("82 0A 05 8F FF FF FF 9F"), "63 0A 05 8F FF FF 04 60");
+    EXPECT_EQ(client.exchange("82 0C 14 8F FF FF FF AC"), "63 0C 14 9F FF FF F7 74");
+    EXPECT_EQ(sim.stop(SIGTERM), 0);
+}
+
+TEST(SimProgram, VerboseLogsOnStandardError) {
+    test::TempDir dir;
+    const std::string link = dir.file("ttyUnit");
+    test::SimProcess sim({"--link", link, "--verbose"});
+    ASSERT_EQ(sim.firstLine(), "ready " + link);
+    {
+        test::PtyClient client(link);
+        EXPECT_EQ(client.exchange("82 05 FF 8F FF FF FF 90"), "63 05 FF 8F FF FF 0D 62");
+    }
+    EXPECT_EQ(sim.stop(SIGTERM), 0);
+    EXPECT_EQ(sim.errors(),
+              "<- 82 05 FF 8F FF FF FF 90  unlock time 1, query\n"
+              "-> 63 05 FF 8F FF FF 0D 62  unlock time 1 is 13 (60 s)\n");
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> args;  // "@" stands for a fresh directory
+    const char* says;
+};
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
+class SimProgramRefuses : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(SimProgramRefuses, WithAMessageAndStatusTwo) {
+    test::TempDir dir;
+    std::ofstream(dir.file("taken")) << "x";
+    std::vector<std::string> args = GetParam().args;
+    for (auto& a : args)
+        if (a[0] == '@') a = dir.file(a.substr(1));
+    test::SimProcess sim(args);
+    EXPECT_EQ(sim.firstLine(), "");
+    EXPECT_EQ(sim.stop(), 2);
+    const std::string errors = sim.errors();
+    EXPECT_EQ(errors.rfind("liftdesk-sim: ", 0), 0u) << errors;
+    EXPECT_NE(errors.find(GetParam().says), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadStarts, SimProgramRefuses,
+    ::testing::Values(Refusal{"NoArguments", {}, "--link PATH is required"},
+                      Refusal{"UnknownOption", {"--link", "@unit", "--speed", "9600"}, "unknown argument --speed"},
+                      Refusal{"BadNumber", {"--link", "@unit", "--delay-ms", "soon"}, "--delay-ms needs a whole number"},
+                      Refusal{"PathTaken", {"--link", "@taken"}, "taken: File exists"},
+                      Refusal{"NoSuchDirectory", {"--link", "@missing/unit"}, "missing/unit: No such file or directory"},
+                      Refusal{"StateNotWritable", {"--link", "@unit", "--state", "@missing/unit.ini"}, "cannot write"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimProgram, HelpPrintsUsage) {
+    test::SimProcess sim({"--help"});
+    EXPECT_EQ(sim.firstLine().rfind("usage: liftdesk-sim --link PATH", 0), 0u);
+    EXPECT_EQ(sim.stop(), 0);
+}
+
+}  // namespace
+}  // namespace liftdesk

@@ -1,0 +1,258 @@
+// The unit served on a real pseudo-terminal, in this process.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <mutex>
+
+#include "sim/sim_server.h"
+#include "tests/sim/pty_client.h"
+#include "tests/sim/temp_dir.h"
+#include "tests/sim/unit_scripts.h"
+
+namespace liftdesk {
+namespace {
+
+using test::Bytes;
+using test::PtyClient;
+
+constexpr const char* kQuery12 = "82 02 12 8F FF FF FF A0";
+constexpr const char* kQuery12Answer = "63 02 12 8F FF FF FF 60";
+
+struct Served {
+    test::TempDir dir;
+    std::mutex logMutex;
+    std::vector<std::string> logLines;
+    std::unique_ptr<SimServer> server;
+    std::unique_ptr<PtyClient> client;
+
+    explicit Served(SimOptions options = {}) { start(std::move(options)); }
+
+    void start(SimOptions options) {
+        ASSERT_TRUE(dir.ok());
+        client.reset();
+        server.reset();
+        options.linkPath = dir.file("unit");
+        server = std::make_unique<SimServer>(std::move(options), [this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logLines.push_back(line);
+        });
+        std::string error;
+        ASSERT_TRUE(server->start(error)) << error;
+        client = std::make_unique<PtyClient>(dir.file("unit"));
+        ASSERT_TRUE(client->ok());
+    }
+    std::vector<std::string> log() {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return logLines;
+    }
+};
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+TEST(SimServerSession, AnswersTheWholeSessionThroughTheTerminal) {
+    Served s;
+    for (const auto& x : test::kFloorSession) {
+        SCOPED_TRACE(x.what);
+        ASSERT_TRUE(s.client->send(std::string(x.request)));
+        if (*x.answer) {
+            EXPECT_EQ(s.client->readFrameHex(), x.answer);
+        }
+    }
+    // Rows without an answer left nothing behind: the next answer is the next request's.
+    EXPECT_EQ(s.client->exchange(kQuery12), kQuery12Answer);
+}
+
+TEST(SimServerSession, SetsAndQueriesEverySetting) {
+    Served s;
+    for (const auto& setting : test::kSettings) {
+        SCOPED_TRACE(setting.name);
+        for (const int v : {setting.first, setting.last}) {
+            const auto value = static_cast<std::uint8_t>(v);
+            EXPECT_EQ(s.client->exchange(frameToHex(RequestFrame::create(setting.code, value).bytes)),
+                      frameToHex(ResponseFrame::create(setting.code, value, 0x8F).bytes));
+            EXPECT_EQ(s.client->exchange(frameToHex(RequestFrame::create(setting.code, setting.query).bytes)),
+                      frameToHex(ResponseFrame::create(setting.code, setting.query, 0x8F, 0xFF, 0xFF, value).bytes));
+        }
+    }
+}
+
+TEST(SimServerSession, IgnoresBadRequestsAndFindsTheNextGoodOne) {
+    Served s;
+    const Bytes bad = {
+        0x82, 0x02, 0x12, 0x8F, 0xFF, 0xFF, 0xFF, 0xA1,  // wrong checksum
+        0x83, 0x02, 0x12, 0x8F, 0xFF, 0xFF, 0xFF, 0xA0,  // wrong lead, checksum right for it
+        0x00, 0x63, 0x82,                                // noise ending in a lead byte
+        0x82, 0x02, 0x00, 0x8F, 0xFF, 0xFF, 0xFF, 0x92,  // port 0
+    };
+    ASSERT_TRUE(s.client->send(bad));
+    EXPECT_EQ(s.client->exchange(kQuery12), kQuery12Answer);
+    EXPECT_EQ(s.server->model().revision(), 0u);
+}
+
+TEST(SimServerSession, StopRemovesTheLinkAndRefusesAnExistingPath) {
+    Served s;
+    const std::string link = s.dir.file("unit");
+    EXPECT_TRUE(exists(link));
+    EXPECT_EQ(s.server->terminalPath().rfind("/dev/pts/", 0), 0u);
+    s.client.reset();
+    s.server->stop();
+    EXPECT_FALSE(exists(link));
+
+    std::ofstream(link) << "keep me";
+    SimOptions o;
+    o.linkPath = link;
+    SimServer second(o, [](const std::string&) {});
+    std::string error;
+    EXPECT_FALSE(second.start(error));
+    EXPECT_NE(error.find(link), std::string::npos) << error;
+    second.stop();
+    std::ifstream in(link);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "keep me");
+}
+
+TEST(SimServerState, SurvivesARestart) {
+    Served s;
+    SimOptions o;
+    o.statePath = s.dir.file("unit.ini");
+    s.start(o);
+    EXPECT_EQ(s.client->exchange("82 01 03 BF FF F1 23 DA"), "63 01 03 BF FF F1 23 5A");
+    EXPECT_EQ(s.client->exchange("82 0B 14 9F FF FF F7 B7"), "63 0B 14 9F FF FF F7 75");
+    EXPECT_EQ(s.client->exchange("82 05 F1 8F FF FF FF 86"), "63 05 F1 8F FF FF FF 86");
+    // Saved before the acknowledgement leaves, so the file is current once it has arrived.
+    EXPECT_EQ(IniDocument::load(o.statePath).get("Floors", "Port3"), "123");
+
+    s.start(o);
+    EXPECT_EQ(s.client->exchange("82 02 03 8F FF FF FF 91"), "63 02 03 BF FF F1 23 59");
+    EXPECT_EQ(s.client->exchange("82 0C 14 8F FF FF FF AC"), "63 0C 14 9F FF FF F7 74");
+    EXPECT_EQ(s.client->exchange("82 05 FF 8F FF FF FF 90"), "63 05 FF 8F FF FF F1 86");
+}
+
+TEST(SimServerState, RefusesAStateFileItCannotRead) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root: an unreadable file is readable anyway";
+    test::TempDir dir;
+    const std::string path = dir.file("locked.ini");
+    std::ofstream(path) << "[Floors]\nPort3=123\n";
+    chmod(path.c_str(), 0);
+    SimOptions o;
+    o.linkPath = dir.file("unit");
+    o.statePath = path;
+    SimServer server(o, [](const std::string&) {});
+    std::string error;
+    EXPECT_FALSE(server.start(error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_FALSE(exists(o.linkPath));
+}
+
+TEST(SimServerState, RefusesAStateFileItCannotWrite) {
+    test::TempDir dir;
+    SimOptions o;
+    o.linkPath = dir.file("unit");
+    o.statePath = dir.file("no/such/dir/unit.ini");
+    SimServer server(o, [](const std::string&) {});
+    std::string error;
+    EXPECT_FALSE(server.start(error));
+    EXPECT_NE(error.find(o.statePath), std::string::npos) << error;
+    EXPECT_FALSE(exists(o.linkPath));
+}
+
+TEST(SimServerFaults, CorruptEverySpoilsEveryNthChecksum) {
+    SimOptions o;
+    o.corruptEvery = 2;
+    Served s(o);
+    for (int n = 1; n <= 4; ++n) {
+        ASSERT_TRUE(s.client->send(std::string(kQuery12)));
+        const Bytes b = s.client->read(kFrameSize);
+        ASSERT_EQ(b.size(), kFrameSize);
+        FrameBytes f{};
+        std::copy(b.begin(), b.end(), f.begin());
+        EXPECT_EQ(hasMatchingChecksum(f), n % 2 == 1) << n;
+        EXPECT_EQ(frameToHex(f).substr(0, 20), std::string(kQuery12Answer).substr(0, 20)) << n;
+    }
+}
+
+TEST(SimServerFaults, NoisePrecedesEachAnswer) {
+    SimOptions o;
+    o.noise = 5;
+    Served s(o);
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(s.client->send(std::string(kQuery12)));
+        const Bytes b = s.client->read(13);
+        ASSERT_EQ(b.size(), 13u);
+        FrameBytes tail{};
+        std::copy(b.begin() + 5, b.end(), tail.begin());
+        EXPECT_EQ(frameToHex(tail), kQuery12Answer);
+    }
+    EXPECT_TRUE(s.client->readSome(100).empty());
+}
+
+TEST(SimServerFaults, SplitSendsTheFirstHalfAlone) {
+    SimOptions o;
+    o.splitMs = 400;
+    Served s(o);
+    ASSERT_TRUE(s.client->send(std::string(kQuery12)));
+    // The second half cannot be there yet when the first arrives: it leaves 400 ms later.
+    EXPECT_EQ(s.client->readSome(test::PtyClient::kGuardMs).size(), 4u);
+    EXPECT_EQ(s.client->read(4).size(), 4u);
+}
+
+TEST(SimServerFaults, DelayHoldsTheAnswerBack) {
+    SimOptions o;
+    o.delayMs = 400;
+    Served s(o);
+    ASSERT_TRUE(s.client->send(std::string(kQuery12)));
+    EXPECT_TRUE(s.client->readSome(0).empty());
+    EXPECT_EQ(s.client->readFrameHex(), kQuery12Answer);
+}
+
+TEST(SimServerFaults, BaudPacesTheBytes) {
+    SimOptions o;
+    o.baud = 300;  // 33 ms a byte
+    Served s(o);
+    ASSERT_TRUE(s.client->send(std::string(kQuery12)));
+    // The first byte arrives alone: the rest are still on the line.
+    const std::size_t first = s.client->readSome(test::PtyClient::kGuardMs).size();
+    EXPECT_LT(first, kFrameSize);
+    EXPECT_EQ(s.client->read(kFrameSize - first).size(), kFrameSize - first);
+}
+
+TEST(SimServerFaults, SilentNeverAnswersButStillListens) {
+    SimOptions o;
+    o.silent = true;
+    Served s(o);
+    ASSERT_TRUE(s.client->send(std::string("82 01 03 BF FF F1 23 DA")));
+    ASSERT_TRUE(s.client->send(std::string(kQuery12)));
+    EXPECT_TRUE(s.client->readSome(300).empty());
+    EXPECT_EQ(s.server->model().floor(3), "123");
+}
+
+TEST(SimServerVerbose, LogsEachRequestAndAnswerDecoded) {
+    SimOptions o;
+    o.verbose = true;
+    o.corruptEvery = 2;
+    Served s(o);
+    EXPECT_EQ(s.client->exchange("82 01 03 BF FF F1 23 DA"), "63 01 03 BF FF F1 23 5A");
+    s.client->send(Bytes{0x00, 0x01});
+    s.client->send(std::string("82 0A 06 8F FF FF FF 9C"));  // refused
+    EXPECT_FALSE(s.client->exchange(kQuery12).empty());
+    const std::vector<std::string> expected = {
+        "<- 82 01 03 BF FF F1 23 DA  floor set, port 3, floor 123",
+        "-> 63 01 03 BF FF F1 23 5A  floor set, port 3 stored",
+        "   skipped 2 byte(s) that form no request",
+        "<- 82 0A 06 8F FF FF FF 9C  port function, set 6",
+        "   ignored: no answer",
+        "<- 82 02 12 8F FF FF FF A0  floor query, port 12",
+        "-> 63 02 12 8F FF FF FF 9F  floor query, port 12, no floor (checksum spoiled)",
+    };
+    EXPECT_EQ(s.log(), expected);
+}
+
+}  // namespace
+}  // namespace liftdesk
