@@ -31,8 +31,17 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string withoutLineBreaks(std::string_view s) {
-    std::string out(s);
+// Names are listed once, in the spelling of their first appearance.
+void appendOnce(std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& n : names)
+        if (sameName(n, name)) return;
+    names.push_back(name);
+}
+
+// Arguments become one line of valid UTF-8: a line break would start a line of its own, and an
+// invalid byte would make the file read as a legacy one next time.
+std::string asLineText(std::string_view s) {
+    std::string out = repairUtf8(s);
     for (char& c : out)
         if (c == '\r' || c == '\n') c = ' ';
     return out;
@@ -171,11 +180,22 @@ std::string IniDocument::get(std::string_view section, std::string_view key, std
 bool IniDocument::has(std::string_view section, std::string_view key) const { return find(section, key) != nullptr; }
 
 void IniDocument::set(std::string_view sectionArg, std::string_view keyArg, std::string_view valueArg) {
-    const std::string section{trim(withoutLineBreaks(sectionArg))};
-    const std::string key{trim(withoutLineBreaks(keyArg))};
-    const std::string value{trim(withoutLineBreaks(valueArg))};
+    const std::string section{trim(asLineText(sectionArg))};
+    const std::string key{trim(asLineText(keyArg))};
+    const std::string value{trim(asLineText(valueArg))};
     if (section.empty() || key.empty()) return;
+    setLine(section, key, value);
+    // A legacy file whose only non-UTF-8 bytes were just replaced will be read as UTF-8 from now
+    // on, and a line may then belong to another section than before: read it as that now, and
+    // write the value again if it no longer lands where asked.
+    if (legacy_ && isValidUtf8(serialize().substr(bom_ ? kBom.size() : 0))) {
+        legacy_ = false;
+        for (Line& line : lines_) line = makeLine(std::move(line.raw), std::move(line.eol));
+        if (get(section, key) != value) setLine(section, key, value);
+    }
+}
 
+void IniDocument::setLine(const std::string& section, const std::string& key, const std::string& value) {
     if (const Line* found = find(section, key)) {
         Line& line = lines_[static_cast<std::size_t>(found - lines_.data())];
         // Keep the key as spelled and the spacing up to the value. '=' is never part of a
@@ -222,9 +242,7 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const {
         if (line.kind == Line::Kind::Section) {
             inSection = sameName(line.name, section);
         } else if (inSection && line.kind == Line::Kind::Entry) {
-            bool seen = false;
-            for (const std::string& k : out) seen = seen || sameName(k, line.name);
-            if (!seen) out.push_back(line.name);
+            appendOnce(out, line.name);
         }
     }
     return out;
@@ -232,12 +250,8 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const {
 
 std::vector<std::string> IniDocument::sections() const {
     std::vector<std::string> out;
-    for (const Line& line : lines_) {
-        if (line.kind != Line::Kind::Section) continue;
-        bool seen = false;
-        for (const std::string& s : out) seen = seen || sameName(s, line.name);
-        if (!seen) out.push_back(line.name);
-    }
+    for (const Line& line : lines_)
+        if (line.kind == Line::Kind::Section) appendOnce(out, line.name);
     return out;
 }
 

@@ -21,7 +21,7 @@ public:
     bool has(std::string_view section, std::string_view key) const;
     // Changes the first matching key in place, or adds the key at the end of the first matching
     // section, or adds the section at the end of the document. Line breaks in the arguments become
-    // spaces, as they would otherwise add lines of their own; an empty section or key does nothing.
+    // spaces and invalid UTF-8 bytes U+FFFD; an empty section or key does nothing.
     void set(std::string_view section, std::string_view key, std::string_view value);
     std::vector<std::string> keys(std::string_view section) const;  // file order, each name once
     std::vector<std::string> sections() const;                      // file order, each name once
@@ -46,6 +46,7 @@ private:
     std::string toFileEncoding(std::string_view utf8) const;
     std::string lineEnd() const;
     const Line* find(std::string_view section, std::string_view key) const;
+    void setLine(const std::string& section, const std::string& key, const std::string& value);
 
     std::vector<Line> lines_;
     bool bom_ = false;

@@ -80,6 +80,22 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::string repairUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t len = utf8SequenceLength(bytes);
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            bytes.remove_prefix(1);
+        } else {
+            out.append(bytes.data(), len);
+            bytes.remove_prefix(len);
+        }
+    }
+    return out;
+}
+
 std::string gb18030ToUtf8(std::string_view bytes) {
     return convert("UTF-8", "GB18030", bytes, "\xEF\xBF\xBD");
 }

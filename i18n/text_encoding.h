@@ -11,6 +11,9 @@ namespace liftdesk {
 // Strict check: no overlong forms, no surrogates, nothing past U+10FFFF, no truncated sequence.
 bool isValidUtf8(std::string_view bytes);
 
+// The text with each byte that starts no valid UTF-8 sequence replaced by U+FFFD.
+std::string repairUtf8(std::string_view bytes);
+
 // GB18030 bytes to UTF-8; a byte that starts no valid sequence becomes U+FFFD.
 std::string gb18030ToUtf8(std::string_view bytes);
 

@@ -107,6 +107,7 @@ TEST(IniDocument, SetChangesOneLineAndKeepsTheRest) {
         {"byte-order mark kept", "\xEF\xBB\xBF[A]\n", "A", "k", "v", "\xEF\xBB\xBF[A]\nk=v\n"},
         {"value trimmed", "[A]\n", "A", "k", "  v  ", "[A]\nk=v\n"},
         {"line breaks cannot add lines", "[A]\n", "A", "k", "x\n[Evil]\r\ny=1", "[A]\nk=x [Evil]  y=1\n"},
+        {"invalid UTF-8 cannot turn the file legacy", "[A]\n", "A", "k", "a\xFF", "[A]\nk=a\xEF\xBF\xBD\n"},
         {"empty key ignored", "[A]\n", "A", "", "v", "[A]\n"},
         {"empty section ignored", "[A]\n", "", "k", "v", "[A]\n"},
     };
@@ -135,6 +136,19 @@ TEST(IniDocument, LegacyGb18030FileIsReadAsUtf8AndWrittenBackAsGb18030) {
     doc.set("String", "Title", "\xE4\xB8\xAD");  // 中
     EXPECT_EQ(doc.serialize(), "[String]\r\n\xD6\xD0\xCE\xC4=Chinese\r\nTitle=\xD6\xD0\r\n"
                                "[\x81\x5D\xCE\xC4]\r\nk=trail\r\n");
+}
+
+TEST(IniDocument, WriteThatMakesALegacyFileUtf8StillLandsWhereAsked) {
+    // As GB18030, E4 B8 | AD 5D swallows the ']' of the second header, so Language is in [Setting].
+    // Replacing the one invalid byte leaves valid UTF-8, where Language is in the second section.
+    IniDocument doc = IniDocument::parse("[Setting]\n[x\xE4\xB8\xAD]\nLanguage=\xFF\n");
+    ASSERT_TRUE(doc.isLegacyEncoding());
+    ASSERT_TRUE(doc.has("Setting", "Language"));
+    doc.set("Setting", "Language", "English");
+    const IniDocument reread = IniDocument::parse(doc.serialize());
+    EXPECT_FALSE(reread.isLegacyEncoding());
+    EXPECT_EQ(reread.get("Setting", "Language"), "English");
+    EXPECT_EQ(doc.get("Setting", "Language"), "English");
 }
 
 TEST(IniDocument, Utf8FileIsNotTakenForLegacy) {
