@@ -75,7 +75,13 @@ TEST_F(RelocalizeTest, EntriesKeepTheirPositionsWhenKeysAreMissing) {
     EXPECT_EQ(relocalizedEntries(docking(), Strings{}, catalog_),
               (Strings{"Function disabled", "", "", "Digital dry contact"}));
     // A list that lost entries under an earlier language gets them back.
-    EXPECT_EQ(relocalizedEntries(kOptionLists[4], Strings{"a"}, catalog_), (Strings{"a", "", "", ""}));
+    EXPECT_EQ(relocalizedEntries(docking(), Strings{"a"}, catalog_),
+              (Strings{"Function disabled", "", "", "Digital dry contact"}));
+}
+
+TEST_F(RelocalizeTest, ListIsEmptiedWhenTheLanguageHasNoneOfItsKeys) {
+    // Elevator call has no keys in this language file at all.
+    EXPECT_TRUE(relocalizedEntries(kOptionLists[3], Strings{"功能无", "仅下行召唤", "上下行召唤"}, catalog_).empty());
 }
 
 }  // namespace
