@@ -1,0 +1,224 @@
+#include "cli/command_line.h"
+
+#include <cctype>
+
+#include "cli/help_text.h"
+#include "cli/value_checks.h"
+
+namespace liftdesk {
+
+namespace {
+using Words = std::vector<std::string>;
+
+const char* const kSettingList = "floor, ext, docking, system, card, unlock1, unlock2, call or function";
+
+struct Parser {
+    CommandLine line;
+    bool yes = false;
+
+    bool fail(std::string message) {
+        line.outcome = CommandLine::Outcome::UsageError;
+        line.error = std::move(message);
+        return false;
+    }
+
+    bool number(const std::string& option, const std::string& text, long low, long high, const char* unit, long& out) {
+        const std::optional<long> value = parseDecimal(text);
+        if (value && *value >= low && *value <= high) {
+            out = *value;
+            return true;
+        }
+        return fail(option + " '" + text + "' is not allowed: give " + std::to_string(low) + " to " +
+                    std::to_string(high) + unit);
+    }
+
+    bool option(const std::string& name, const std::string& value) {
+        long n = 0;
+        if (name == "--port") {
+            if (value.empty()) return fail("--port needs a device, e.g. --port /dev/ttyUSB0");
+            line.options.port = value;
+        } else if (name == "--baud") {
+            if (!number(name, value, 1, 4000000, " (the line speed in baud, e.g. 9600)", n)) return false;
+            line.options.baud = n;
+        } else if (name == "--timeout") {
+            if (!number(name, value, 1, kMaxTimeoutMs, " milliseconds", n)) return false;
+            line.options.timeoutMs = static_cast<int>(n);
+        } else if (name == "--retries") {
+            if (!number(name, value, 0, kMaxRetries, "", n)) return false;
+            line.options.retries = static_cast<int>(n);
+        }
+        return true;
+    }
+
+    // Splits options from words; options may stand anywhere before "--".
+    bool split(const Words& args, Words& words, bool& help) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string& arg = args[i];
+            if (arg == "--") {
+                words.insert(words.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+                return true;
+            }
+            // "-5" is a value (a bad port, say) to be refused by its own check, not an option.
+            if (arg.size() < 2 || arg[0] != '-' || std::isdigit(static_cast<unsigned char>(arg[1]))) {
+                words.push_back(arg);
+                continue;
+            }
+            if (arg == "--help" || arg == "-h") {
+                help = true;
+            } else if (arg == "--json") {
+                line.options.json = true;
+            } else if (arg == "--yes") {
+                yes = true;
+            } else {
+                const std::size_t eq = arg.find('=');
+                const std::string name = arg.substr(0, eq);
+                if (name != "--port" && name != "--baud" && name != "--timeout" && name != "--retries")
+                    return fail("unknown option '" + arg + "'");
+                std::string value;
+                if (eq != std::string::npos) {
+                    value = arg.substr(eq + 1);
+                } else if (i + 1 < args.size()) {
+                    value = args[++i];
+                } else {
+                    return fail(name + " needs a value");
+                }
+                if (!option(name, value)) return false;
+            }
+        }
+        return true;
+    }
+
+    bool words(const Words& w, std::size_t first, std::size_t count, const std::string& usage) {
+        if (w.size() - first == count) return true;
+        return fail(std::string(w.size() - first < count ? "missing" : "too many") + " arguments: usage: liftctl " + usage);
+    }
+
+    // get/set/delete and delete-all, starting at w[at].
+    bool operation(const Words& w, std::size_t at, UnitOperation& op) {
+        const std::string& verb = w[at];
+        if (verb == "delete-all") {
+            if (!words(w, at + 1, 0, "delete-all --yes")) return false;
+            op = UnitOperation::deleteAll();
+            return true;
+        }
+        const bool get = verb == "get", set = verb == "set", del = verb == "delete";
+        if (!get && !set && !del) return fail("unknown command '" + verb + "': see liftctl --help");
+        if (w.size() == at + 1) return fail(verb + " needs what to " + verb + ": " + kSettingList);
+
+        const std::string& what = w[at + 1];
+        std::string error;
+        int port = 0, id = 0;
+        if (what == "floor") {
+            const std::string usage = verb + " floor PORT" + (set ? " FLOOR" : "");
+            if (!words(w, at + 2, set ? 2 : 1, usage)) return false;
+            if (!(error = checkPort(w[at + 2], port)).empty()) return fail(error);
+            if (set && !(error = checkFloor(w[at + 3])).empty()) return fail(error);
+            op = get ? UnitOperation::getFloor(port)
+                     : set ? UnitOperation::setFloor(port, w[at + 3]) : UnitOperation::deleteFloor(port);
+            return true;
+        }
+        if (what == "ext") {
+            const std::string usage = verb + " ext ID PORT" + (set ? " FLOOR" : "");
+            if (!words(w, at + 2, set ? 3 : 2, usage)) return false;
+            if (!(error = checkExtensionId(w[at + 2], id)).empty()) return fail(error);
+            if (!(error = checkPort(w[at + 3], port)).empty()) return fail(error);
+            if (set && !(error = checkFloor(w[at + 4])).empty()) return fail(error);
+            op = get ? UnitOperation::getExt(id, port)
+                     : set ? UnitOperation::setExt(id, port, w[at + 4]) : UnitOperation::deleteExt(id, port);
+            return true;
+        }
+        const SettingSpec* spec = findSetting(what);
+        if (!spec) return fail("unknown setting '" + what + "': use " + kSettingList);
+        if (del) return fail("only floors can be deleted (delete floor PORT, delete ext ID PORT, delete-all --yes)");
+        const std::string usage = verb + " " + spec->name + (set ? " VALUE" : "");
+        if (!words(w, at + 2, set ? 1 : 0, usage)) return false;
+        if (get) {
+            op = UnitOperation::getSetting(*spec);
+            return true;
+        }
+        const std::optional<std::uint8_t> param = settingParam(*spec, w[at + 2], error);
+        if (!param) return fail(error);
+        op = UnitOperation::setSetting(*spec, *param);
+        return true;
+    }
+
+    bool command(const Words& w) {
+        CliCommand& cmd = line.command;
+        const std::string& verb = w[0];
+        if (verb == "dump") {
+            if (w.size() > 2) return fail("too many arguments: usage: liftctl dump [FILE]");
+            cmd.verb = CliCommand::Verb::Dump;
+            if (w.size() == 2) cmd.file = w[1];
+        } else if (verb == "apply") {
+            if (!words(w, 1, 1, "apply FILE")) return false;
+            cmd.verb = CliCommand::Verb::Apply;
+            cmd.file = w[1];
+        } else if (verb == "monitor") {
+            if (!words(w, 1, 0, "monitor")) return false;
+            cmd.verb = CliCommand::Verb::Monitor;
+        } else if (verb == "decode") {
+            if (w.size() < 2) return fail("decode needs the frame's bytes in hex, e.g. liftctl decode 82 02 12 8F FF FF FF A0");
+            cmd.verb = CliCommand::Verb::Decode;
+            cmd.hexWords.assign(w.begin() + 1, w.end());
+        } else if (verb == "encode") {
+            const bool single = w.size() >= 2 && (w[1] == "get" || w[1] == "set" || w[1] == "delete" || w[1] == "delete-all");
+            if (!single) return fail("encode needs a get, set, delete or delete-all command, e.g. liftctl encode get floor 12");
+            cmd.verb = CliCommand::Verb::Encode;
+            return operation(w, 1, cmd.op);
+        } else {
+            cmd.verb = CliCommand::Verb::Operation;
+            if (!operation(w, 0, cmd.op)) return false;
+            // Only the device command is guarded: encoding the request sends nothing.
+            if (cmd.op.kind == UnitOperation::Kind::DeleteAll && !yes)
+                return fail("delete-all deletes every floor of the unit: add --yes to confirm");
+        }
+        return true;
+    }
+};
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args, const char* portFromEnvironment) {
+    Parser p;
+    Words w;
+    bool help = false;
+    if (!p.split(args, w, help)) return p.line;
+
+    if (!w.empty() && w[0] == "help") {
+        help = true;
+        w.erase(w.begin());
+    }
+    if (help) {
+        const std::string topic = w.empty() ? std::string() : w[0];
+        if (!hasHelpTopic(topic)) {
+            p.fail("no help on '" + topic + "': see liftctl --help");
+            return p.line;
+        }
+        p.line.outcome = CommandLine::Outcome::Help;
+        p.line.helpTopic = topic;
+        return p.line;
+    }
+    if (w.empty()) {
+        p.fail("no command given: see liftctl --help");
+        return p.line;
+    }
+    if (!p.command(w)) return p.line;
+
+    const CliCommand& cmd = p.line.command;
+    const bool deleteAll = cmd.op.kind == UnitOperation::Kind::DeleteAll &&
+                           (cmd.verb == CliCommand::Verb::Operation || cmd.verb == CliCommand::Verb::Encode);
+    if (p.yes && !deleteAll) {
+        p.fail("--yes only confirms delete-all");
+        return p.line;
+    }
+    if (cmd.needsDevice() && p.line.options.port.empty()) {
+        if (portFromEnvironment && *portFromEnvironment) p.line.options.port = portFromEnvironment;
+        if (p.line.options.port.empty()) {
+            p.fail("no device to talk to: give --port DEV (e.g. --port /dev/ttyUSB0) or set LIFTDESK_PORT");
+            return p.line;
+        }
+    }
+    p.line.outcome = CommandLine::Outcome::Run;
+    return p.line;
+}
+
+}  // namespace liftdesk

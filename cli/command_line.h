@@ -1,0 +1,47 @@
+#pragma once
+// liftctl's command line: global options anywhere before "--", then COMMAND and its words. Every
+// value is checked here, so nothing is sent for a command line that is refused.
+
+#include <string>
+#include <vector>
+
+#include "cli/unit_operation.h"
+
+namespace liftdesk {
+
+struct CliOptions {
+    std::string port;  // --port, else the environment's LIFTDESK_PORT
+    long baud = 9600;
+    int timeoutMs = 500;
+    int retries = 2;
+    bool json = false;
+};
+
+struct CliCommand {
+    enum class Verb { Operation, Dump, Apply, Monitor, Encode, Decode };
+
+    Verb verb = Verb::Operation;
+    UnitOperation op;                   // Operation and Encode
+    std::string file;                   // Dump (empty: standard output) and Apply
+    std::vector<std::string> hexWords;  // Decode
+
+    bool needsDevice() const { return verb != Verb::Encode && verb != Verb::Decode; }
+};
+
+struct CommandLine {
+    enum class Outcome { Run, Help, UsageError };
+
+    Outcome outcome = Outcome::UsageError;
+    CliOptions options;
+    CliCommand command;
+    std::string helpTopic;  // Help: "" for the overview, else a command name
+    std::string error;      // UsageError: what is wrong and what is allowed
+};
+
+// `args` without the program name. portFromEnvironment may be null.
+CommandLine parseCommandLine(const std::vector<std::string>& args, const char* portFromEnvironment);
+
+constexpr int kMaxTimeoutMs = 60000;
+constexpr int kMaxRetries = 10;
+
+}  // namespace liftdesk

@@ -1,0 +1,188 @@
+#include "cli/help_text.h"
+
+#include <array>
+#include <utility>
+
+namespace liftdesk {
+
+namespace {
+const char* const kOverview = R"(Usage: liftctl [--port DEV] [--baud N] [--timeout MS] [--retries N] [--json] COMMAND ...
+
+Reads and writes the settings of an elevator-control interface unit over a serial line, one
+request at a time: each request waits for its own answer, and is repeated when none comes.
+
+Options (anywhere on the line):
+  --port DEV      serial device of the unit (default: the environment variable LIFTDESK_PORT)
+  --baud N        line speed (default 9600; the line is 8N1)
+  --timeout MS    wait for each answer, 1 to 60000 ms (default 500)
+  --retries N     repeat an unanswered request up to N more times, 0 to 10 (default 2)
+  --json          print one JSON object per command instead of plain lines
+  --help, -h      this text; liftctl COMMAND --help explains one command
+
+Device commands:
+  get floor PORT | get ext ID PORT | get SETTING
+  set floor PORT FLOOR | set ext ID PORT FLOOR | set SETTING VALUE
+  delete floor PORT | delete ext ID PORT
+  delete-all --yes
+  dump [FILE]       read the whole unit into a profile (INI)
+  apply FILE        write a profile into the unit and read every value back
+  monitor           print every frame received until interrupted
+Offline commands:
+  encode COMMAND... print the request frame of a get, set or delete command
+  decode HEX...     explain a request or answer frame
+
+Ports and extension IDs are 1 to 16; a floor is 1 to 5 digits.
+Settings and their values (by name, or by number in the window's order):
+  docking   1 disabled, 2 analog-protocol, 3 analog-dry-contact, 4 digital-dry-contact
+  system    1 analog, 2 digital
+  card      1 manual, 2 auto
+  unlock1   15 to 1200 seconds (the unit keeps multiples of 5)
+  unlock2   30 to 1200 seconds
+  call      1 none, 2 down, 3 up-down
+  function  1 set-floor, 2 ext-even, 3 ext-odd, 4 ext-setting
+
+Exit status: 0 success, 1 the unit did not answer or a value read back differs, 2 usage error.
+
+Examples:
+  export LIFTDESK_PORT=/dev/ttyUSB0
+  liftctl get floor 12
+  liftctl set docking analog-protocol
+  liftctl --port /dev/ttyS1 --json get unlock1
+  liftctl dump unit-a.ini && liftctl --port /dev/ttyUSB1 apply unit-a.ini
+  liftctl encode set floor 3 123
+)";
+
+const std::array<std::pair<const char*, const char*>, 9> kCommands = {{
+    {"get", R"(Usage: liftctl get floor PORT
+       liftctl get ext ID PORT
+       liftctl get SETTING
+
+Asks the unit for one value and prints it alone on a line: a floor (an empty line when the port
+holds none), an option name, or a time in seconds.
+SETTING is docking, system, card, unlock1, unlock2, call or function.
+
+Examples:
+  liftctl get floor 12            -> 123
+  liftctl get ext 2 5             -> 7      (port function ext-setting)
+  liftctl get docking             -> analog-protocol
+  liftctl get unlock1             -> 60
+  liftctl --json get floor 12     -> {"command":"get","request":"get floor 12","value":"123"}
+)"},
+    {"set", R"(Usage: liftctl set floor PORT FLOOR
+       liftctl set ext ID PORT FLOOR
+       liftctl set SETTING VALUE
+
+Writes one value and waits for the unit's acknowledgement. Ports and IDs are 1 to 16, a floor is
+1 to 5 digits. VALUE is an option name or its number in the window's list, or a time in seconds:
+  docking   1 disabled, 2 analog-protocol, 3 analog-dry-contact, 4 digital-dry-contact
+  system    1 analog, 2 digital
+  card      1 manual, 2 auto
+  unlock1   15 to 1200 seconds     unlock2   30 to 1200 seconds
+            (the unit keeps seconds / 5: 17 is stored and read back as 15)
+  call      1 none, 2 down, 3 up-down
+  function  1 set-floor, 2 ext-even, 3 ext-odd, 4 ext-setting
+
+Examples:
+  liftctl set floor 3 123
+  liftctl set function ext-setting && liftctl set ext 2 5 7
+  liftctl set docking 2            (the same as analog-protocol)
+  liftctl set unlock2 90
+)"},
+    {"delete", R"(Usage: liftctl delete floor PORT
+       liftctl delete ext ID PORT
+
+Deletes the floor of one port (or of one extension ID on a port) and waits for the unit to confirm.
+
+Examples:
+  liftctl delete floor 16
+  liftctl delete ext 3 1
+)"},
+    {"delete-all", R"(Usage: liftctl delete-all --yes
+
+Deletes every floor the unit holds. Without --yes nothing is sent.
+
+Example:
+  liftctl delete-all --yes
+)"},
+    {"dump", R"(Usage: liftctl dump [FILE]
+
+Reads every setting and the floor of every port into an INI profile, written to FILE (atomically)
+or to standard output. When the port function is ext-setting, every extension ID / port pair that
+holds a floor is listed too (that reads all 256 pairs). A port without a floor is listed empty.
+
+  [settings]
+  docking=analog-protocol
+  ...
+  function=ext-setting
+  [floors]
+  port1=123
+  port2=
+  ...
+  [extensions]
+  id2.port5=7
+
+Examples:
+  liftctl dump unit-a.ini
+  liftctl --json dump             (the same values as one JSON object)
+)"},
+    {"apply", R"(Usage: liftctl apply FILE
+
+Writes a profile (as written by dump) into the unit, then reads every value back and lists each
+one that differs; the exit status is 1 when any does. Settings are written first (the port
+function last among them), then the floors (an empty floor deletes the port's floor), then the
+extension floors. A profile may hold only some keys: only those are written and checked. When it
+has an [extensions] section, pairs the unit holds but the profile does not list are deleted.
+The whole file is checked before anything is sent.
+
+Examples:
+  liftctl --port /dev/ttyUSB0 dump unit-a.ini
+  liftctl --port /dev/ttyUSB1 apply unit-a.ini
+)"},
+    {"monitor", R"(Usage: liftctl monitor
+
+Prints every frame that arrives on the line, in hex and decoded, until interrupted (Ctrl-C).
+Bytes that form no valid frame are printed as such. With --json, one object per line.
+
+Example:
+  liftctl --port /dev/ttyUSB0 monitor
+  63 02 12 BF FF F1 23 2A  answer to get floor 12: 123
+)"},
+    {"encode", R"(Usage: liftctl encode get|set|delete ... | encode delete-all
+
+Prints the request frame a device command would send, in hex; nothing is opened or sent.
+Takes the same words and checks as the device commands.
+
+Examples:
+  liftctl encode get floor 12          -> 82 02 12 8F FF FF FF A0
+  liftctl encode set floor 3 123       -> 82 01 03 BF FF F1 23 DA
+  liftctl encode set ext 2 5 7         -> 82 0B 14 9F FF FF F7 B7
+  liftctl encode delete-all            -> 82 0D 00 0F FF FF FF 19
+)"},
+    {"decode", R"(Usage: liftctl decode HEX...
+
+Explains request or answer frames given in hex, eight bytes each (spaces optional; several frames
+may follow one another). A frame that is invalid is explained too (lead byte, checksum, command
+code, parameter), and the exit status is then 1.
+
+Examples:
+  liftctl decode 82 02 12 8F FF FF FF A0    -> request get floor 12
+  liftctl decode 63 05 FF 00 FF FF 0D 11    -> answer to get unlock1: 60
+  liftctl decode 8202128FFFFFFFA1           -> invalid: checksum 0xA1 should be 0xA0
+)"},
+}};
+}  // namespace
+
+bool hasHelpTopic(const std::string& topic) {
+    if (topic.empty()) return true;
+    for (const auto& entry : kCommands)
+        if (topic == entry.first) return true;
+    return false;
+}
+
+std::string helpText(const std::string& topic) {
+    for (const auto& entry : kCommands)
+        if (topic == entry.first) return entry.second;
+    return kOverview;
+}
+
+}  // namespace liftdesk

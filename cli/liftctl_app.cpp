@@ -1,0 +1,325 @@
+#include "cli/liftctl_app.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <ostream>
+
+#include "cli/frame_cutter.h"
+#include "cli/help_text.h"
+#include "cli/json_writer.h"
+#include "cli/profile_transfer.h"
+#include "cli/request_encoder.h"
+#include "cli/unit_client.h"
+
+namespace liftdesk {
+
+namespace {
+constexpr int kMonitorWaitMs = 200;
+
+const char* verbName(const UnitOperation& op) {
+    using Kind = UnitOperation::Kind;
+    switch (op.kind) {
+    case Kind::GetFloor:
+    case Kind::GetExt:
+    case Kind::GetSetting:
+        return "get";
+    case Kind::SetFloor:
+    case Kind::SetExt:
+    case Kind::SetSetting:
+        return "set";
+    case Kind::DeleteFloor:
+    case Kind::DeleteExt:
+        return "delete";
+    case Kind::DeleteAll:
+        break;
+    }
+    return "delete-all";
+}
+
+std::string bytesToHex(const std::vector<std::uint8_t>& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const std::uint8_t b : bytes) {
+        if (!out.empty()) out += ' ';
+        out += digits[b >> 4];
+        out += digits[b & 0x0F];
+    }
+    return out;
+}
+
+// Words of hex digits, with or without blanks, ':' or ',' between bytes and "0x" before them.
+bool parseHexWords(const std::vector<std::string>& words, std::vector<std::uint8_t>& bytes, std::string& error) {
+    std::string digits;
+    for (const std::string& word : words) {
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const char c = word[i];
+            const bool prefix = c == '0' && i + 1 < word.size() && (word[i + 1] == 'x' || word[i + 1] == 'X') &&
+                                digits.size() % 2 == 0;
+            if (prefix) {
+                ++i;
+            } else if (std::isxdigit(static_cast<unsigned char>(c))) {
+                digits += c;
+            } else if (c != ' ' && c != ':' && c != ',' && c != '\t') {
+                error = "'" + word + "' is not hex: give bytes such as 82 02 12 8F FF FF FF A0";
+                return false;
+            }
+        }
+    }
+    if (digits.size() % 2 != 0) {
+        error = "an odd number of hex digits: each byte takes two";
+        return false;
+    }
+    for (std::size_t i = 0; i < digits.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    if (bytes.empty() || bytes.size() % kFrameSize != 0) {
+        error = std::to_string(bytes.size()) + " bytes given: a frame is 8 bytes (several frames: a multiple of 8)";
+        return false;
+    }
+    return true;
+}
+
+std::string meaningKind(const FrameMeaning& m) {
+    switch (m.kind) {
+    case FrameMeaning::Kind::Request: return "request";
+    case FrameMeaning::Kind::Answer: return "answer";
+    case FrameMeaning::Kind::Invalid: break;
+    }
+    return "invalid";
+}
+
+std::string profileJson(const UnitProfile& profile) {
+    JsonWriter settings, floors, extensions;
+    for (std::size_t i = 0; i < kSettings.size(); ++i)
+        if (profile.settings[i]) settings.field(kSettings[i].name, *profile.settings[i]);
+    for (int port = 1; port <= kPortCount; ++port)
+        if (const auto& floor = profile.floors[static_cast<std::size_t>(port - 1)]) floors.field(portKey(port), *floor);
+    for (const auto& [pair, floor] : profile.extensions) extensions.field(extensionKey(pair.first, pair.second), floor);
+    JsonWriter out;
+    out.rawField("settings", settings.str()).rawField("floors", floors.str());
+    if (profile.hasExtensions) out.rawField("extensions", extensions.str());
+    return out.str();
+}
+}  // namespace
+
+int LiftctlApp::usageError(const std::string& message) {
+    *env_.err << "liftctl: " << message << "\n";
+    return kExitUsage;
+}
+
+int LiftctlApp::deviceError(const std::string& message) {
+    *env_.err << "liftctl: " << line_.options.port << ": " << message << "\n";
+    return kExitDeviceFailure;
+}
+
+int LiftctlApp::run(const std::vector<std::string>& args) {
+    line_ = parseCommandLine(args, env_.portFromEnvironment);
+    switch (line_.outcome) {
+    case CommandLine::Outcome::UsageError:
+        *env_.err << "liftctl: " << line_.error << "\n";
+        return kExitUsage;
+    case CommandLine::Outcome::Help:
+        *env_.out << helpText(line_.helpTopic);
+        return kExitSuccess;
+    case CommandLine::Outcome::Run:
+        break;
+    }
+    switch (line_.command.verb) {
+    case CliCommand::Verb::Operation: return runOperation();
+    case CliCommand::Verb::Dump: return runDump();
+    case CliCommand::Verb::Apply: return runApply();
+    case CliCommand::Verb::Monitor: return runMonitor();
+    case CliCommand::Verb::Encode: return runEncode();
+    case CliCommand::Verb::Decode: break;
+    }
+    return runDecode();
+}
+
+std::unique_ptr<Transport> LiftctlApp::openLine(int& status) {
+    std::string error;
+    std::unique_ptr<Transport> transport =
+        env_.openTransport ? env_.openTransport(line_.options.port, line_.options.baud, error) : nullptr;
+    if (!transport) status = deviceError(error.empty() ? "cannot open the device" : error);
+    return transport;
+}
+
+int LiftctlApp::runOperation() {
+    int status = kExitSuccess;
+    const std::unique_ptr<Transport> transport = openLine(status);
+    if (!transport) return status;
+    PairedExchange exchange(*transport, line_.options.timeoutMs, line_.options.retries, env_.clock);
+    UnitClient client(exchange);
+
+    const UnitOperation& op = line_.command.op;
+    const OperationResult result = client.run(op);
+    if (!result.ok) return deviceError(result.error);
+
+    const std::string label = operationLabel(op);
+    if (line_.options.json) {
+        JsonWriter json;
+        json.field("command", verbName(op)).field("request", label);
+        if (op.isQuery()) json.field("value", result.value);
+        *env_.out << json.field("ok", true).str() << "\n";
+    } else if (op.isQuery()) {
+        *env_.out << result.value << "\n";
+    } else {
+        *env_.out << label << ": done\n";
+    }
+    return kExitSuccess;
+}
+
+int LiftctlApp::runDump() {
+    int status = kExitSuccess;
+    const std::unique_ptr<Transport> transport = openLine(status);
+    if (!transport) return status;
+    PairedExchange exchange(*transport, line_.options.timeoutMs, line_.options.retries, env_.clock);
+    UnitClient client(exchange);
+
+    UnitProfile profile;
+    std::string error;
+    if (!dumpUnit(client, profile, error)) return deviceError(error);
+
+    const std::string& file = line_.command.file;
+    if (!file.empty() && !profile.toIni().saveAtomic(file)) {
+        *env_.err << "liftctl: cannot write the profile to " << file << "\n";
+        return kExitDeviceFailure;
+    }
+    if (line_.options.json) {
+        JsonWriter json;
+        json.field("command", "dump");
+        if (file.empty())
+            json.rawField("profile", profileJson(profile));
+        else
+            json.field("file", file).field("values", static_cast<long long>(profile.valueCount()));
+        *env_.out << json.field("ok", true).str() << "\n";
+    } else if (file.empty()) {
+        *env_.out << profile.toIni().serialize();
+    } else {
+        *env_.out << "dumped " << profile.valueCount() << " values to " << file << "\n";
+    }
+    return kExitSuccess;
+}
+
+int LiftctlApp::runApply() {
+    const std::string& file = line_.command.file;
+    if (!std::ifstream(file)) return usageError("cannot read the profile " + file);
+    UnitProfile profile;
+    std::string error;
+    if (!UnitProfile::fromIni(IniDocument::load(file), profile, error)) return usageError(file + ": " + error);
+
+    int status = kExitSuccess;
+    const std::unique_ptr<Transport> transport = openLine(status);
+    if (!transport) return status;
+    PairedExchange exchange(*transport, line_.options.timeoutMs, line_.options.retries, env_.clock);
+    UnitClient client(exchange);
+    const ApplyReport report = applyProfile(client, profile);
+
+    if (line_.options.json) {
+        std::string differences = "[";
+        for (const ProfileDifference& d : report.differences) {
+            if (differences.size() > 1) differences += ',';
+            differences += JsonWriter()
+                               .field("section", d.section)
+                               .field("key", d.key)
+                               .field("profile", d.profile)
+                               .field("unit", d.unit)
+                               .str();
+        }
+        JsonWriter json;
+        json.field("command", "apply").field("file", file).field("written", report.written);
+        json.field("checked", report.checked).field("removed", report.removed);
+        json.rawField("differences", differences + "]").field("ok", report.ok());
+        *env_.out << json.str() << "\n";
+    } else {
+        for (const ProfileDifference& d : report.differences)
+            *env_.out << "differs [" << d.section << "] " << d.key << ": profile '" << d.profile << "', unit '" << d.unit
+                      << "'\n";
+        if (report.ok())
+            *env_.out << "applied " << file << ": " << report.written << " values written, " << report.checked
+                      << " read back, all equal" << (report.removed ? ", " + std::to_string(report.removed) +
+                                                                          " unlisted extension floors deleted"
+                                                                    : std::string())
+                      << "\n";
+    }
+    if (!report.error.empty()) return deviceError(report.error);
+    if (!report.differences.empty())
+        return deviceError(std::to_string(report.differences.size()) + " value(s) read back differ from " + file);
+    return kExitSuccess;
+}
+
+int LiftctlApp::runMonitor() {
+    int status = kExitSuccess;
+    const std::unique_ptr<Transport> transport = openLine(status);
+    if (!transport) return status;
+
+    // Both leads: on a shared or looped-back line the requests are worth seeing too.
+    FrameCutter cutter({kResponseLead, kRequestLead});
+    auto print = [&](const std::string& hex, const std::string& kind, const std::string& meaning) {
+        if (line_.options.json)
+            *env_.out << JsonWriter().field("frame", hex).field("kind", kind).field("meaning", meaning).str() << std::endl;
+        else
+            *env_.out << hex << "  " << meaning << std::endl;
+    };
+    auto printSkipped = [&] {
+        const std::vector<std::uint8_t> skipped = cutter.takeSkipped();
+        if (!skipped.empty()) print(bytesToHex(skipped), "garbage", "not a frame");
+    };
+
+    std::uint8_t buffer[256];
+    while (!(env_.interrupted && env_.interrupted->load())) {
+        const long n = transport->receive(buffer, sizeof buffer, kMonitorWaitMs);
+        if (n < 0) return deviceError("the line closed (is the device still there?)");
+        cutter.feed(buffer, static_cast<std::size_t>(n));
+        while (const std::optional<FrameBytes> frame = cutter.next()) {
+            printSkipped();
+            const FrameMeaning meaning = decodeFrame(*frame);
+            print(frameToHex(*frame), meaningKind(meaning), describeMeaning(meaning));
+        }
+        // Garbage is shown once the line falls quiet, in one piece rather than byte by byte.
+        if (n == 0) printSkipped();
+    }
+    printSkipped();
+    return kExitSuccess;
+}
+
+int LiftctlApp::runEncode() {
+    const UnitOperation& op = line_.command.op;
+    const std::string hex = frameToHex(encodeRequest(op).bytes);
+    if (line_.options.json)
+        *env_.out << JsonWriter().field("command", "encode").field("request", operationLabel(op)).field("frame", hex).str()
+                  << "\n";
+    else
+        *env_.out << hex << "\n";
+    return kExitSuccess;
+}
+
+int LiftctlApp::runDecode() {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!parseHexWords(line_.command.hexWords, bytes, error)) return usageError("decode: " + error);
+
+    bool allValid = true;
+    std::string frames = "[";
+    for (std::size_t at = 0; at < bytes.size(); at += kFrameSize) {
+        FrameBytes frame;
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kFrameSize, frame.begin());
+        const FrameMeaning meaning = decodeFrame(frame);
+        allValid = allValid && meaning.kind != FrameMeaning::Kind::Invalid;
+        if (line_.options.json) {
+            if (frames.size() > 1) frames += ',';
+            frames += JsonWriter()
+                          .field("frame", frameToHex(frame))
+                          .field("kind", meaningKind(meaning))
+                          .field("meaning", describeMeaning(meaning))
+                          .str();
+        } else {
+            *env_.out << describeMeaning(meaning) << "\n";
+        }
+    }
+    if (line_.options.json)
+        *env_.out << JsonWriter().field("command", "decode").rawField("frames", frames + "]").field("ok", allValid).str()
+                  << "\n";
+    return allValid ? kExitSuccess : kExitDeviceFailure;
+}
+
+}  // namespace liftdesk

@@ -1,0 +1,58 @@
+#pragma once
+// liftctl as a function of its arguments: parses, runs one command, writes results and errors to
+// the streams it is given and returns the exit status. The line is opened through a factory, so
+// tests can run every command against a fake unit.
+
+#include <atomic>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/paired_exchange.h"
+#include "cli/transport.h"
+
+namespace liftdesk {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitDeviceFailure = 1;  // no answer, a value that differs, a file that cannot be written
+constexpr int kExitUsage = 2;          // refused before anything was sent
+
+struct LiftctlEnvironment {
+    using TransportOpener =
+        std::function<std::unique_ptr<Transport>(const std::string& device, long baud, std::string& error)>;
+
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
+    const char* portFromEnvironment = nullptr;   // LIFTDESK_PORT
+    TransportOpener openTransport;
+    const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set
+    PairedExchange::Clock clock;                     // empty: the steady clock
+};
+
+class LiftctlApp {
+public:
+    explicit LiftctlApp(LiftctlEnvironment env) : env_(std::move(env)) {}
+
+    // `args` without the program name.
+    int run(const std::vector<std::string>& args);
+
+private:
+    int usageError(const std::string& message);
+    int deviceError(const std::string& message);
+    std::unique_ptr<Transport> openLine(int& status);
+
+    int runOperation();
+    int runDump();
+    int runApply();
+    int runMonitor();
+    int runEncode();
+    int runDecode();
+
+    LiftctlEnvironment env_;
+    CommandLine line_;
+};
+
+}  // namespace liftdesk

@@ -1,0 +1,38 @@
+// liftctl: reads and writes an elevator-control interface unit from the command line.
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+#include "cli/liftctl_app.h"
+#include "cli/serial_transport.h"
+#include "protocol/trace.h"
+
+namespace {
+std::atomic<bool> interrupted{false};
+
+extern "C" void onSignal(int) { interrupted.store(true); }
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Standard output carries results (a dump may be piped into a file): the protocol core's
+    // diagnostic traces must not end up among them.
+    liftdesk::setTraceSink([](const std::string&) {});
+
+    // No SA_RESTART: a signal cuts the monitor's wait short, so Ctrl-C ends it at once.
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    liftdesk::LiftctlEnvironment env;
+    env.out = &std::cout;
+    env.err = &std::cerr;
+    env.portFromEnvironment = std::getenv("LIFTDESK_PORT");
+    env.interrupted = &interrupted;
+    env.openTransport = [](const std::string& device, long baud, std::string& error) {
+        return std::unique_ptr<liftdesk::Transport>(liftdesk::SerialTransport::open(device, baud, error));
+    };
+    return liftdesk::LiftctlApp(env).run(std::vector<std::string>(argv + 1, argv + argc));
+}

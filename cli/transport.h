@@ -1,0 +1,21 @@
+#pragma once
+// The line to the unit as the pairing sees it; a serial port in the tool, a scripted fake in tests.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace liftdesk {
+
+class Transport {
+public:
+    virtual ~Transport() = default;
+
+    // Writes all bytes; false when the line took fewer or failed.
+    virtual bool send(const std::uint8_t* data, std::size_t count) = 0;
+
+    // Waits at most waitMs (0: not at all) for bytes and reads up to `capacity` of them. Returns the
+    // count; 0 when nothing came in time or a signal cut the wait short; -1 when the line is gone.
+    virtual long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) = 0;
+};
+
+}  // namespace liftdesk

@@ -1,0 +1,78 @@
+#pragma once
+// A line to a scripted unit, on a clock of its own: an answer becomes readable when the clock
+// reaches its arrival time, and a wait with nothing due moves the clock on instead of sleeping.
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "cli/transport.h"
+#include "protocol/frames.h"
+
+namespace liftdesk::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes bytesOf(const FrameBytes& frame) { return Bytes(frame.begin(), frame.end()); }
+
+class FakeLine : public Transport {
+public:
+    using Clock = std::chrono::steady_clock;
+    // The bytes the unit sends back for a request (empty: no answer).
+    using Responder = std::function<Bytes(const FrameBytes& request)>;
+
+    explicit FakeLine(Responder responder = {}) : responder_(std::move(responder)) {}
+
+    bool send(const std::uint8_t* data, std::size_t count) override {
+        FrameBytes frame{};
+        std::copy_n(data, std::min(count, frame.size()), frame.begin());
+        sent.push_back(frame);
+        if (failSends) return false;
+        if (responder_) arrive(responder_(frame), answerDelayMs);
+        return true;
+    }
+
+    long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override {
+        if (gone) return -1;
+        const Clock::time_point until = now + std::chrono::milliseconds(waitMs);
+        if (incoming_.empty() || incoming_.front().first > until) {
+            now = until;
+            return 0;
+        }
+        now = std::max(now, incoming_.front().first);
+        std::size_t n = 0;
+        while (n < capacity && n < chunkSize && !incoming_.empty() && incoming_.front().first <= now) {
+            buffer[n++] = incoming_.front().second;
+            incoming_.pop_front();
+        }
+        return static_cast<long>(n);
+    }
+
+    // Bytes that reach the reader `delayMs` from now, after whatever is already on its way.
+    void arrive(const Bytes& bytes, int delayMs = 0) {
+        const Clock::time_point at = now + std::chrono::milliseconds(delayMs);
+        for (const std::uint8_t b : bytes) incoming_.emplace_back(at, b);
+        std::stable_sort(incoming_.begin(), incoming_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
+    std::function<Clock::time_point()> clock() {
+        return [this] { return now; };
+    }
+
+    std::vector<FrameBytes> sent;
+    Clock::time_point now{};
+    int answerDelayMs = 0;
+    std::size_t chunkSize = 256;
+    bool failSends = false;
+    bool gone = false;
+
+private:
+    Responder responder_;
+    std::deque<std::pair<Clock::time_point, std::uint8_t>> incoming_;
+};
+
+}  // namespace liftdesk::test

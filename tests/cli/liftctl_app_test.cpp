@@ -1,0 +1,340 @@
+// Every liftctl command run in this process against the simulated unit's model behind a scripted
+// line: outputs, exit statuses, and that refused command lines send nothing.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/liftctl_app.h"
+#include "fake_line.h"
+#include "hex_bytes.h"
+#include "i18n/ini_file.h"
+#include "protocol/trace.h"
+#include "scratch_dir.h"
+#include "sim/unit_model.h"
+
+namespace liftdesk {
+namespace {
+
+using test::Bytes;
+using test::FakeLine;
+using test::hexBytes;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// The app opens a fresh transport per run; all of them lead to the same line.
+class LineHandle : public Transport {
+public:
+    LineHandle(FakeLine& line, std::function<void()> onIdle) : line_(line), onIdle_(std::move(onIdle)) {}
+    bool send(const std::uint8_t* data, std::size_t count) override { return line_.send(data, count); }
+    long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override {
+        const long n = line_.receive(buffer, capacity, waitMs);
+        if (n == 0 && onIdle_) onIdle_();
+        return n;
+    }
+
+private:
+    FakeLine& line_;
+    std::function<void()> onIdle_;
+};
+
+class LiftctlAppTest : public testing::Test {
+protected:
+    LiftctlAppTest()
+        : line_([this](const FrameBytes& request) {
+              if (!answering_) return Bytes();
+              const std::optional<ResponseFrame> answer = unit_.handle(RequestFrame{request});
+              return answer ? test::bytesOf(answer->bytes) : Bytes();
+          }) {
+        // liftctl's main() keeps the window's floor-set traces off standard output; so do we.
+        previousTrace_ = setTraceSink([](const std::string&) {});
+    }
+    ~LiftctlAppTest() override { setTraceSink(std::move(previousTrace_)); }
+
+    Outcome run(std::vector<std::string> args) {
+        std::ostringstream out, err;
+        LiftctlEnvironment env;
+        env.out = &out;
+        env.err = &err;
+        env.portFromEnvironment = "/dev/ttyFAKE";
+        env.clock = line_.clock();
+        env.interrupted = &interrupted_;
+        env.openTransport = [this](const std::string& device, long baud, std::string& error) -> std::unique_ptr<Transport> {
+            ++opens_;
+            lastDevice_ = device;
+            lastBaud_ = baud;
+            if (!openError_.empty()) {
+                error = openError_;
+                return nullptr;
+            }
+            return std::make_unique<LineHandle>(line_, [this] { interrupted_.store(true); });
+        };
+        interrupted_.store(false);
+        const int status = LiftctlApp(env).run(args);
+        return {status, out.str(), err.str()};
+    }
+
+    UnitModel unit_;
+    FakeLine line_;
+    bool answering_ = true;
+    std::atomic<bool> interrupted_{false};
+    int opens_ = 0;
+    std::string lastDevice_;
+    long lastBaud_ = 0;
+    std::string openError_;
+    TraceSink previousTrace_;
+};
+
+TEST_F(LiftctlAppTest, DeviceCommandsPrintOneResultEach) {
+    const struct {
+        std::vector<std::string> args;
+        const char* out;
+    } steps[] = {
+        {{"get", "floor", "3"}, "\n"},
+        {{"set", "floor", "3", "123"}, "set floor 3 123: done\n"},
+        {{"get", "floor", "3"}, "123\n"},
+        {{"set", "floor", "16", "00042"}, "set floor 16 00042: done\n"},
+        {{"get", "floor", "16"}, "00042\n"},
+        {{"delete", "floor", "3"}, "delete floor 3: done\n"},
+        {{"get", "floor", "3"}, "\n"},
+        {{"get", "docking"}, "disabled\n"},
+        {{"set", "docking", "2"}, "set docking analog-protocol: done\n"},
+        {{"get", "docking"}, "analog-protocol\n"},
+        {{"set", "system", "digital"}, "set system digital: done\n"},
+        {{"get", "system"}, "digital\n"},
+        {{"set", "card", "auto"}, "set card auto: done\n"},
+        {{"get", "card"}, "auto\n"},
+        {{"get", "unlock1"}, "60\n"},
+        {{"set", "unlock1", "17"}, "set unlock1 15: done\n"},
+        {{"get", "unlock1"}, "15\n"},
+        {{"set", "unlock2", "1200"}, "set unlock2 1200: done\n"},
+        {{"get", "unlock2"}, "1200\n"},
+        {{"set", "call", "down"}, "set call down: done\n"},
+        {{"get", "call"}, "down\n"},
+        {{"set", "function", "4"}, "set function ext-setting: done\n"},
+        {{"get", "function"}, "ext-setting\n"},
+        {{"set", "ext", "2", "5", "7"}, "set ext 2 5 7: done\n"},
+        {{"get", "ext", "2", "5"}, "7\n"},
+        {{"get", "ext", "5", "2"}, "\n"},
+        {{"delete", "ext", "2", "5"}, "delete ext 2 5: done\n"},
+        {{"get", "ext", "2", "5"}, "\n"},
+        {{"set", "floor", "1", "9"}, "set floor 1 9: done\n"},
+        {{"delete-all", "--yes"}, "delete-all: done\n"},
+        {{"get", "floor", "1"}, "\n"},
+        {{"--json", "get", "unlock1"}, "{\"command\":\"get\",\"request\":\"get unlock1\",\"value\":\"15\",\"ok\":true}\n"},
+        {{"set", "floor", "2", "5", "--json"}, "{\"command\":\"set\",\"request\":\"set floor 2 5\",\"ok\":true}\n"},
+        {{"--json", "delete-all", "--yes"}, "{\"command\":\"delete-all\",\"request\":\"delete-all\",\"ok\":true}\n"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::PrintToString(step.args));
+        const Outcome o = run(step.args);
+        EXPECT_EQ(o.status, kExitSuccess) << o.err;
+        EXPECT_EQ(o.out, step.out);
+        EXPECT_EQ(o.err, "");
+    }
+    EXPECT_EQ(lastDevice_, "/dev/ttyFAKE");
+    EXPECT_EQ(lastBaud_, 9600);
+    EXPECT_EQ(unit_.floor(2), "");
+}
+
+TEST_F(LiftctlAppTest, RefusedCommandLinesOpenNothingAndSendNothing) {
+    const std::vector<std::vector<std::string>> rows = {
+        {"get", "floor", "17"},        {"set", "floor", "3", "123456"}, {"get", "ext", "0", "1"},
+        {"set", "unlock1", "1201"},    {"get", "speed"},                {"delete-all"},
+        {"--retries", "x", "monitor"}, {"apply"},                       {"decode", "82 02 12"},
+        {"decode", "zz"},              {"apply", "/nonexistent/profile.ini"},
+    };
+    for (const auto& args : rows) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, kExitUsage);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err.rfind("liftctl: ", 0), 0u) << o.err;
+    }
+    EXPECT_EQ(opens_, 0);
+    EXPECT_TRUE(line_.sent.empty());
+}
+
+TEST_F(LiftctlAppTest, ASilentUnitFailsWithStatusOne) {
+    answering_ = false;
+    const Outcome o = run({"--timeout", "100", "--retries", "1", "get", "floor", "3"});
+    EXPECT_EQ(o.status, kExitDeviceFailure);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "liftctl: /dev/ttyFAKE: no answer to 'get floor 3' after 2 attempts of 100 ms\n");
+    EXPECT_EQ(line_.sent.size(), 2u);
+}
+
+TEST_F(LiftctlAppTest, ADeviceThatWillNotOpenFailsWithStatusOne) {
+    openError_ = "no such device";
+    const Outcome o = run({"--port", "/dev/ttyNONE", "get", "floor", "3"});
+    EXPECT_EQ(o.status, kExitDeviceFailure);
+    EXPECT_EQ(o.err, "liftctl: /dev/ttyNONE: no such device\n");
+}
+
+TEST_F(LiftctlAppTest, DumpOfAFreshUnit) {
+    const Outcome o = run({"dump"});
+    ASSERT_EQ(o.status, kExitSuccess) << o.err;
+    std::string expected =
+        "; Liftdesk unit profile: liftctl dump writes it, liftctl apply writes it into a unit.\n"
+        "[settings]\ndocking=disabled\nsystem=analog\ncard=manual\nunlock1=60\nunlock2=60\ncall=none\n"
+        "function=set-floor\n[floors]\n";
+    for (int port = 1; port <= 16; ++port) expected += "port" + std::to_string(port) + "=\n";
+    EXPECT_EQ(o.out, expected);
+    EXPECT_EQ(line_.sent.size(), 7u + 16u);  // no extension pairs outside ext-setting
+}
+
+TEST_F(LiftctlAppTest, DumpApplyDumpGivesTheSameProfile) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    for (const auto& args : std::vector<std::vector<std::string>>{{"set", "docking", "digital-dry-contact"},
+                                                                  {"set", "unlock2", "95"},
+                                                                  {"set", "function", "ext-setting"},
+                                                                  {"set", "floor", "1", "12345"},
+                                                                  {"set", "floor", "10", "0"},
+                                                                  {"set", "ext", "1", "1", "7"},
+                                                                  {"set", "ext", "16", "16", "99999"}})
+        ASSERT_EQ(run(args).status, kExitSuccess);
+
+    const Outcome dumped = run({"dump", dir.file("a.ini")});
+    ASSERT_EQ(dumped.status, kExitSuccess) << dumped.err;
+    EXPECT_EQ(dumped.out, "dumped 25 values to " + dir.file("a.ini") + "\n");
+    EXPECT_EQ(line_.sent.size(), 7u + 7u + 16u + 256u);
+
+    // A fresh unit holding a pair the profile does not list.
+    unit_ = UnitModel();
+    ASSERT_EQ(run({"set", "ext", "3", "3", "33"}).status, kExitSuccess);
+    const Outcome applied = run({"apply", dir.file("a.ini")});
+    ASSERT_EQ(applied.status, kExitSuccess) << applied.err;
+    EXPECT_EQ(applied.out, "applied " + dir.file("a.ini") +
+                               ": 26 values written, 280 read back, all equal, 1 unlisted extension floors deleted\n");
+    EXPECT_EQ(unit_.extensionFloor(3, 3), "");
+    EXPECT_EQ(unit_.extensionFloor(16, 16), "99999");
+
+    ASSERT_EQ(run({"dump", dir.file("b.ini")}).status, kExitSuccess);
+    EXPECT_EQ(test::readText(dir.file("b.ini")), test::readText(dir.file("a.ini")));
+    EXPECT_NE(test::readText(dir.file("a.ini")).find("id16.port16=99999\n"), std::string::npos);
+}
+
+TEST_F(LiftctlAppTest, ApplyReportsEveryValueThatDoesNotReadBack) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    test::writeText(dir.file("p.ini"), "[settings]\nunlock1=90\ncall=up-down\n[floors]\nport5=55\nport6=\n");
+    // A unit that acknowledges the floor of port 5 without keeping it.
+    FakeLine forgetful([this](const FrameBytes& request) {
+        const RequestFrame frame{request};
+        if (frame.code() == CMD_FLOOR_SET && frame.param() == 5)
+            return test::bytesOf(ResponseFrame::create(CMD_FLOOR_SET, 5, request[3], request[4], request[5], request[6]).bytes);
+        return test::bytesOf(unit_.handle(frame)->bytes);
+    });
+    std::swap(line_, forgetful);
+
+    const Outcome o = run({"apply", dir.file("p.ini")});
+    EXPECT_EQ(o.status, kExitDeviceFailure);
+    EXPECT_EQ(o.out, "differs [floors] port5: profile '55', unit ''\n");
+    EXPECT_EQ(o.err, "liftctl: /dev/ttyFAKE: 1 value(s) read back differ from " + dir.file("p.ini") + "\n");
+    EXPECT_EQ(unit_.unlockTime1Seconds(), 90);
+
+    const Outcome json = run({"--json", "apply", dir.file("p.ini")});
+    EXPECT_EQ(json.status, kExitDeviceFailure);
+    EXPECT_EQ(json.out, "{\"command\":\"apply\",\"file\":\"" + dir.file("p.ini") +
+                            "\",\"written\":4,\"checked\":4,\"removed\":0,\"differences\":[{\"section\":\"floors\","
+                            "\"key\":\"port5\",\"profile\":\"55\",\"unit\":\"\"}],\"ok\":false}\n");
+}
+
+TEST_F(LiftctlAppTest, ApplyRefusesABadProfileBeforeSending) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    test::writeText(dir.file("bad.ini"), "[settings]\ndocking=disabled\nunlock1=5\n");
+    const Outcome o = run({"apply", dir.file("bad.ini")});
+    EXPECT_EQ(o.status, kExitUsage);
+    EXPECT_NE(o.err.find("bad.ini: [settings] unlock1: unlock1 '5' is not allowed"), std::string::npos) << o.err;
+    EXPECT_TRUE(line_.sent.empty());
+}
+
+TEST_F(LiftctlAppTest, DumpAsJson) {
+    ASSERT_EQ(run({"set", "floor", "2", "8"}).status, kExitSuccess);
+    const Outcome o = run({"--json", "dump"});
+    ASSERT_EQ(o.status, kExitSuccess) << o.err;
+    EXPECT_EQ(o.out.rfind("{\"command\":\"dump\",\"profile\":{\"settings\":{\"docking\":\"disabled\",", 0), 0u) << o.out;
+    EXPECT_NE(o.out.find("\"floors\":{\"port1\":\"\",\"port2\":\"8\","), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("extensions"), std::string::npos);
+}
+
+TEST_F(LiftctlAppTest, MonitorPrintsFramesAndGarbageUntilInterrupted) {
+    line_.arrive(hexBytes("63 02 12 BF FF F1 23 2A 01 02 63 0D 00 0F FF FF FF 1F"));
+    line_.arrive(hexBytes("82 02 12 8F FF FF FF A1"), 50);
+    const Outcome o = run({"monitor"});
+    EXPECT_EQ(o.status, kExitSuccess) << o.err;
+    EXPECT_EQ(o.out,
+              "63 02 12 BF FF F1 23 2A  answer to get floor 12: 123\n"
+              "01 02  not a frame\n"
+              "63 0D 00 0F FF FF FF 1F  answer to delete-all: done\n"
+              "82 02 12 8F FF FF FF A1  not a frame\n");
+    EXPECT_TRUE(line_.sent.empty());
+
+    line_.arrive(hexBytes("82 02 12 8F FF FF FF A0"));
+    const Outcome json = run({"monitor", "--json"});
+    EXPECT_EQ(json.out, "{\"frame\":\"82 02 12 8F FF FF FF A0\",\"kind\":\"request\",\"meaning\":\"request get floor 12\"}\n");
+}
+
+TEST_F(LiftctlAppTest, MonitorStopsWhenTheLineCloses) {
+    line_.gone = true;
+    const Outcome o = run({"monitor"});
+    EXPECT_EQ(o.status, kExitDeviceFailure);
+    EXPECT_NE(o.err.find("the line closed"), std::string::npos);
+}
+
+TEST_F(LiftctlAppTest, OfflineCommands) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* out;
+    } rows[] = {
+        {{"encode", "get", "floor", "12"}, kExitSuccess, "82 02 12 8F FF FF FF A0\n"},
+        {{"encode", "set", "ext", "2", "5", "7", "--json"},
+         kExitSuccess,
+         "{\"command\":\"encode\",\"request\":\"set ext 2 5 7\",\"frame\":\"82 0B 14 9F FF FF F7 B7\"}\n"},
+        {{"decode", "82", "02", "12", "8F", "FF", "FF", "FF", "A0"}, kExitSuccess, "request get floor 12\n"},
+        {{"decode", "0x82,0x02,0x12,0x8F,0xFF,0xFF,0xFF,0xA0"}, kExitSuccess, "request get floor 12\n"},
+        {{"decode", "8202128FFFFFFFA0", "63:05:FF:00:FF:FF:0D:11"},
+         kExitSuccess,
+         "request get floor 12\nanswer to get unlock1: 60\n"},
+        {{"decode", "8202128FFFFFFFA1"}, kExitDeviceFailure, "invalid: checksum 0xA1 should be 0xA0\n"},
+        {{"decode", "--json", "8202128FFFFFFFA1"},
+         kExitDeviceFailure,
+         "{\"command\":\"decode\",\"frames\":[{\"frame\":\"82 02 12 8F FF FF FF A1\",\"kind\":\"invalid\",\"meaning\":"
+         "\"invalid: checksum 0xA1 should be 0xA0\"}],\"ok\":false}\n"},
+        {{"decode", "8202128FFFFFFFA"}, kExitUsage, ""},
+        {{"decode", "8202128FFFFFFF"}, kExitUsage, ""},
+        {{"decode", "82 02 12 8G FF FF FF A0"}, kExitUsage, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.args));
+        const Outcome o = run(row.args);
+        EXPECT_EQ(o.status, row.status) << o.err;
+        EXPECT_EQ(o.out, row.out);
+    }
+    EXPECT_EQ(opens_, 0);
+}
+
+TEST_F(LiftctlAppTest, HelpExplainsEveryCommandWithExamples) {
+    const Outcome overview = run({"--help"});
+    EXPECT_EQ(overview.status, kExitSuccess);
+    EXPECT_EQ(overview.out.rfind("Usage: liftctl [--port DEV]", 0), 0u);
+    for (const char* command : {"get", "set", "delete", "delete-all", "dump", "apply", "monitor", "encode", "decode"}) {
+        SCOPED_TRACE(command);
+        EXPECT_NE(overview.out.find(command), std::string::npos);
+        const Outcome o = run({command, "--help"});
+        EXPECT_EQ(o.status, kExitSuccess);
+        EXPECT_EQ(o.out.rfind(std::string("Usage: liftctl ") + command, 0), 0u) << o.out;
+        EXPECT_NE(o.out.find("Example"), std::string::npos);
+    }
+    EXPECT_EQ(opens_, 0);
+}
+
+}  // namespace
+}  // namespace liftdesk

@@ -1,0 +1,168 @@
+// Pairing requests with their answers over a scripted line whose clock moves only when a wait
+// finds nothing due: time-outs, retries and late answers without real waiting.
+
+#include <gtest/gtest.h>
+
+#include "cli/paired_exchange.h"
+#include "cli/unit_client.h"
+#include "fake_line.h"
+#include "hex_bytes.h"
+
+namespace liftdesk {
+namespace {
+
+using test::Bytes;
+using test::FakeLine;
+using test::hexBytes;
+
+const char* const kFloor3Request = "82 02 03 8F FF FF FF 91";
+const char* const kFloor3Answer = "63 02 03 BF FF F1 23 59";   // floor 123 on port 3
+const char* const kFloor12Answer = "63 02 12 BF FF F1 23 2A";  // floor 123 on port 12
+const char* const kDockingAnswer = "63 08 04 8F FF FF 01 9E";  // docking analog-protocol
+
+std::chrono::milliseconds elapsed(const FakeLine& line) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(line.now.time_since_epoch());
+}
+
+TEST(PairedExchange, TakesTheAnswerToItsOwnRequest) {
+    const struct {
+        const char* name;
+        std::string reply;
+    } rows[] = {
+        {"alone", kFloor3Answer},
+        {"after another port's answer", std::string(kFloor12Answer) + " " + kFloor3Answer},
+        {"after another code's answer", std::string(kDockingAnswer) + " " + kFloor3Answer},
+        {"after noise and a corrupt copy", std::string("00 63 11 63 02 03 BF FF F1 23 5A ") + kFloor3Answer},
+        {"followed by more", std::string(kFloor3Answer) + " " + kDockingAnswer + " 01 02"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeLine line([&](const FrameBytes&) { return hexBytes(row.reply); });
+        PairedExchange exchange(line, 500, 2, line.clock());
+        const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
+        ASSERT_TRUE(result.answered) << result.error;
+        EXPECT_EQ(*result.answer.value, "123");
+        EXPECT_EQ(result.attempts, 1);
+        ASSERT_EQ(line.sent.size(), 1u);
+        EXPECT_EQ(frameToHex(line.sent[0]), kFloor3Request);
+    }
+}
+
+TEST(PairedExchange, AssemblesAnAnswerArrivingByteByByte) {
+    FakeLine line([](const FrameBytes&) { return hexBytes(kFloor3Answer); });
+    line.chunkSize = 1;
+    PairedExchange exchange(line, 500, 0, line.clock());
+    EXPECT_TRUE(exchange.exchange(UnitOperation::getFloor(3)).answered);
+}
+
+TEST(PairedExchange, RetriesASilentUnitThenGivesUp) {
+    const struct {
+        int retries;
+        int attempts;
+    } rows[] = {{0, 1}, {2, 3}, {10, 11}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.retries);
+        FakeLine line;
+        PairedExchange exchange(line, 200, row.retries, line.clock());
+        const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
+        EXPECT_FALSE(result.answered);
+        EXPECT_EQ(result.attempts, row.attempts);
+        EXPECT_EQ(line.sent.size(), static_cast<std::size_t>(row.attempts));
+        for (const FrameBytes& sent : line.sent) EXPECT_EQ(frameToHex(sent), kFloor3Request);
+        EXPECT_EQ(elapsed(line).count(), 200 * row.attempts);
+        EXPECT_NE(result.error.find("no answer to 'get floor 3' after " + std::to_string(row.attempts)), std::string::npos)
+            << result.error;
+    }
+}
+
+TEST(PairedExchange, RetriesPastCorruptAndWrongAnswers) {
+    int calls = 0;
+    FakeLine line([&](const FrameBytes&) {
+        // First a corrupt copy, then an answer for another port, then the right one.
+        ++calls;
+        if (calls == 1) return hexBytes("63 02 03 BF FF F1 23 5A");
+        if (calls == 2) return hexBytes(kFloor12Answer);
+        return hexBytes(kFloor3Answer);
+    });
+    PairedExchange exchange(line, 500, 2, line.clock());
+    const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
+    ASSERT_TRUE(result.answered) << result.error;
+    EXPECT_EQ(result.attempts, 3);
+
+    // With one attempt fewer it fails, and says what it passed over.
+    calls = 0;
+    PairedExchange shorter(line, 500, 1, line.clock());
+    const ExchangeResult failed = shorter.exchange(UnitOperation::getFloor(3));
+    EXPECT_FALSE(failed.answered);
+    EXPECT_NE(failed.error.find("1 other answer(s) passed over"), std::string::npos) << failed.error;
+    EXPECT_NE(failed.error.find("8 byte(s) that formed no valid frame"), std::string::npos) << failed.error;
+}
+
+TEST(PairedExchange, TakesALateAnswerDuringTheRetry) {
+    FakeLine line([](const FrameBytes&) { return hexBytes(kFloor3Answer); });
+    line.answerDelayMs = 700;  // the first answer arrives 200 ms into the second attempt
+    PairedExchange exchange(line, 500, 2, line.clock());
+    const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
+    ASSERT_TRUE(result.answered) << result.error;
+    EXPECT_EQ(result.attempts, 2);
+    EXPECT_EQ(elapsed(line).count(), 700);
+}
+
+TEST(PairedExchange, DropsWhatWaitedOnTheLineBeforeTheRequest) {
+    // A stale answer of the same request (a late one from an earlier run) must not be taken.
+    FakeLine line([](const FrameBytes&) { return hexBytes(kFloor3Answer); });
+    line.arrive(hexBytes("63 02 03 9F FF FF F9 9D"));  // floor 9 on port 3
+    PairedExchange exchange(line, 500, 0, line.clock());
+    const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
+    ASSERT_TRUE(result.answered) << result.error;
+    EXPECT_EQ(*result.answer.value, "123");
+}
+
+TEST(PairedExchange, ReportsALineThatIsGoneOrRefusesToWrite) {
+    FakeLine gone;
+    gone.gone = true;
+    const ExchangeResult a = PairedExchange(gone, 500, 2, gone.clock()).exchange(UnitOperation::getFloor(3));
+    EXPECT_FALSE(a.answered);
+    EXPECT_NE(a.error.find("the line closed"), std::string::npos) << a.error;
+
+    FakeLine stuck;
+    stuck.failSends = true;
+    const ExchangeResult b = PairedExchange(stuck, 500, 1, stuck.clock()).exchange(UnitOperation::getFloor(3));
+    EXPECT_FALSE(b.answered);
+    EXPECT_EQ(b.attempts, 2);
+    EXPECT_NE(b.error.find("could not be written"), std::string::npos) << b.error;
+}
+
+TEST(UnitClient, RefusesAnswersThatNameNothingOrAnotherValue) {
+    const SettingSpec& docking = *findSetting("docking");
+    const struct {
+        const char* name;
+        UnitOperation op;
+        const char* reply;
+        bool ok;
+        const char* text;  // the value, or a part of the error
+    } rows[] = {
+        {"query", UnitOperation::getSetting(docking), kDockingAnswer, true, "analog-protocol"},
+        {"query out of range", UnitOperation::getSetting(docking), "63 08 04 8F FF FF 09 66", false,
+         "value 9 is not a docking value"},
+        {"acknowledged", UnitOperation::setSetting(docking, 1), "63 08 01 8F FF FF FF 9B", true, ""},
+        {"acknowledged another", UnitOperation::setSetting(docking, 1), "63 08 03 8F FF FF FF 99", false,
+         "acknowledged 'set docking digital-dry-contact' instead of 'set docking analog-protocol'"},
+        {"floor with six digits", UnitOperation::getFloor(1), "63 02 01 EF F1 23 45 CD", false, "no floor of 1 to 5 digits"},
+        {"empty floor", UnitOperation::getFloor(3), "63 02 03 8F FF FF FF 97", true, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeLine line([&](const FrameBytes&) { return hexBytes(row.reply); });
+        PairedExchange exchange(line, 100, 0, line.clock());
+        const OperationResult result = UnitClient(exchange).run(row.op);
+        EXPECT_EQ(result.ok, row.ok) << result.error;
+        if (row.ok)
+            EXPECT_EQ(result.value, row.text);
+        else
+            EXPECT_NE(result.error.find(row.text), std::string::npos) << result.error;
+    }
+}
+
+}  // namespace
+}  // namespace liftdesk

@@ -1,0 +1,99 @@
+// Profiles: the exact text a dump writes, reading it back, and every way a profile is refused.
+
+#include <gtest/gtest.h>
+
+#include "cli/unit_profile.h"
+
+namespace liftdesk {
+namespace {
+
+UnitProfile sampleProfile() {
+    UnitProfile p;
+    const char* values[] = {"analog-protocol", "digital", "auto", "15", "1200", "up-down", "ext-setting"};
+    for (std::size_t i = 0; i < kSettings.size(); ++i) p.settings[i] = values[i];
+    for (int port = 1; port <= kPortCount; ++port) p.floors[static_cast<std::size_t>(port - 1)] = "";
+    p.floors[0] = "123";
+    p.floors[15] = "00007";
+    p.hasExtensions = true;
+    p.extensions[{16, 1}] = "9";
+    p.extensions[{2, 5}] = "12345";
+    p.extensions[{2, 16}] = "0";
+    return p;
+}
+
+TEST(UnitProfile, WritesKeysInAFixedOrder) {
+    const std::string text = sampleProfile().toIni().serialize();
+    std::string expected =
+        "; Liftdesk unit profile: liftctl dump writes it, liftctl apply writes it into a unit.\n"
+        "[settings]\ndocking=analog-protocol\nsystem=digital\ncard=auto\nunlock1=15\nunlock2=1200\ncall=up-down\n"
+        "function=ext-setting\n[floors]\nport1=123\n";
+    for (int port = 2; port <= 15; ++port) expected += "port" + std::to_string(port) + "=\n";
+    expected += "port16=00007\n[extensions]\nid2.port5=12345\nid2.port16=0\nid16.port1=9\n";
+    EXPECT_EQ(text, expected);
+}
+
+TEST(UnitProfile, ReadsBackWhatItWrote) {
+    const UnitProfile original = sampleProfile();
+    UnitProfile read;
+    std::string error;
+    ASSERT_TRUE(UnitProfile::fromIni(IniDocument::parse(original.toIni().serialize()), read, error)) << error;
+    EXPECT_EQ(read.settings, original.settings);
+    EXPECT_EQ(read.floors, original.floors);
+    EXPECT_EQ(read.hasExtensions, original.hasExtensions);
+    EXPECT_EQ(read.extensions, original.extensions);
+    EXPECT_EQ(read.toIni().serialize(), original.toIni().serialize());
+}
+
+TEST(UnitProfile, StoresValuesAsTheUnitReadsThemBack) {
+    UnitProfile p;
+    std::string error;
+    ASSERT_TRUE(UnitProfile::fromIni(IniDocument::parse("[Settings]\nDocking = 2\nunlock1=17\ncall=UP-DOWN\n"
+                                                        "[FLOORS]\nPort3 = 42\n\n; a comment\n[extensions]\nid1.port2=\n"),
+                                     p, error))
+        << error;
+    EXPECT_EQ(p.settings[0], "analog-protocol");
+    EXPECT_EQ(p.settings[3], "15");
+    EXPECT_EQ(p.settings[5], "up-down");
+    EXPECT_FALSE(p.settings[1].has_value());  // not in the profile: neither written nor checked
+    EXPECT_EQ(p.floors[2], "42");
+    EXPECT_FALSE(p.floors[0].has_value());
+    EXPECT_TRUE(p.hasExtensions);
+    EXPECT_TRUE(p.extensions.empty());  // an empty pair says what leaving it out says
+    EXPECT_EQ(p.valueCount(), 4u);
+}
+
+TEST(UnitProfile, RefusesWhatItCannotApply) {
+    const struct {
+        const char* text;
+        const char* error;
+    } rows[] = {
+        {"[unit]\nx=1\n", "unknown section [unit]"},
+        {"[settings]\nspeed=9600\n", "[settings] speed: unknown setting"},
+        {"[settings]\ndocking=fast\n", "[settings] docking: docking 'fast' is not an option"},
+        {"[settings]\nunlock1=1201\n", "[settings] unlock1: unlock1 '1201' is not allowed: unlock1 is 15 to 1200 seconds"},
+        {"[settings]\nunlock2=15\n", "unlock2 is 30 to 1200 seconds"},
+        {"[floors]\nport17=1\n", "[floors] port17: unknown key: use port1 to port16"},
+        {"[floors]\nport01=1\n", "[floors] port01: unknown key"},
+        {"[floors]\nport0=1\n", "unknown key"},
+        {"[floors]\nport3=123456\n", "[floors] port3: floor '123456' is not allowed: a floor is 1 to 5 digits"},
+        {"[floors]\nport3=1a\n", "a floor is 1 to 5 digits"},
+        {"[extensions]\nid0.port1=5\n", "[extensions] id0.port1: unknown key: use idI.portP"},
+        {"[extensions]\nid1port1=5\n", "unknown key"},
+        {"[extensions]\nid1.port17=5\n", "unknown key"},
+        {"[extensions]\nid1.port1=123456\n", "[extensions] id1.port1: floor '123456' is not allowed"},
+        {"[settings]\nfunction=set-floor\n[extensions]\nid1.port1=5\n", "only with function=ext-setting"},
+        {"docking=disabled\n[settings]\n", "'docking=disabled' stands before any section"},
+        {"; nothing\n", "the profile holds no values"},
+        {"", "the profile holds no values"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        UnitProfile p;
+        std::string error;
+        EXPECT_FALSE(UnitProfile::fromIni(IniDocument::parse(row.text), p, error));
+        EXPECT_NE(error.find(row.error), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace liftdesk
