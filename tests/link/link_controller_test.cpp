@@ -285,6 +285,9 @@ TEST_F(LinkControllerTest, AStaleLinkLostLeavesALaterLinkOpen) {
 }
 
 TEST_F(LinkControllerTest, AThousandOpenCloseCyclesLeaveNothingBehind) {
+    // One cycle first: a sanitizer starts a helper thread of its own with the first thread.
+    link_.openAction(pty_.path(), "9600");
+    link_.closeAction();
     const std::size_t descriptors = test::openDescriptors();
     const std::size_t threads = test::threads();
     for (int i = 0; i < 1000; ++i) {
