@@ -1,0 +1,291 @@
+// The liftctl program against the liftdesk-sim program over a pseudo-terminal, as a technician's
+// script runs them: each command, a whole unit copied through a profile, time-outs and retries
+// against the unit's faults, and refused command lines that leave the line untouched.
+
+#include <gtest/gtest.h>
+#include <pty.h>
+
+#include <regex>
+
+#include "child_process.h"
+#include "hex_bytes.h"
+
+namespace liftdesk {
+namespace {
+
+using test::ChildProcess;
+using test::readText;
+
+struct Finished {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// One simulated unit, serving from start to the end of the test.
+class Unit {
+public:
+    Unit(const test::ScratchDir& dir, const std::string& name, std::vector<std::string> options = {})
+        : link_(dir.file(name)), out_(dir.file(name + ".out")), log_(dir.file(name + ".log")) {
+        std::vector<std::string> argv = {LIFTDESK_SIM_PATH, "--link", link_, "--verbose"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        ready_ = process_.start(argv, out_, log_) && test::waitForText(out_, "ready " + link_ + "\n");
+    }
+    ~Unit() {
+        process_.signal(SIGTERM);
+        process_.wait();
+    }
+
+    bool ready() const { return ready_; }
+    const std::string& link() const { return link_; }
+    std::string log() const { return readText(log_); }
+    // Requests the unit has read so far.
+    int requests() const {
+        const std::string text = log();
+        int n = 0;
+        for (std::size_t at = text.find("<- "); at != std::string::npos; at = text.find("<- ", at + 3)) ++n;
+        return n;
+    }
+
+private:
+    std::string link_, out_, log_;
+    ChildProcess process_;
+    bool ready_ = false;
+};
+
+class LiftctlProgram : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.ok()); }
+
+    Finished liftctl(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+        args.insert(args.begin(), LIFTCTL_PATH);
+        const std::string out = dir_.file("liftctl.out"), err = dir_.file("liftctl.err");
+        ChildProcess child;
+        if (!child.start(args, out, err, env)) return {-1, "", "could not start liftctl"};
+        const int status = child.wait();
+        return {status, readText(out), readText(err)};
+    }
+
+    Finished on(const Unit& unit, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--port", unit.link()});
+        return liftctl(args);
+    }
+
+    test::ScratchDir dir_;
+};
+
+TEST_F(LiftctlProgram, EachDeviceCommand) {
+    Unit unit(dir_, "ttyUnit");
+    ASSERT_TRUE(unit.ready()) << unit.log();
+    const struct {
+        std::vector<std::string> args;
+        const char* out;
+    } steps[] = {
+        {{"set", "floor", "12", "123"}, "set floor 12 123: done\n"},
+        {{"get", "floor", "12"}, "123\n"},
+        {{"delete", "floor", "12"}, "delete floor 12: done\n"},
+        {{"get", "floor", "12"}, "\n"},
+        {{"set", "docking", "analog-dry-contact"}, "set docking analog-dry-contact: done\n"},
+        {{"get", "docking"}, "analog-dry-contact\n"},
+        {{"set", "system", "2"}, "set system digital: done\n"},
+        {{"get", "system"}, "digital\n"},
+        {{"set", "card", "auto"}, "set card auto: done\n"},
+        {{"get", "card"}, "auto\n"},
+        {{"set", "unlock1", "1200"}, "set unlock1 1200: done\n"},
+        {{"get", "unlock1"}, "1200\n"},
+        {{"set", "unlock2", "30"}, "set unlock2 30: done\n"},
+        {{"get", "unlock2"}, "30\n"},
+        {{"set", "call", "up-down"}, "set call up-down: done\n"},
+        {{"get", "call"}, "up-down\n"},
+        {{"set", "function", "ext-setting"}, "set function ext-setting: done\n"},
+        {{"get", "function"}, "ext-setting\n"},
+        {{"set", "ext", "16", "16", "54321"}, "set ext 16 16 54321: done\n"},
+        {{"get", "ext", "16", "16"}, "54321\n"},
+        {{"delete", "ext", "16", "16"}, "delete ext 16 16: done\n"},
+        {{"get", "ext", "16", "16"}, "\n"},
+        {{"set", "floor", "1", "7"}, "set floor 1 7: done\n"},
+        {{"delete-all", "--yes"}, "delete-all: done\n"},
+        {{"get", "floor", "1"}, "\n"},
+        {{"--json", "get", "docking"}, "{\"command\":\"get\",\"request\":\"get docking\",\"value\":\"analog-dry-contact\",\"ok\":true}\n"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::PrintToString(step.args));
+        const Finished r = on(unit, step.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, step.out);
+        EXPECT_EQ(r.err, "");
+    }
+    // Each command was one request: nothing was repeated on a healthy line.
+    EXPECT_EQ(unit.requests(), static_cast<int>(std::size(steps)));
+
+    // The port may come from the environment instead.
+    const Finished fromEnv = liftctl({"get", "call"}, {"LIFTDESK_PORT=" + unit.link()});
+    EXPECT_EQ(fromEnv.status, 0) << fromEnv.err;
+    EXPECT_EQ(fromEnv.out, "up-down\n");
+}
+
+TEST_F(LiftctlProgram, DumpApplyIntoAFreshUnitAndDumpAgainIsIdentical) {
+    Unit a(dir_, "ttyA");
+    Unit b(dir_, "ttyB");
+    ASSERT_TRUE(a.ready() && b.ready());
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"set", "docking", "4"}, {"set", "card", "2"}, {"set", "unlock1", "95"}, {"set", "unlock2", "600"},
+             {"set", "call", "2"}, {"set", "floor", "1", "1"}, {"set", "floor", "9", "00"}, {"set", "floor", "10", "12345"},
+             {"set", "floor", "16", "99"}, {"set", "function", "ext-setting"}, {"set", "ext", "1", "16", "3"},
+             {"set", "ext", "9", "2", "4567"}})
+        ASSERT_EQ(on(a, args).status, 0);
+
+    const std::string first = dir_.file("a.ini"), second = dir_.file("b.ini");
+    const Finished dumpA = on(a, {"dump", first});
+    ASSERT_EQ(dumpA.status, 0) << dumpA.err;
+    const Finished apply = on(b, {"apply", first});
+    ASSERT_EQ(apply.status, 0) << apply.err;
+    EXPECT_EQ(apply.out.rfind("applied " + first + ": ", 0), 0u) << apply.out;
+    const Finished dumpB = on(b, {"dump", second});
+    ASSERT_EQ(dumpB.status, 0) << dumpB.err;
+
+    const std::string profile = readText(first);
+    EXPECT_EQ(readText(second), profile);
+    EXPECT_NE(profile.find("docking=digital-dry-contact\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("port9=00\n"), std::string::npos);
+    EXPECT_NE(profile.find("[extensions]\nid1.port16=3\nid9.port2=4567\n"), std::string::npos);
+
+    // The same dump on standard output.
+    const Finished toStdout = on(b, {"dump"});
+    EXPECT_EQ(toStdout.status, 0);
+    EXPECT_EQ(toStdout.out, profile);
+}
+
+TEST_F(LiftctlProgram, ApplyReportsADifferenceWithStatusOne) {
+    // A silent unit still takes what it is sent, but never confirms: apply must fail, not pretend.
+    Unit unit(dir_, "ttyUnit", {"--silent"});
+    ASSERT_TRUE(unit.ready());
+    test::writeText(dir_.file("p.ini"), "[floors]\nport1=5\n");
+    const Finished r = on(unit, {"--timeout", "30", "--retries", "0", "apply", dir_.file("p.ini")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no answer to 'set floor 1 5'"), std::string::npos) << r.err;
+}
+
+TEST_F(LiftctlProgram, TimesOutAndRetriesAgainstFaultyUnits) {
+    const struct {
+        const char* name;
+        std::vector<std::string> simOptions;
+        std::vector<std::string> args;
+        int status;
+        int requests;          // what the unit read: the first attempt and every retry
+        const char* expected;  // on standard output when it worked, in the error otherwise
+    } rows[] = {
+        {"silent", {"--silent"}, {"--timeout", "40", "get", "floor", "1"}, 1, 3,
+         "no answer to 'get floor 1' after 3 attempts of 40 ms"},
+        {"silent, no retries", {"--silent"}, {"--timeout", "40", "--retries", "0", "get", "card"}, 1, 1,
+         "no answer to 'get card' after 1 attempt of 40 ms"},
+        {"every answer corrupt", {"--corrupt-every", "1"}, {"--timeout", "40", "--retries", "1", "get", "call"}, 1, 2,
+         "16 byte(s) that formed no valid frame"},
+        {"every second answer corrupt", {"--corrupt-every", "2"}, {"--timeout", "40", "--retries", "1", "dump"}, 0, 23 + 22,
+         "[settings]\n"},
+        {"late answers", {"--delay-ms", "150"}, {"--timeout", "100", "--retries", "2", "get", "unlock1"}, 0, 2, "60\n"},
+        {"noise before answers", {"--noise", "9"}, {"--timeout", "200", "get", "docking"}, 0, 1, "disabled\n"},
+        {"answers in two parts", {"--split-ms", "20"}, {"--timeout", "200", "get", "system"}, 0, 1, "analog\n"},
+    };
+    int serial = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Unit unit(dir_, "ttyFaulty" + std::to_string(++serial), row.simOptions);
+        ASSERT_TRUE(unit.ready()) << unit.log();
+        const Finished r = on(unit, row.args);
+        EXPECT_EQ(r.status, row.status) << r.err;
+        if (row.status == 0) {
+            EXPECT_NE(r.out.find(row.expected), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.rfind("liftctl: " + unit.link() + ": ", 0), 0u) << r.err;
+            EXPECT_NE(r.err.find(row.expected), std::string::npos) << r.err;
+        }
+        EXPECT_EQ(unit.requests(), row.requests) << unit.log();
+    }
+}
+
+TEST_F(LiftctlProgram, RefusesBadInputBeforeSendingAnything) {
+    Unit unit(dir_, "ttyUnit");
+    ASSERT_TRUE(unit.ready());
+    test::writeText(dir_.file("bad.ini"), "[floors]\nport17=1\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } rows[] = {
+        {{"get", "floor", "17"}, "ports are 1 to 16"},
+        {{"set", "floor", "1", "123456"}, "a floor is 1 to 5 digits"},
+        {{"get", "ext", "0", "1"}, "IDs are 1 to 16"},
+        {{"set", "unlock1", "1201"}, "unlock1 is 15 to 1200 seconds"},
+        {{"set", "unlock2", "29"}, "unlock2 is 30 to 1200 seconds"},
+        {{"get", "speed"}, "unknown setting 'speed'"},
+        {{"set", "call", "sideways"}, "use none, down or up-down"},
+        {{"delete", "card"}, "only floors can be deleted"},
+        {{"delete-all"}, "add --yes to confirm"},
+        {{"get", "floor"}, "missing arguments"},
+        {{"get", "floor", "1", "2"}, "too many arguments"},
+        {{"reboot"}, "unknown command 'reboot'"},
+        {{"--timeout", "0", "get", "floor", "1"}, "--timeout '0' is not allowed"},
+        {{"--retries", "-1", "get", "floor", "1"}, "--retries '-1' is not allowed"},
+        {{"--baud", "x", "get", "floor", "1"}, "--baud 'x' is not allowed"},
+        {{"--verbose", "get", "floor", "1"}, "unknown option '--verbose'"},
+        {{"apply", dir_.file("bad.ini")}, "[floors] port17: unknown key"},
+        {{"apply", dir_.file("missing.ini")}, "cannot read the profile"},
+        {{"decode", "82 02"}, "2 bytes given: a frame is 8 bytes"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.args));
+        const Finished r = on(unit, row.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(row.message), std::string::npos) << r.err;
+    }
+    const Finished noPort = liftctl({"get", "floor", "1"});
+    EXPECT_EQ(noPort.status, 2);
+    EXPECT_NE(noPort.err.find("LIFTDESK_PORT"), std::string::npos);
+    EXPECT_EQ(unit.requests(), 0) << unit.log();
+
+    // A device that cannot be opened is a device failure, not a usage error.
+    const Finished missing = liftctl({"--port", dir_.file("no-such-tty"), "get", "floor", "1"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err.rfind("liftctl: " + dir_.file("no-such-tty") + ": ", 0), 0u) << missing.err;
+}
+
+TEST_F(LiftctlProgram, MonitorPrintsWhatArrivesUntilInterrupted) {
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    ::close(slave);  // liftctl opens the terminal side itself
+
+    const std::string out = dir_.file("monitor.out"), err = dir_.file("monitor.err");
+    ChildProcess monitor;
+    ASSERT_TRUE(monitor.start({LIFTCTL_PATH, "--port", name, "monitor"}, out, err));
+    // The terminal side is set up once liftctl has it open; bytes written before may be flushed.
+    std::vector<std::uint8_t> bytes = test::hexBytes("63 02 12 BF FF F1 23 2A 55 63 0D 00 0F FF FF FF 1F");
+    bool seen = false;
+    for (int attempt = 0; attempt < 200 && !seen; ++attempt) {
+        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        seen = test::waitForText(out, "answer to delete-all: done\n", 50);
+    }
+    ASSERT_TRUE(seen) << readText(err);
+    monitor.signal(SIGINT);
+    EXPECT_EQ(monitor.wait(), 0) << readText(err);
+    ::close(master);
+    EXPECT_NE(readText(out).find("63 02 12 BF FF F1 23 2A  answer to get floor 12: 123\n"), std::string::npos)
+        << readText(out);
+}
+
+TEST_F(LiftctlProgram, HelpAndOfflineCommandsNeedNoDevice) {
+    const Finished help = liftctl({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: liftctl"), std::string::npos);
+    const Finished encode = liftctl({"encode", "set", "floor", "16", "12345"});
+    EXPECT_EQ(encode.status, 0);
+    EXPECT_EQ(encode.out, "82 01 16 DF F1 23 45 53\n");
+    const Finished decode = liftctl({"decode", "63 05 FF 00 FF FF 0D 11"});
+    EXPECT_EQ(decode.status, 0);
+    EXPECT_EQ(decode.out, "answer to get unlock1: 60\n");
+}
+
+}  // namespace
+}  // namespace liftdesk
