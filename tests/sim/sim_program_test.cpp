@@ -5,11 +5,9 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-
+#include "tests/cli/scratch_dir.h"
 #include "tests/sim/pty_client.h"
 #include "tests/sim/sim_process.h"
-#include "tests/sim/temp_dir.h"
 
 namespace liftdesk {
 namespace {
@@ -22,7 +20,7 @@ bool exists(const std::string& path) {
 class SimProgramStops : public ::testing::TestWithParam<int> {};
 
 TEST_P(SimProgramStops, AfterServingAndRemovesTheLink) {
-    test::TempDir dir;
+    test::ScratchDir dir;
     const std::string link = dir.file("ttyUnit");
     test::SimProcess sim({"--link", link});
     ASSERT_EQ(sim.firstLine(), "ready " + link);
@@ -41,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, SimProgramStops, ::testing::Values(SIGTERM, SI
                          [](const auto& info) { return info.param == SIGTERM ? "Term" : "Int"; });
 
 TEST(SimProgram, KeepsItsStateAcrossARestart) {
-    test::TempDir dir;
+    test::ScratchDir dir;
     const std::string link = dir.file("ttyUnit");
     const std::string state = dir.file("unit.ini");
     {
@@ -61,7 +59,7 @@ TEST(SimProgram, KeepsItsStateAcrossARestart) {
 }
 
 TEST(SimProgram, VerboseLogsOnStandardError) {
-    test::TempDir dir;
+    test::ScratchDir dir;
     const std::string link = dir.file("ttyUnit");
     test::SimProcess sim({"--link", link, "--verbose"});
     ASSERT_EQ(sim.firstLine(), "ready " + link);
@@ -86,8 +84,8 @@ void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 class SimProgramRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(SimProgramRefuses, WithAMessageAndStatusTwo) {
-    test::TempDir dir;
-    std::ofstream(dir.file("taken")) << "x";
+    test::ScratchDir dir;
+    test::writeText(dir.file("taken"), "x");
     std::vector<std::string> args = GetParam().args;
     for (auto& a : args)
         if (a[0] == '@') a = dir.file(a.substr(1));

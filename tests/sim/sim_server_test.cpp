@@ -4,12 +4,11 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
 #include <mutex>
 
 #include "sim/sim_server.h"
+#include "tests/cli/scratch_dir.h"
 #include "tests/sim/pty_client.h"
-#include "tests/sim/temp_dir.h"
 #include "tests/sim/unit_scripts.h"
 
 namespace liftdesk {
@@ -22,7 +21,7 @@ constexpr const char* kQuery12 = "82 02 12 8F FF FF FF A0";
 constexpr const char* kQuery12Answer = "63 02 12 8F FF FF FF 60";
 
 struct Served {
-    test::TempDir dir;
+    test::ScratchDir dir;
     std::mutex logMutex;
     std::vector<std::string> logLines;
     std::unique_ptr<SimServer> server;
@@ -104,7 +103,7 @@ TEST(SimServerSession, StopRemovesTheLinkAndRefusesAnExistingPath) {
     s.server->stop();
     EXPECT_FALSE(exists(link));
 
-    std::ofstream(link) << "keep me";
+    test::writeText(link, "keep me");
     SimOptions o;
     o.linkPath = link;
     SimServer second(o, [](const std::string&) {});
@@ -112,10 +111,7 @@ TEST(SimServerSession, StopRemovesTheLinkAndRefusesAnExistingPath) {
     EXPECT_FALSE(second.start(error));
     EXPECT_NE(error.find(link), std::string::npos) << error;
     second.stop();
-    std::ifstream in(link);
-    std::string kept;
-    std::getline(in, kept);
-    EXPECT_EQ(kept, "keep me");
+    EXPECT_EQ(test::readText(link), "keep me");
 }
 
 TEST(SimServerState, SurvivesARestart) {
@@ -137,9 +133,9 @@ TEST(SimServerState, SurvivesARestart) {
 
 TEST(SimServerState, RefusesAStateFileItCannotRead) {
     if (geteuid() == 0) GTEST_SKIP() << "running as root: an unreadable file is readable anyway";
-    test::TempDir dir;
+    test::ScratchDir dir;
     const std::string path = dir.file("locked.ini");
-    std::ofstream(path) << "[Floors]\nPort3=123\n";
+    test::writeText(path, "[Floors]\nPort3=123\n");
     chmod(path.c_str(), 0);
     SimOptions o;
     o.linkPath = dir.file("unit");
@@ -152,7 +148,7 @@ TEST(SimServerState, RefusesAStateFileItCannotRead) {
 }
 
 TEST(SimServerState, RefusesAStateFileItCannotWrite) {
-    test::TempDir dir;
+    test::ScratchDir dir;
     SimOptions o;
     o.linkPath = dir.file("unit");
     o.statePath = dir.file("no/such/dir/unit.ini");
