@@ -1,0 +1,49 @@
+#include "app/config_app.h"
+
+#include <QApplication>
+#include <QStyle>
+
+#include <sys/stat.h>
+
+#include "i18n/file_locations.h"
+#include "protocol/trace.h"
+
+namespace liftdesk {
+
+CConfigApp::CConfigApp() : CConfigApp(Options()) {}
+
+CConfigApp::CConfigApp(Options options) : options_(std::move(options)) {}
+
+CConfigApp::~CConfigApp() {
+    // The window (and the link it owns) goes before the catalog its worker looks texts up in.
+    window_.reset();
+}
+
+void CConfigApp::initInstance() {
+    const std::string directory = currentDirectory();
+    trace("szCurPath=%s\n", directory.c_str());
+    settingsPath_ = settingsPathIn(directory);
+    struct stat info {};
+    if (::stat(settingsPath_.c_str(), &info) != 0) trace(" not find\n");
+
+    catalog_ = std::make_unique<LanguageCatalog>(settingsPath_, languageDirIn(directory));
+    catalog_->selectLanguage({});
+
+    // One look on every desktop, so that the layout checked here is the layout users get.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    CMainDlg::Options windowOptions;
+    windowOptions.presenter = options_.presenter;
+    windowOptions.pause = options_.pause;
+    windowOptions.initialPort = options_.initialPort;
+    window_ = std::make_unique<CMainDlg>(*catalog_, std::move(windowOptions));
+}
+
+int CConfigApp::run() {
+    if (!window_) initInstance();
+    window_->exec();
+    window_.reset();
+    return 0;
+}
+
+}  // namespace liftdesk

@@ -1,0 +1,46 @@
+#pragma once
+// The application: finds the settings file in the current directory, selects the language, runs
+// the main window modally and closes the link when it ends.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "i18n/language_catalog.h"
+#include "ui/main_dlg.h"
+#include "ui/notice_presenter.h"
+
+namespace liftdesk {
+
+class CConfigApp {
+public:
+    struct Options {
+        NoticePresenter* presenter = nullptr;  // nullptr: real modal dialogs
+        std::function<void(int ms)> pause;     // empty: the link sleeps
+        QString initialPort = QStringLiteral("com1");
+    };
+
+    CConfigApp();
+    explicit CConfigApp(Options options);
+    ~CConfigApp();
+
+    // Settings path, language and the initialised main window, not yet shown. Writes the start-up
+    // traces. Needs a QApplication.
+    void initInstance();
+    // Runs the window modally; returns once it is closed and the link with it.
+    int run();
+
+    CMainDlg* mainWindow() const { return window_.get(); }
+    LanguageCatalog* catalog() const { return catalog_.get(); }
+    const std::string& settingsPath() const { return settingsPath_; }
+
+private:
+    Options options_;
+    std::string settingsPath_;
+    std::unique_ptr<LanguageCatalog> catalog_;
+    std::unique_ptr<CMainDlg> window_;
+};
+
+}  // namespace liftdesk

@@ -1,0 +1,116 @@
+// Start-up from the current directory: settings file, language, window defaults, traces, exit.
+#include <QComboBox>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/config_app.h"
+#include "i18n/ini_file.h"
+#include "protocol/port_rows.h"
+#include "protocol/trace.h"
+#include "tests/app/current_dir.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace liftdesk::test {
+namespace {
+
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousSink_ = setTraceSink([this](const std::string& line) { traces += line; });
+    }
+    void TearDown() override {
+        app.reset();
+        setTraceSink(previousSink_);
+    }
+    void start() {
+        CConfigApp::Options options;
+        options.presenter = &presenter;
+        options.pause = [](int) {};
+        app = std::make_unique<CConfigApp>(std::move(options));
+        app->initInstance();
+    }
+    std::string text(int id) const { return app->mainWindow()->controlText(id).toStdString(); }
+    int entries(int id) const { return app->mainWindow()->list(id)->count(); }
+
+    WorkDir dir;
+    RecordingPresenter presenter;
+    std::unique_ptr<CConfigApp> app;
+    std::string traces;
+
+private:
+    TraceSink previousSink_;
+};
+
+TEST_F(StartUp, WithoutSettingsFileOpensInEnglishAndCreatesTheFile) {
+    dir.addShippedLanguages(/*withSettings=*/false);
+    CurrentDir here(dir.path());
+    ASSERT_TRUE(here.ok());
+    start();
+    EXPECT_EQ(traces, "szCurPath=" + dir.path().toStdString() + "\n not find\n");
+    EXPECT_EQ(app->settingsPath(), dir.settingsPath());
+    ASSERT_TRUE(QFile::exists(dir.path(QStringLiteral("setting.ini"))));
+    EXPECT_EQ(readProfileString(dir.settingsPath(), "Setting", "Language"), "English");
+    const std::string english = dir.path(QStringLiteral("Language/English.ini")).toStdString();
+    EXPECT_EQ(text(1005), readProfileString(english, "String", "IDD102_1005"));
+    EXPECT_EQ(text(1016), readProfileString(english, "String", "IDD1016_ITEM1"));
+    EXPECT_EQ(app->mainWindow()->windowTitle().toStdString(), readProfileString(english, "String", "IDD102_Title"));
+}
+
+TEST_F(StartUp, WithSettingsFileUsesTheRecordedLanguageAndTracesNoMiss) {
+    dir.addShippedLanguages();
+    writeProfileString(dir.settingsPath(), "Setting", "Language", "Chinese");
+    CurrentDir here(dir.path());
+    start();
+    EXPECT_EQ(traces, "szCurPath=" + dir.path().toStdString() + "\n");
+    EXPECT_EQ(text(1005), readProfileString(dir.path(QStringLiteral("Language/Chinese.ini")).toStdString(), "String",
+                                            "IDD102_1005"));
+    EXPECT_EQ(text(1017), "中文");
+}
+
+TEST_F(StartUp, WithoutLanguageFilesKeepsBuiltInTextsAndEmptiesTheOptionLists) {
+    CurrentDir here(dir.path());
+    start();
+    EXPECT_EQ(text(1005), "打开");
+    EXPECT_EQ(text(1146), "1.协议对接方式和干接点对接方式选择");
+    EXPECT_EQ(text(portRow(12).label), "端口12");
+    EXPECT_EQ(app->mainWindow()->windowTitle(), QStringLiteral("LiftdeskV1.0"));
+    for (int id : {1008, 1014, 1016, 1019, 1020}) EXPECT_EQ(entries(id), 0) << id;
+    EXPECT_EQ(entries(1017), 0);
+    EXPECT_EQ(text(1163), "");  // the header is looked up, and nothing is found
+    // The defaults are still there, and the settings file names the language asked for.
+    EXPECT_EQ(text(1003), "com1");
+    EXPECT_EQ(text(1015), "60");
+    EXPECT_EQ(readProfileString(dir.settingsPath(), "Setting", "Language"), "English");
+    // Notices have nothing to say, but are still shown.
+    app->mainWindow()->buttonClicked(portRow(1).query);
+    EXPECT_EQ(presenter.notices, std::vector<std::string>{""});
+}
+
+TEST_F(StartUp, TheTimerRunsEveryHundredMillisecondsAndLowersTheCountdown) {
+    dir.addShippedLanguages();
+    CurrentDir here(dir.path());
+    start();
+    CMainDlg* window = app->mainWindow();
+    EXPECT_EQ(window->timer()->interval(), 100);
+    EXPECT_TRUE(window->timer()->isActive());
+    window->link().countdown().rearm();
+    window->timerTick();
+    EXPECT_EQ(window->link().countdown().value(), 39);
+    for (int i = 0; i < 50; ++i) window->timerTick();
+    EXPECT_EQ(window->link().countdown().value(), 0);
+}
+
+TEST_F(StartUp, ClosingTheWindowEndsTheRun) {
+    dir.addShippedLanguages();
+    CurrentDir here(dir.path());
+    start();
+    CMainDlg* window = app->mainWindow();
+    QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Escape); });
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_EQ(app->mainWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace liftdesk::test

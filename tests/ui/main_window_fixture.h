@@ -1,0 +1,41 @@
+#pragma once
+// A main window over a scratch directory, with a recording presenter and no pauses.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "i18n/language_catalog.h"
+#include "protocol/port_rows.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/main_dlg.h"
+
+namespace liftdesk::test {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    // Creates the catalog and the window; call after preparing `dir`.
+    void open(const std::string& language = {}) {
+        catalog = std::make_unique<LanguageCatalog>(dir.settingsPath(), dir.languageDir());
+        catalog->selectLanguage(language);
+        CMainDlg::Options options;
+        options.presenter = &presenter;
+        options.pause = [](int) {};
+        window = std::make_unique<CMainDlg>(*catalog, std::move(options));
+    }
+    void TearDown() override {
+        window.reset();
+        catalog.reset();
+    }
+
+    std::string text(int id) const { return window->controlText(id).toStdString(); }
+    template <typename T>
+    T* get(int id) const { return window->controls().get<T>(id); }
+
+    WorkDir dir;
+    RecordingPresenter presenter;
+    std::unique_ptr<LanguageCatalog> catalog;
+    std::unique_ptr<CMainDlg> window;
+};
+
+}  // namespace liftdesk::test

@@ -1,0 +1,132 @@
+// The notice's width rule, the confirmation, the about box, and Escape on each.
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "i18n/language_catalog.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/about_dlg.h"
+#include "ui/confirm_dlg.h"
+#include "ui/notice_dlg.h"
+#include "ui/notice_width.h"
+
+namespace liftdesk::test {
+namespace {
+
+struct WidthCase {
+    int columns, width;
+};
+
+TEST(NoticeWidth, FollowsTheNarrowingSteps) {
+    const WidthCase cases[] = {{0, 171},  {10, 171}, {19, 171}, {20, 171}, {21, 180}, {25, 216}, {29, 252},
+                               {30, 261}, {31, 252}, {35, 288}, {40, 333}, {45, 351}, {50, 396}, {60, 450}};
+    for (const WidthCase& c : cases) EXPECT_EQ(noticeWidth(c.columns), c.width) << c.columns << " columns";
+    // Nine pixels per column from 21 to 29.
+    for (int n = 21; n < 29; ++n) EXPECT_EQ(noticeWidth(n + 1) - noticeWidth(n), 9) << n;
+}
+
+TEST(NoticeWidth, CountsWideCharactersTwiceLikeTheirCodePageBytes) {
+    const std::pair<const char*, int> cases[] = {
+        {"", 0},
+        {"Floor number set.", 17},
+        {"楼层号设置成功", 14},                          // seven CJK characters
+        {"端口1", 5},                                    // two wide, one narrow
+        {"“功能无效”。", 14},                            // quotes and full stop are two columns each
+        {"ＡＢ", 4},                                     // full-width Latin
+        {"café", 4},                                     // accented Latin stays narrow
+        {"\xE6\xA5", 1},                                 // a cut sequence counts once, no overrun
+    };
+    for (const auto& [text, columns] : cases) EXPECT_EQ(displayColumns(text), columns) << text;
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.addShippedLanguages();
+        catalog = std::make_unique<LanguageCatalog>(dir.settingsPath(), dir.languageDir());
+        catalog->selectLanguage("English");
+    }
+    WorkDir dir;
+    std::unique_ptr<LanguageCatalog> catalog;
+};
+
+TEST_F(DialogTest, NoticeIsAsWideAsItsTextNeedsAndCentresItsButton) {
+    const std::pair<std::string, int> cases[] = {
+        {"", 171}, {std::string(20, 'x'), 171}, {std::string(21, 'x'), 180}, {std::string(35, 'x'), 288},
+        {std::string(45, 'x'), 351}, {std::string(60, 'x'), 450}, {"删除成功删除成功删除成功", 207}};
+    for (const auto& [text, width] : cases) {
+        CNoticeDlg notice(*catalog);
+        notice.setText(text);
+        EXPECT_EQ(notice.width(), width) << text;
+        EXPECT_EQ(notice.text().toStdString(), text);
+        const QWidget* ok = notice.control(CNoticeDlg::kOkId);
+        EXPECT_EQ(ok->geometry(), QRect((width - 70) / 2, 40, 70, 20));
+        EXPECT_EQ(notice.control(CNoticeDlg::kTextLabelId)->geometry(), QRect(0, 10, width, 20));
+    }
+}
+
+TEST_F(DialogTest, NoticeIsRelabelledWhenItOpens) {
+    CNoticeDlg notice(*catalog);
+    notice.setText("Floor number set.");
+    EXPECT_EQ(notice.windowTitle().toStdString(), catalog->lookup("IDD130_Title", 999));
+    EXPECT_EQ(notice.controlText(CNoticeDlg::kOkId).toStdString(), catalog->lookup("IDD130_1", 999));
+    EXPECT_EQ(notice.text(), QStringLiteral("Floor number set."));
+}
+
+TEST_F(DialogTest, EscapeEndsEachDialogWithoutConfirming) {
+    CNoticeDlg notice(*catalog);
+    notice.setText("x");
+    CConfirmDlg confirm(*catalog);
+    confirm.setText("Delete?");
+    CAboutDlg about(*catalog);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&notice, &confirm, &about}) {
+        dialog->open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
+}
+
+TEST_F(DialogTest, ConfirmationIsConfirmedOnlyByOk) {
+    for (int button : {CConfirmDlg::kOkId, CConfirmDlg::kCancelId}) {
+        CConfirmDlg confirm(*catalog);
+        confirm.setText("Delete all?");
+        EXPECT_EQ(confirm.text(), QStringLiteral("Delete all?"));
+        confirm.open();
+        QTest::mouseClick(confirm.control(button), Qt::LeftButton);
+        EXPECT_EQ(confirm.result(), button == CConfirmDlg::kOkId ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
+TEST_F(DialogTest, ConfirmationAndAboutTakeTheLanguagesTexts) {
+    CConfirmDlg confirm(*catalog);
+    confirm.setText("q");
+    EXPECT_EQ(confirm.windowTitle().toStdString(), catalog->lookup("IDD134_Title", 999));
+    EXPECT_EQ(confirm.controlText(CConfirmDlg::kCancelId).toStdString(), catalog->lookup("IDD134_2", 999));
+    CAboutDlg about(*catalog);
+    EXPECT_EQ(about.windowTitle().toStdString(), catalog->lookup("IDD100_Title", 999));
+    EXPECT_EQ(about.controlText(CAboutDlg::kOkId).toStdString(), catalog->lookup("IDD100_1", 999));
+}
+
+TEST(DialogsWithoutLanguage, KeepTheirBuiltInTextsAndHaveNoCaption) {
+    WorkDir empty;
+    LanguageCatalog catalog(empty.settingsPath(), empty.languageDir());
+    catalog.selectLanguage({});
+    CNoticeDlg notice(catalog);
+    notice.setText("");
+    EXPECT_EQ(notice.width(), 171);
+    EXPECT_TRUE(notice.windowTitle().isEmpty());
+    CAboutDlg about(catalog);
+    EXPECT_TRUE(about.windowTitle().isEmpty());
+    EXPECT_TRUE(about.controlText(CAboutDlg::kOkId).isEmpty());
+    EXPECT_EQ(about.controlText(-1), QStringLiteral("V1.0_2013-05-29"));
+    CConfirmDlg confirm(catalog);
+    confirm.setText("q");
+    EXPECT_EQ(confirm.windowTitle(), QString::fromUtf8("提示"));
+    EXPECT_EQ(confirm.controlText(CConfirmDlg::kOkId), QString::fromUtf8("确定"));
+}
+
+}  // namespace
+}  // namespace liftdesk::test

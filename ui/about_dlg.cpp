@@ -1,0 +1,38 @@
+#include "ui/about_dlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/app_icon.h"
+#include "ui/dialog_font.h"
+#include "ui/dialog_units.h"
+
+namespace liftdesk {
+
+CAboutDlg::CAboutDlg(const LanguageCatalog& catalog, QWidget* parent) : LabelledDialog(parent) {
+    setFont(dialogFont(9));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    const DialogUnits du(font());
+    setFixedSize(du.x(235), du.y(55));
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(appIcon().pixmap(32, 32));
+    icon->setGeometry(du.x(11), du.y(17), 32, 32);
+    icon->setAccessibleName(QStringLiteral("Liftdesk"));
+
+    auto* version = new QLabel(QStringLiteral("V1.0_2013-05-29"), this);
+    version->setTextFormat(Qt::PlainText);
+    version->setGeometry(du.rect(40, 14, 119, 8));
+    controls_.add(ControlMap::kStaticId, version);
+
+    auto* ok = new QPushButton(this);
+    ok->setGeometry(du.rect(178, 7, 50, 14));
+    ok->setDefault(true);
+    ok->setAccessibleName(QStringLiteral("OK"));
+    controls_.add(kOkId, ok);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    catalog.applyTexts(*this, kDialogId);
+}
+
+}  // namespace liftdesk

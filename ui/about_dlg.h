@@ -1,0 +1,16 @@
+#pragma once
+// The about box (dialog 100): icon, version, one button; re-labelled when it opens.
+
+#include "ui/labelled_dialog.h"
+
+namespace liftdesk {
+
+class CAboutDlg : public LabelledDialog {
+public:
+    static constexpr int kDialogId = 100;
+    static constexpr int kOkId = 1;
+
+    CAboutDlg(const LanguageCatalog& catalog, QWidget* parent = nullptr);
+};
+
+}  // namespace liftdesk

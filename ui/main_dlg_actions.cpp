@@ -1,0 +1,75 @@
+// The main window's button actions: link bar, port rows, settings groups and the monitor.
+#include <QComboBox>
+
+#include <iostream>
+
+#include "protocol/frames.h"
+#include "protocol/port_rows.h"
+#include "ui/button_action.h"
+#include "ui/main_dlg.h"
+
+namespace liftdesk {
+
+namespace {
+class WindowInputs : public ActionInputs {
+public:
+    explicit WindowInputs(const CMainDlg& window) : window_(window) {}
+    int selection(int listId) const override {
+        const QComboBox* options = window_.list(listId);
+        return options ? options->currentIndex() : -1;
+    }
+    std::string text(int controlId) const override { return window_.controlText(controlId).toStdString(); }
+
+private:
+    const CMainDlg& window_;
+};
+}  // namespace
+
+void CMainDlg::buttonClicked(int id) {
+    switch (id) {
+    case 1005:
+        link_->openAction(controlText(1003).toStdString(), controlText(1004).toStdString());
+        showOpenFailure();
+        return;
+    case 1006: link_->closeAction(); return;
+    case 1010: link_->rawSend(controlText(1009).toStdString()); return;
+    case 1013:
+        link_->clearMonitor();
+        setControlText(1009, {});
+        pushMonitorLogs(link_->monitor().textLog(), link_->monitor().hexLog());
+        return;
+    default: break;
+    }
+
+    const ButtonAction action = planButtonAction(id, extensionMode_.load(), WindowInputs(*this));
+    switch (action.kind) {
+    case ButtonAction::Kind::None: break;
+    case ButtonAction::Kind::Request:
+        link_->sendRequest(action.code, action.param,
+                           [this](int port) { return controlText(portRow(port).floorBox).toStdString(); });
+        break;
+    case ButtonAction::Kind::Refuse: showNotice(lookup(action.noticeKey.c_str(), action.noticeCapacity)); break;
+    case ButtonAction::Kind::AskDeleteAll: deleteAll(); break;
+    case ButtonAction::Kind::ClearPortBoxes: clearPortBoxes(); break;
+    }
+}
+
+void CMainDlg::deleteAll() {
+    if (!presenter_->askDeleteAll(lookup("IDD_MESSAGE28", kLongText))) return;
+    link_->markDeleteAll();
+    link_->sendRequest(CMD_EXT_DELETE, 0);
+}
+
+void CMainDlg::showOpenFailure() {
+    // The status line only says that Open failed; its tooltip and standard error say why.
+    QWidget* status = control(1018);
+    if (link_->status() != LinkStatus::OpenFailed) {
+        status->setToolTip(QString());
+        return;
+    }
+    const std::string reason = link_->lastOpenErrorText();
+    status->setToolTip(QString::fromStdString(reason));
+    std::cerr << "liftdesk: " << reason << std::endl;
+}
+
+}  // namespace liftdesk

@@ -1,0 +1,77 @@
+// The main window's language list, live switch and re-localisation.
+#include <QComboBox>
+#include <QSignalBlocker>
+
+#include "i18n/option_lists.h"
+#include "link/link_status.h"
+#include "ui/main_dlg.h"
+
+namespace liftdesk {
+
+void CMainDlg::fillLanguageList() {
+    QComboBox* languages = list(1017);
+    std::string currentDisplayName;
+    const auto entries = catalog_.languageList(currentDisplayName);
+
+    const QSignalBlocker quiet(languages);
+    languages->clear();
+    for (const auto& entry : entries) languages->addItem(QString::fromStdString(entry.displayName));
+    // The first entry that begins with the remembered name, without regard to case. No remembered
+    // name (no file declares the current language): no entry, so the list claims no language.
+    int selected = -1;
+    const QString remembered = QString::fromStdString(currentDisplayName);
+    if (!remembered.isEmpty()) {
+        for (int i = 0; i < languages->count() && selected < 0; ++i)
+            if (languages->itemText(i).startsWith(remembered, Qt::CaseInsensitive)) selected = i;
+    }
+    languages->setCurrentIndex(selected);
+    if (selected < 0) languages->setEditText(QString());
+    languageShown_ = languages->currentText();
+}
+
+void CMainDlg::languagePicked(int index) {
+    QComboBox* languages = list(1017);
+    if (index < 0 || index >= languages->count()) return;
+    const QString picked = languages->itemText(index);
+    if (picked == languageShown_) return;
+
+    catalog_.selectLanguage(catalog_.languageForDisplayName(picked.toStdString()));
+    catalog_.applyTexts(*this, kDialogId);
+    fillLanguageList();
+    relocalise();
+    afterRelabel();
+    update();
+}
+
+void CMainDlg::relocalise() {
+    if (const char* key = statusKey(link_->status())) setStatusText(lookup(key, kLongText));
+
+    // Result boxes first: they are matched against the entries of the previous language.
+    for (const OptionListSpec& spec : kOptionLists) {
+        const std::string boxText = controlText(spec.resultBox).toStdString();
+        if (boxText.empty()) continue;
+        const QComboBox* options = list(spec.listId);
+        std::vector<std::string> previous;
+        for (int i = 0; i < options->count() && i < spec.entries; ++i) previous.push_back(options->itemText(i).toStdString());
+        if (auto text = relocalizedResult(boxText, previous, spec, catalog_)) setControlText(spec.resultBox, *text);
+    }
+
+    // A missing key shrinks the list, but only from the first gap on: leaving out an entry in the
+    // middle would shift the ones after it, and the set buttons send the index, so the unit would
+    // get another option than the one shown. Every key of the family is tried again on each switch,
+    // so a list shrunk by a partial language file grows back with a complete one.
+    for (const OptionListSpec& spec : kOptionLists) {
+        QComboBox* options = list(spec.listId);
+        const int selected = options->currentIndex();
+        const QSignalBlocker quiet(options);
+        options->clear();
+        std::string text;
+        for (int k = 1; k <= spec.entries && catalog_.lookupSucceeded(optionKey(spec, k), kLongText, text); ++k)
+            options->addItem(QString::fromStdString(text));
+        options->setCurrentIndex(selected >= 0 && selected < options->count() ? selected : -1);
+    }
+
+    refreshHeaders(extensionMode_.load());
+}
+
+}  // namespace liftdesk

@@ -1,0 +1,39 @@
+#pragma once
+// The controls of the main window (dialog 102) as data: id, kind, place in dialog units and
+// built-in (Chinese) text, in window order; and the initial entries of its lists.
+
+#include <QStringList>
+
+#include <vector>
+
+namespace liftdesk {
+
+enum class ControlKind { Group, Label, CentredLabel, Box, MultiLineBox, List, EditableList, Button };
+
+struct ControlSpec {
+    int id;
+    ControlKind kind;
+    int x, y, width, height;  // dialog units
+    const char* text;         // UTF-8
+};
+
+constexpr int kMainDialogWidth = 549;   // dialog units
+constexpr int kMainDialogHeight = 366;
+
+// Window order, which is also the order of keyboard focus and of re-labelling.
+const std::vector<ControlSpec>& mainWindowControls();
+
+// Built-in entries of a list, as created (sorted where the list sorts); empty for other ids.
+QStringList initialListEntries(int listId);
+
+// Groups of controls that need more than their kind.
+bool isSortedList(int id);         // 1003, 1004
+bool isDigitsOnlyBox(int id);      // floor and ID boxes
+bool isMonitorControl(int id);     // the hidden raw-data monitor
+bool isInertButton(int id);        // 1025, 1121: shown disabled, no action
+bool isNoteLabel(int id);          // the six notes of group 7
+
+constexpr int kNotesGroupId = 1150;
+constexpr int kStatusLineId = 1018;
+
+}  // namespace liftdesk

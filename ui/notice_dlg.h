@@ -1,0 +1,31 @@
+#pragma once
+// The one-line notice (dialog 130): as wide as its text needs, re-labelled when it opens.
+
+#include <string>
+
+#include "ui/labelled_dialog.h"
+
+class QLabel;
+class QPushButton;
+
+namespace liftdesk {
+
+class CNoticeDlg : public LabelledDialog {
+public:
+    static constexpr int kDialogId = 130;
+    static constexpr int kTextLabelId = 1159;
+    static constexpr int kOkId = 1;
+
+    CNoticeDlg(const LanguageCatalog& catalog, QWidget* parent = nullptr);
+
+    // Sizes the dialog to the text, shows the text and applies the language's texts.
+    void setText(const std::string& text);
+    QString text() const;
+
+private:
+    const LanguageCatalog& catalog_;
+    QLabel* label_;
+    QPushButton* ok_;
+};
+
+}  // namespace liftdesk
