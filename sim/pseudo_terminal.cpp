@@ -1,6 +1,7 @@
 #include "sim/pseudo_terminal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +14,18 @@ namespace liftdesk {
 
 namespace {
 std::string failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// A unit that was killed leaves its link pointing at a terminal that no longer exists; such a
+// link is taken over rather than refused, so a restart needs no cleaning up. Sets errno back to
+// EEXIST when the path is anything else.
+bool replaceDanglingLink(const std::string& path) {
+    struct stat entry {}, target {};
+    const bool dangling = lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) &&
+                          stat(path.c_str(), &target) != 0 && errno == ENOENT;
+    if (dangling && unlink(path.c_str()) == 0) return true;
+    errno = EEXIST;
+    return false;
+}
 }  // namespace
 
 bool PseudoTerminal::open(const std::string& linkPath, std::string& error) {
@@ -44,7 +57,9 @@ bool PseudoTerminal::open(const std::string& linkPath, std::string& error) {
         close();
         return false;
     }
-    if (symlink(name, linkPath.c_str()) != 0) {
+    bool linked = symlink(name, linkPath.c_str()) == 0;
+    if (!linked && errno == EEXIST && replaceDanglingLink(linkPath)) linked = symlink(name, linkPath.c_str()) == 0;
+    if (!linked) {
         error = failure(("cannot create " + linkPath).c_str());
         close();
         return false;

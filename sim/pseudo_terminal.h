@@ -14,7 +14,8 @@ public:
     ~PseudoTerminal() { close(); }
 
     // False, with `error` saying why and nothing left behind, when the pair cannot be opened or
-    // the link cannot be made (an existing file at linkPath is never replaced).
+    // the link cannot be made. An existing file at linkPath is never replaced, except a symbolic
+    // link whose target is gone.
     bool open(const std::string& linkPath, std::string& error);
     // Removes the link if it still points at this terminal, and closes both sides.
     void close();

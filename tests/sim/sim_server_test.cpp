@@ -114,6 +114,28 @@ TEST(SimServerSession, StopRemovesTheLinkAndRefusesAnExistingPath) {
     EXPECT_EQ(test::readText(link), "keep me");
 }
 
+TEST(SimServerSession, TakesOverOnlyALinkWhoseTargetIsGone) {
+    test::ScratchDir dir;
+    const std::string link = dir.file("unit");
+    SimOptions o;
+    o.linkPath = link;
+    std::string error;
+
+    // Left behind by a unit that was killed.
+    ASSERT_EQ(symlink(dir.file("gone").c_str(), link.c_str()), 0);
+    SimServer taker(o, [](const std::string&) {});
+    ASSERT_TRUE(taker.start(error)) << error;
+    EXPECT_TRUE(PtyClient(link).ok());
+    taker.stop();
+
+    test::writeText(dir.file("here"), "x");
+    ASSERT_EQ(symlink(dir.file("here").c_str(), link.c_str()), 0);
+    SimServer refused(o, [](const std::string&) {});
+    EXPECT_FALSE(refused.start(error));
+    EXPECT_NE(error.find("File exists"), std::string::npos) << error;
+    EXPECT_EQ(test::readText(link), "x");
+}
+
 TEST(SimServerState, SurvivesARestart) {
     Served s;
     SimOptions o;
