@@ -1,0 +1,143 @@
+// How long liftctl takes to dump a full unit (every setting, every port, all 256 extension pairs:
+// 279 round trips) from the simulated unit paced at 9600 baud, against the line time of the same
+// frames. Each round trip is two eight-byte frames, 16 bytes at 10 bits each: 16.7 ms at 9600 8N1.
+//
+// A pseudo-terminal carries bytes at once; the simulated unit paces only its answers. Argument 1
+// also paces the requests, one byte every 10/9600 s, as a real line would carry them; argument 0
+// leaves them unpaced, which shows what the tool adds on top of the answers' own line time.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "cli/liftctl_app.h"
+#include "cli/serial_transport.h"
+#include "i18n/ini_file.h"
+#include "protocol/trace.h"
+#include "sim/sim_server.h"
+#include "sim/unit_model.h"
+
+namespace liftdesk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBaud = 9600;
+constexpr int kRoundTrips = 7 + 16 + 16 * 16;
+constexpr double kByteSeconds = 10.0 / kBaud;
+constexpr double kRoundTripSeconds = 2 * 8 * kByteSeconds;
+
+// Writes a request one byte at a time at the line's pace, so the unit has it whole only after
+// the time a real line would take.
+class PacedTransport : public Transport {
+public:
+    explicit PacedTransport(std::unique_ptr<Transport> line) : line_(std::move(line)) {}
+    bool send(const std::uint8_t* data, std::size_t count) override {
+        const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kByteSeconds));
+        // A byte reaches the far end when its stop bit has gone out, one byte time after it started.
+        auto due = Clock::now();
+        for (std::size_t i = 0; i < count; ++i) {
+            due += step;
+            std::this_thread::sleep_until(due);
+            if (!line_->send(data + i, 1)) return false;
+        }
+        return true;
+    }
+    long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override {
+        return line_->receive(buffer, capacity, waitMs);
+    }
+
+private:
+    std::unique_ptr<Transport> line_;
+};
+
+// A unit in extension-number mode with a five-digit floor on every port and every pair, served at
+// 9600 baud from a state file in a fresh directory.
+class FullUnit {
+public:
+    FullUnit() {
+        char dir[] = "/tmp/liftctl-bench-XXXXXX";
+        if (!mkdtemp(dir)) return;
+        dir_ = dir;
+        UnitModel model;
+        model.handle(RequestFrame::create(CMD_PORT_FUNCTION, 4));
+        for (int port = 1; port <= 16; ++port) {
+            model.handle(RequestFrame::create(CMD_FLOOR_SET, adjustRequestParam(CMD_FLOOR_SET, port), 0xDF, 0xF1, 0x23,
+                                              0x45));
+            for (int id = 1; id <= 16; ++id)
+                model.handle(RequestFrame::create(CMD_EXT_SET, compositeAddress(id, port), 0xDF, 0xF5, 0x43, 0x21));
+        }
+        IniDocument state;
+        model.saveState(state);
+        if (!state.saveAtomic(dir_ + "/state.ini")) return;
+
+        SimOptions options;
+        options.linkPath = dir_ + "/unit";
+        options.statePath = dir_ + "/state.ini";
+        options.baud = kBaud;
+        sim_ = std::make_unique<SimServer>(options, [](const std::string&) {});
+        std::string error;
+        if (!sim_->start(error)) sim_.reset();
+    }
+    ~FullUnit() {
+        sim_.reset();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    bool ready() const { return sim_ != nullptr; }
+    std::string link() const { return dir_ + "/unit"; }
+
+private:
+    std::string dir_;
+    std::unique_ptr<SimServer> sim_;
+};
+
+void BM_DumpFullUnit(benchmark::State& state) {
+    setTraceSink([](const std::string&) {});
+    const bool paceRequests = state.range(0) != 0;
+    FullUnit unit;
+    if (!unit.ready()) {
+        state.SkipWithError("the simulated unit did not start");
+        return;
+    }
+
+    double seconds = 0;
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        LiftctlEnvironment env;
+        env.out = &out;
+        env.err = &err;
+        env.openTransport = [paceRequests](const std::string& device, long baud,
+                                           std::string& error) -> std::unique_ptr<Transport> {
+            std::unique_ptr<Transport> line = SerialTransport::open(device, baud, error);
+            if (line && paceRequests) return std::make_unique<PacedTransport>(std::move(line));
+            return line;
+        };
+        const auto start = Clock::now();
+        const int status = LiftctlApp(env).run({"--port", unit.link(), "--baud", std::to_string(kBaud), "dump"});
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        if (status != kExitSuccess || out.str().find("id16.port16=54321") == std::string::npos) {
+            state.SkipWithError(("dump failed: " + err.str()).c_str());
+            return;
+        }
+    }
+    const double perDump = seconds / static_cast<double>(state.iterations());
+    const double lineTime = kRoundTrips * kRoundTripSeconds;           // both frames of every round trip
+    const double answerTime = kRoundTrips * kRoundTripSeconds / 2;     // the part the unit paces itself
+    state.counters["round_trips"] = kRoundTrips;
+    state.counters["line_time_s"] = lineTime;
+    state.counters["dump_s"] = perDump;
+    // The unit answers at once (no --delay-ms): the line time is the whole budget.
+    state.counters["vs_line_time"] = perDump / lineTime;
+    state.counters["vs_paced_part"] = perDump / (paceRequests ? lineTime : answerTime);
+}
+BENCHMARK(BM_DumpFullUnit)->ArgName("paced_requests")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+}  // namespace liftdesk
