@@ -1,0 +1,71 @@
+// Codec throughput: answers assembled, validated and dispatched per second, with the effects they
+// yield, as the receive worker runs them.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "protocol/frame_assembler.h"
+#include "protocol/request_builder.h"
+#include "protocol/trace.h"
+
+namespace liftdesk {
+namespace {
+
+std::vector<std::uint8_t> mixedAnswers() {
+    const ResponseFrame frames[] = {
+        ResponseFrame::create(CMD_FLOOR_QUERY, 0x12, 0x30, 0xFF, 0xF1, 0x23),
+        ResponseFrame::create(CMD_FLOOR_SET, 3),
+        ResponseFrame::create(CMD_UNLOCK_TIME_1, 0xFF, 0x00, 0xFF, 0xFF, 0x0D),
+        ResponseFrame::create(CMD_DOCKING_MODE, 4, 0x8F, 0xFF, 0xFF, 2),
+        ResponseFrame::create(CMD_FLOOR_DELETE, 5),
+        ResponseFrame::create(CMD_SYSTEM_TYPE, 1),
+        ResponseFrame::create(CMD_ELEVATOR_CALL, 3, 0x8F, 0xFF, 0xFF, 1),
+        ResponseFrame::create(CMD_PORT_FUNCTION, 5, 0x8F, 0xFF, 0xFF, 1),
+    };
+    std::vector<std::uint8_t> stream;
+    for (int repeat = 0; repeat < 32; ++repeat)
+        for (const ResponseFrame& f : frames) stream.insert(stream.end(), f.bytes.begin(), f.bytes.end());
+    return stream;
+}
+
+void BM_AssembleAndDispatch(benchmark::State& state) {
+    setTraceSink([](const std::string&) {});
+    const std::vector<std::uint8_t> stream = mixedAnswers();
+    const std::size_t chunk = static_cast<std::size_t>(state.range(0));
+    ExtensionMode mode{false};
+    InactivityCountdown countdown;
+    ResponseDispatcher dispatcher([](const std::string& key, int) { return key; }, mode);
+    FrameAssembler assembler(dispatcher, countdown);
+    WindowEffects out;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < stream.size(); i += chunk) {
+            assembler.pollTick();
+            countdown.rearm();
+            out.clear();
+            assembler.feed(stream.data() + i, std::min(chunk, stream.size() - i), out);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.counters["frames/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(stream.size() / kFrameSize),
+        benchmark::Counter::kIsRate);
+    setTraceSink({});
+}
+BENCHMARK(BM_AssembleAndDispatch)->Arg(8)->Arg(256);
+
+void BM_BuildFloorSetRequest(benchmark::State& state) {
+    setTraceSink([](const std::string&) {});
+    RequestBuilder builder;
+    const RequestBuilder::FloorBoxReader reader = [](int) { return std::string("12345"); };
+    for (auto _ : state) {
+        RequestOutcome out = builder.build(CMD_FLOOR_SET, 16, true, false, reader);
+        benchmark::DoNotOptimize(out.frame.bytes);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    setTraceSink({});
+}
+BENCHMARK(BM_BuildFloorSetRequest);
+
+}  // namespace
+}  // namespace liftdesk

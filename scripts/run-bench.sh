@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs every benchmark program of a Release build and prints one table of the figures that matter
+# (each benchmark's custom counters, items per second and time per iteration).
+# Usage: scripts/run-bench.sh BUILD_DIR
+set -euo pipefail
+build=${1:-build-bench}
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+echo "machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+echo
+for program in "$build"/bench/*_bench; do
+  [ -x "$program" ] || continue
+  name=$(basename "$program")
+  echo "running $name ..." >&2
+  "$program" --benchmark_format=csv >"$out/$name.csv" 2>"$out/$name.err" || {
+    echo "FAILED: $name" >&2; cat "$out/$name.err" >&2; exit 1; }
+done
+
+printf '| %-44s | %-16s | %14s |\n' benchmark figure value
+printf '|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..18})" "$(printf -- '-%.0s' {1..16})"
+for csv in "$out"/*.csv; do
+  awk -F, '
+    /^name,/ { gsub(/"/, ""); for (i = 1; i <= NF; i++) col[i] = $i; header = 1; next }
+    !header { next }
+    {
+      gsub(/"/, "", $1)
+      printed = 0
+      for (i = 11; i <= NF; i++) if ($i != "") {
+        printf "| %-44s | %-16s | %14.4g |\n", $1, col[i], $i; printed = 1
+      }
+      if ($7 != "") { printf "| %-44s | %-16s | %14.4g |\n", $1, "items/s", $7; printed = 1 }
+      if (!printed) printf "| %-44s | %-16s | %14.4g |\n", $1, "time/iter (" $5 ")", $3
+    }' "$csv"
+done
