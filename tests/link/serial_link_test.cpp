@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -210,19 +211,15 @@ TEST_F(SerialLinkTest, CarriesEveryByteUnchangedBothWays) {
 TEST_F(SerialLinkTest, WriteToAPeerThatNeverReadsGivesUp) {
     CSerialLink link;
     ASSERT_TRUE(link.open(pty_.path(), 9600));
-    // The kernel moves bytes on towards the reader's buffer behind the writer's back, so the line
-    // counts as full only once it has stayed unwritable for a while.
-    const Bytes filler(4096, 0x55);
-    pollfd writable{link.nativeHandle(), POLLOUT, 0};
-    do {
-        while (::write(link.nativeHandle(), filler.data(), filler.size()) > 0) {
-        }
-        ASSERT_EQ(errno, EAGAIN);
-    } while (::poll(&writable, 1, 200) > 0);
+    // A line whose output is suspended takes no byte at all, like a peer that has stopped reading
+    // with every buffer on the way full; filling the buffers instead races the kernel's flushing.
+    ASSERT_EQ(::tcflow(link.nativeHandle(), TCOOFF), 0);
     const FrameBytes frame = RequestFrame::create(CMD_FLOOR_QUERY, 0x12).bytes;
     EXPECT_EQ(link.write(frame.data(), frame.size()), 0u);
     EXPECT_TRUE(link.isOpen());
     EXPECT_FALSE(link.deviceGone());
+    ASSERT_EQ(::tcflow(link.nativeHandle(), TCOON), 0);
+    EXPECT_EQ(link.write(frame.data(), frame.size()), frame.size());
 }
 
 TEST_F(SerialLinkTest, NoticesThatTheDeviceWentAway) {
