@@ -34,6 +34,8 @@ cp -r "$root/res/Language" "$rundir/Language"
 
 link="$rundir/unit"
 log="$rundir/sim.log"
+# A unit that was killed leaves its link behind, pointing at a terminal that is gone.
+if [[ -L "$link" && ! -e "$link" ]]; then rm -f "$link"; fi
 "$sim" --link "$link" --state "$rundir/unit-state.ini" >"$log" 2>&1 &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true' EXIT

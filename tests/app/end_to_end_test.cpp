@@ -1,0 +1,375 @@
+// The real window against the simulated unit over a pseudo-terminal, through the real link and
+// receive worker: buttons are clicked, boxes and notices read back.
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+#include "app/config_app.h"
+#include "i18n/ini_file.h"
+#include "protocol/port_rows.h"
+#include "tests/app/current_dir.h"
+#include "tests/sim/sim_process.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace liftdesk::test {
+namespace {
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.addShippedLanguages();
+        here = std::make_unique<CurrentDir>(dir.path());
+        ASSERT_TRUE(here->ok());
+        linkPath = dir.path(QStringLiteral("unit")).toStdString();
+    }
+    void TearDown() override {
+        app.reset();  // closes the link before the unit goes
+        unit.reset();
+        here.reset();
+    }
+
+    void startUnit(std::vector<std::string> options = {}) {
+        // A killed unit leaves its link behind. The new unit would take it for a live one when the
+        // kernel hands it the same terminal number, so it is cleared here, as a replug would.
+        const QFileInfo stale(QString::fromStdString(linkPath));
+        if (stale.isSymLink() && !stale.exists()) QFile::remove(stale.filePath());
+        options.insert(options.begin(), {"--link", linkPath});
+        unit = std::make_unique<SimProcess>(options);
+        const std::string ready = unit->firstLine(20000);
+        if (ready.empty()) unit->stop(SIGTERM);
+        ASSERT_EQ(ready, "ready " + linkPath) << unit->errors();
+    }
+    void startWindow() {
+        CConfigApp::Options options;
+        options.presenter = &presenter;
+        options.pause = [](int) {};
+        app = std::make_unique<CConfigApp>(std::move(options));
+        app->initInstance();
+    }
+    // The port box takes nine characters: the unit is named relative to the current directory.
+    void openLink() {
+        set(1003, "./unit");
+        click(1005);
+        ASSERT_TRUE(window()->link().isOpen()) << window()->link().lastOpenErrorText();
+        ASSERT_EQ(text(1018), longText("IDD_STATUS1"));
+    }
+    void start(std::vector<std::string> unitOptions = {}) {
+        startUnit(std::move(unitOptions));
+        startWindow();
+        openLink();
+    }
+
+    CMainDlg* window() const { return app->mainWindow(); }
+    void click(int id) { window()->controls().get<QPushButton>(id)->click(); }
+    void set(int id, const std::string& value) { window()->setControlText(id, value); }
+    void select(int listId, int index) { window()->list(listId)->setCurrentIndex(index); }
+    std::string text(int id) const { return window()->controlText(id).toStdString(); }
+    std::string shortText(const char* key) const { return app->catalog()->lookup(key, 99); }
+    std::string longText(const char* key) const { return app->catalog()->lookup(key, 999); }
+    std::string entry(int listId, int index) const { return window()->list(listId)->itemText(index).toStdString(); }
+
+    bool waitText(int id, const std::string& expected) {
+        const bool ok = waitFor([&] { return text(id) == expected; });
+        EXPECT_TRUE(ok) << "box " << id << " shows \"" << text(id) << "\", expected \"" << expected << "\"";
+        return ok;
+    }
+    bool waitNotice(const std::string& expected) {
+        const std::size_t before = seenNotices;
+        const bool ok = waitFor([&] { return presenter.notices.size() > before; });
+        EXPECT_TRUE(ok) << "no notice, expected \"" << expected << "\"";
+        if (!ok) return false;
+        seenNotices = presenter.notices.size();
+        EXPECT_EQ(presenter.notices.back(), expected);
+        EXPECT_EQ(presenter.notices.size(), before + 1) << "more notices than one";
+        return presenter.notices.back() == expected;
+    }
+    // A query whose answer is known proves that the unit has answered everything sent before it.
+    void syncWithUnit(int port = 16) {
+        set(portRow(port).floorBox, "sync");
+        click(portRow(port).query);
+        ASSERT_TRUE(waitFor([&] { return text(portRow(port).floorBox) != "sync"; }));
+    }
+    void pickLanguage(const QString& displayName) {
+        QComboBox* languages = window()->list(1017);
+        const int index = languages->findText(displayName);
+        ASSERT_GE(index, 0);
+        languages->setCurrentIndex(index);
+        emit languages->activated(index);
+    }
+
+    WorkDir dir;
+    std::unique_ptr<CurrentDir> here;
+    std::string linkPath;
+    std::unique_ptr<SimProcess> unit;
+    RecordingPresenter presenter;
+    std::size_t seenNotices = 0;
+    std::unique_ptr<CConfigApp> app;
+};
+
+TEST_F(EndToEnd, FloorsGoThereAndBackInNormalMode) {
+    start();
+    set(portRow(3).floorBox, "123");
+    click(portRow(3).set);
+    waitNotice(shortText("IDD_MESSAGE7"));
+    set(portRow(3).floorBox, "");
+    click(portRow(3).query);
+    waitText(portRow(3).floorBox, "123");
+
+    // Port 12 travels packed as 0x12 both ways.
+    set(portRow(12).floorBox, "45678");
+    click(portRow(12).set);
+    waitNotice(shortText("IDD_MESSAGE7"));
+    set(portRow(12).floorBox, "");
+    click(portRow(12).query);
+    waitText(portRow(12).floorBox, "45678");
+
+    click(portRow(3).del);
+    waitText(portRow(3).floorBox, "ffffff");
+    click(portRow(3).query);
+    waitText(portRow(3).floorBox, "");
+    click(portRow(12).query);
+    set(portRow(12).floorBox, "");
+    waitText(portRow(12).floorBox, "45678");  // deleting port 3 left port 12 alone
+}
+
+TEST_F(EndToEnd, DeleteAllSendsOnlyWhenConfirmed) {
+    start();
+    set(portRow(1).floorBox, "7");
+    click(portRow(1).set);
+    waitNotice(shortText("IDD_MESSAGE7"));
+
+    presenter.confirm = false;
+    click(1123);
+    ASSERT_EQ(presenter.questions, std::vector<std::string>{longText("IDD_MESSAGE28")});
+    EXPECT_FALSE(window()->link().deleteAllMarked());
+    set(portRow(1).floorBox, "");
+    click(portRow(1).query);
+    waitText(portRow(1).floorBox, "7");  // still set: nothing was deleted
+    EXPECT_EQ(presenter.notices.size(), seenNotices);
+
+    presenter.confirm = true;
+    click(1123);
+    waitNotice(shortText("IDD_MESSAGE29"));
+    EXPECT_FALSE(window()->link().deleteAllMarked());
+    click(portRow(1).query);
+    waitText(portRow(1).floorBox, "");
+    EXPECT_EQ(text(portRow(1).floorBox), "");  // the delete-all answer never writes "ffffff"
+}
+
+struct SettingGroup {
+    int list, setButton, queryButton, resultBox, option;
+    const char* acknowledgement;
+};
+
+// Each group is set to an option other than the factory one, then queried back.
+constexpr SettingGroup kGroups[] = {
+    {1016, 1086, 1087, 1088, 2, "IDD_MESSAGE16"}, {1014, 1082, 1083, 1084, 1, "IDD_MESSAGE13"},
+    {1008, 1073, 1072, 1059, 1, "IDD_MESSAGE9"},  {1019, 1075, 1081, 1074, 2, "IDD_MESSAGE21"},
+    {1020, 1122, 1125, 1124, 2, "IDD_MESSAGE24"},
+};
+
+TEST_F(EndToEnd, EverySettingIsSetThenQueriedInEnglishAndInChinese) {
+    start();
+    for (const SettingGroup& g : kGroups) {
+        SCOPED_TRACE(g.list);
+        select(g.list, g.option);
+        click(g.setButton);
+        waitNotice(shortText(g.acknowledgement));
+        click(g.queryButton);
+        waitText(g.resultBox, entry(g.list, g.option));
+    }
+    window()->list(1015)->setEditText(QStringLiteral("45"));
+    click(1076);
+    waitNotice(shortText("IDD_MESSAGE10"));
+    click(1077);
+    waitText(1070, "45");
+    window()->list(1011)->setEditText(QStringLiteral("120"));
+    click(1079);
+    waitNotice(shortText("IDD_MESSAGE11"));
+    click(1080);
+    waitText(1071, "120");
+
+    pickLanguage(QStringLiteral("Chinese"));
+    ASSERT_EQ(text(1018), longText("IDD_STATUS1"));
+    for (const SettingGroup& g : kGroups) {
+        SCOPED_TRACE(g.list);
+        EXPECT_EQ(text(g.resultBox), entry(g.list, g.option));  // re-localised in place
+        set(g.resultBox, "");
+        click(g.queryButton);
+        waitText(g.resultBox, entry(g.list, g.option));
+        click(g.setButton);
+        waitNotice(shortText(g.acknowledgement));
+    }
+    EXPECT_NE(entry(1016, 2), readProfileString(dir.path(QStringLiteral("Language/English.ini")).toStdString(),
+                                                "String", "IDD1016_ITEM3"));
+}
+
+TEST_F(EndToEnd, PortFunctionFourSwitchesToExtensionNumbersAndBack) {
+    start();
+    set(portRow(2).floorBox, "5");
+    select(1020, 3);
+    click(1122);
+    waitNotice(shortText("IDD_MESSAGE25"));
+    ASSERT_TRUE(waitFor([&] { return window()->extensionMode().load() && window()->control(portRow(1).idBox)->isEnabled(); }));
+    waitText(1163, longText("IDD_STATIC_FLOOR"));
+    waitText(1164, longText("IDD_STATIC_ID"));
+    EXPECT_EQ(text(portRow(2).floorBox), "");
+
+    set(portRow(5).idBox, "2");
+    set(portRow(5).floorBox, "77");
+    click(portRow(5).set);
+    waitNotice(shortText("IDD_MESSAGE7"));
+    set(portRow(5).floorBox, "");
+    click(portRow(5).query);
+    waitText(portRow(5).floorBox, "77");
+    set(portRow(5).idBox, "3");  // another extension on the same port has no floor
+    click(portRow(5).query);
+    waitText(portRow(5).floorBox, "");
+
+    for (const char* id : {"0", "17", ""}) {
+        set(portRow(5).idBox, id);
+        click(portRow(5).query);
+        click(portRow(5).set);
+        click(portRow(5).del);
+    }
+    EXPECT_EQ(std::vector<std::string>(presenter.notices.end() - 9, presenter.notices.end()),
+              std::vector<std::string>(9, longText("IDD_MESSAGE26")));
+    seenNotices = presenter.notices.size();
+
+    select(1020, 0);
+    click(1122);
+    waitNotice(shortText("IDD_MESSAGE22"));
+    ASSERT_TRUE(waitFor([&] { return !window()->extensionMode().load() && !window()->control(portRow(1).idBox)->isEnabled(); }));
+    waitText(1163, longText("IDD102_1163"));
+    EXPECT_EQ(text(1164), "");
+    click(portRow(5).query);  // the plain floor of port 5 was never set
+    set(portRow(5).floorBox, "x");
+    waitText(portRow(5).floorBox, "");
+}
+
+TEST_F(EndToEnd, ClosedLinkRefusesAfterTheInputChecks) {
+    startUnit();
+    startWindow();
+    click(portRow(1).query);
+    click(1073);                                        // card permission: no input to check
+    window()->list(1015)->setEditText(QStringLiteral("14"));
+    click(1076);                                        // the seconds check comes first
+    select(1016, -1);
+    click(1086);                                        // no docking mode selected: nothing at all
+    presenter.confirm = true;
+    click(1123);
+    EXPECT_EQ(presenter.notices, (std::vector<std::string>{longText("IDD_MESSAGE5"), longText("IDD_MESSAGE5"),
+                                                           shortText("IDD_MESSAGE3"), longText("IDD_MESSAGE5")}));
+    EXPECT_FALSE(window()->link().deleteAllMarked());
+}
+
+struct Refusal {
+    int button, input;
+    const char* value;
+    const char* notice;  // nullptr: accepted, the unit acknowledges with `ack`
+    const char* ack;
+};
+
+TEST_F(EndToEnd, WrongInputIsRefusedBeforeAnythingIsSent) {
+    start();
+    const Refusal cases[] = {
+        {portRow(4).set, portRow(4).floorBox, "", "IDD_MESSAGE6", nullptr},
+        {portRow(4).set, portRow(4).floorBox, "123456", "IDD_MESSAGE6", nullptr},
+        {portRow(4).set, portRow(4).floorBox, "12345", nullptr, "IDD_MESSAGE7"},
+        {1076, 1015, "14", "IDD_MESSAGE3", nullptr},
+        {1076, 1015, "15", nullptr, "IDD_MESSAGE10"},
+        {1076, 1015, "1200", nullptr, "IDD_MESSAGE10"},
+        {1076, 1015, "1201", "IDD_MESSAGE3", nullptr},
+        {1076, 1015, "12ab", "IDD_MESSAGE3", nullptr},
+        {1079, 1011, "15", "IDD_MESSAGE4", nullptr},
+        {1079, 1011, "30", nullptr, "IDD_MESSAGE11"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + " '" + c.value + "'");
+        if (window()->list(c.input))
+            window()->list(c.input)->setEditText(QString::fromUtf8(c.value));
+        else
+            set(c.input, c.value);
+        click(c.button);
+        if (c.notice) {
+            ASSERT_EQ(presenter.notices.size(), seenNotices + 1);
+            EXPECT_EQ(presenter.notices.back(), c.button == portRow(4).set ? longText(c.notice) : shortText(c.notice));
+            seenNotices = presenter.notices.size();
+        } else {
+            waitNotice(shortText(c.ack));
+        }
+    }
+    click(1077);
+    waitText(1070, "1200");  // the last accepted unlock time 1
+}
+
+TEST_F(EndToEnd, NotificationsThatLeadNowhereSendNothing) {
+    start();
+    select(1008, 1);
+    select(1019, 2);
+    select(1020, 3);
+    window()->list(1015)->setCurrentIndex(2);
+    set(1071, "999");
+    click(1026);
+    syncWithUnit();
+    EXPECT_TRUE(presenter.notices.empty());
+    EXPECT_FALSE(window()->extensionMode().load());
+}
+
+struct Fault {
+    const char* name;
+    std::vector<std::string> options;
+    int corruptEvery;  // 0: every answer arrives whole
+};
+
+class FaultyUnit : public EndToEnd, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(FaultyUnit, ShowsNothingWrongAndKeepsWorking) {
+    dir.write(QStringLiteral("unit-state.ini"), "[Floors]\nPort1=11\nPort2=22\nPort3=33\nPort4=44\nPort5=55\nPort6=66\n");
+    std::vector<std::string> options = GetParam().options;
+    options.insert(options.end(), {"--state", dir.path(QStringLiteral("unit-state.ini")).toStdString()});
+    start(options);
+    const int every = GetParam().corruptEvery;
+    for (int port = 1; port <= 6; ++port) click(portRow(port).query);
+    // Answer 7 is whole in every case here; once it shows, every earlier answer has arrived.
+    click(portRow(1).del);
+    waitText(portRow(1).floorBox, "ffffff");
+    for (int port = 2; port <= 6; ++port) {
+        const bool spoiled = every > 0 && port % every == 0;
+        EXPECT_EQ(text(portRow(port).floorBox), spoiled ? "" : std::to_string(port * 11)) << "port " << port;
+    }
+    EXPECT_TRUE(presenter.notices.empty());
+    EXPECT_TRUE(window()->link().isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultyUnit,
+    ::testing::Values(Fault{"WrongChecksums", {"--corrupt-every", "2"}, 2}, Fault{"SplitAnswers", {"--split-ms", "20"}, 0},
+                      Fault{"WholeFramesOfNoise", {"--noise", "8"}, 0},
+                      Fault{"AllAtOnce", {"--corrupt-every", "3", "--split-ms", "10", "--noise", "16"}, 3}),
+    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+TEST_F(EndToEnd, AnUnpluggedUnitClosesTheLinkAndOpenWorksOnceItIsBack) {
+    start();
+    syncWithUnit(2);
+    unit->stop(SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return !window()->link().isOpen(); }));
+    EXPECT_EQ(text(1018), shortText("IDD_STATUS3"));
+    EXPECT_EQ(window()->link().status(), LinkStatus::Closed);
+    click(portRow(2).query);
+    EXPECT_EQ(presenter.notices.back(), longText("IDD_MESSAGE5"));
+
+    startUnit();
+    click(1005);
+    ASSERT_TRUE(window()->link().isOpen()) << window()->link().lastOpenErrorText();
+    EXPECT_EQ(text(1018), longText("IDD_STATUS1"));
+    syncWithUnit(2);
+}
+
+}  // namespace
+}  // namespace liftdesk::test
