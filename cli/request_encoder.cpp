@@ -9,7 +9,7 @@ RequestFrame encodeRequest(const UnitOperation& op) {
     std::uint8_t code = 0;
     std::uint8_t param = 0;
     const auto portParam = static_cast<std::uint8_t>(op.port);
-    const std::uint8_t address = compositeAddress(op.extensionId, op.port);
+    const std::uint8_t address = op.isExtKind() ? compositeAddress(op.extensionId, op.port) : 0;
 
     RequestBuilder builder;
     switch (op.kind) {
