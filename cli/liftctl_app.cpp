@@ -143,15 +143,29 @@ std::unique_ptr<Transport> LiftctlApp::openLine(int& status) {
     return transport;
 }
 
+// The line and the pairing over it, for the commands that make requests.
+struct LiftctlApp::Session {
+    Session(std::unique_ptr<Transport> line, const CliOptions& options, const PairedExchange::Clock& clock)
+        : transport(std::move(line)), exchange(*transport, options.timeoutMs, options.retries, clock), client(exchange) {}
+
+    std::unique_ptr<Transport> transport;
+    PairedExchange exchange;
+    UnitClient client;
+};
+
+std::unique_ptr<LiftctlApp::Session> LiftctlApp::openSession(int& status) {
+    std::unique_ptr<Transport> transport = openLine(status);
+    if (!transport) return nullptr;
+    return std::make_unique<Session>(std::move(transport), line_.options, env_.clock);
+}
+
 int LiftctlApp::runOperation() {
     int status = kExitSuccess;
-    const std::unique_ptr<Transport> transport = openLine(status);
-    if (!transport) return status;
-    PairedExchange exchange(*transport, line_.options.timeoutMs, line_.options.retries, env_.clock);
-    UnitClient client(exchange);
+    const std::unique_ptr<Session> session = openSession(status);
+    if (!session) return status;
 
     const UnitOperation& op = line_.command.op;
-    const OperationResult result = client.run(op);
+    const OperationResult result = session->client.run(op);
     if (!result.ok) return deviceError(result.error);
 
     const std::string label = operationLabel(op);
@@ -170,14 +184,12 @@ int LiftctlApp::runOperation() {
 
 int LiftctlApp::runDump() {
     int status = kExitSuccess;
-    const std::unique_ptr<Transport> transport = openLine(status);
-    if (!transport) return status;
-    PairedExchange exchange(*transport, line_.options.timeoutMs, line_.options.retries, env_.clock);
-    UnitClient client(exchange);
+    const std::unique_ptr<Session> session = openSession(status);
+    if (!session) return status;
 
     UnitProfile profile;
     std::string error;
-    if (!dumpUnit(client, profile, error)) return deviceError(error);
+    if (!dumpUnit(session->client, profile, error)) return deviceError(error);
 
     const std::string& file = line_.command.file;
     if (!file.empty() && !profile.toIni().saveAtomic(file)) {
@@ -208,11 +220,9 @@ int LiftctlApp::runApply() {
     if (!UnitProfile::fromIni(IniDocument::load(file), profile, error)) return usageError(file + ": " + error);
 
     int status = kExitSuccess;
-    const std::unique_ptr<Transport> transport = openLine(status);
-    if (!transport) return status;
-    PairedExchange exchange(*transport, line_.options.timeoutMs, line_.options.retries, env_.clock);
-    UnitClient client(exchange);
-    const ApplyReport report = applyProfile(client, profile);
+    const std::unique_ptr<Session> session = openSession(status);
+    if (!session) return status;
+    const ApplyReport report = applyProfile(session->client, profile);
 
     if (line_.options.json) {
         std::string differences = "[";

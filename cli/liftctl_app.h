@@ -42,7 +42,10 @@ public:
 private:
     int usageError(const std::string& message);
     int deviceError(const std::string& message);
+    struct Session;
+    // nullptr, with the exit status set and the reason on the error stream, when the device will not open.
     std::unique_ptr<Transport> openLine(int& status);
+    std::unique_ptr<Session> openSession(int& status);
 
     int runOperation();
     int runDump();

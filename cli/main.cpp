@@ -19,20 +19,28 @@ int main(int argc, char** argv) {
     // diagnostic traces must not end up among them.
     liftdesk::setTraceSink([](const std::string&) {});
 
-    // No SA_RESTART: a signal cuts the monitor's wait short, so Ctrl-C ends it at once.
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const char* portFromEnvironment = std::getenv("LIFTDESK_PORT");
+
+    // Only the monitor runs until interrupted and then ends normally; any other command keeps the
+    // default, so Ctrl-C stops a dump or an apply at once (a dump file is written whole or not at all).
+    const liftdesk::CommandLine line = liftdesk::parseCommandLine(args, portFromEnvironment);
+    if (line.outcome == liftdesk::CommandLine::Outcome::Run && line.command.verb == liftdesk::CliCommand::Verb::Monitor) {
+        // No SA_RESTART: the signal cuts the monitor's wait short.
+        struct sigaction action {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
 
     liftdesk::LiftctlEnvironment env;
     env.out = &std::cout;
     env.err = &std::cerr;
-    env.portFromEnvironment = std::getenv("LIFTDESK_PORT");
+    env.portFromEnvironment = portFromEnvironment;
     env.interrupted = &interrupted;
     env.openTransport = [](const std::string& device, long baud, std::string& error) {
         return std::unique_ptr<liftdesk::Transport>(liftdesk::SerialTransport::open(device, baud, error));
     };
-    return liftdesk::LiftctlApp(env).run(std::vector<std::string>(argv + 1, argv + argc));
+    return liftdesk::LiftctlApp(env).run(args);
 }

@@ -275,6 +275,19 @@ TEST_F(LiftctlProgram, MonitorPrintsWhatArrivesUntilInterrupted) {
         << readText(out);
 }
 
+TEST_F(LiftctlProgram, AnInterruptStopsADumpWithoutLeavingAFile) {
+    Unit unit(dir_, "ttyUnit", {"--silent"});
+    ASSERT_TRUE(unit.ready());
+    const std::string profile = dir_.file("never.ini");
+    ChildProcess dump;
+    ASSERT_TRUE(dump.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "dump", profile},
+                           dir_.file("dump.out"), dir_.file("dump.err")));
+    ASSERT_TRUE(test::waitForText(dir_.file("ttyUnit.log"), "<- ")) << unit.log();
+    dump.signal(SIGINT);
+    EXPECT_EQ(dump.wait(), 128 + SIGINT);
+    EXPECT_FALSE(std::ifstream(profile).good());
+}
+
 TEST_F(LiftctlProgram, HelpAndOfflineCommandsNeedNoDevice) {
     const Finished help = liftctl({"--help"});
     EXPECT_EQ(help.status, 0);
