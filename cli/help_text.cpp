@@ -41,7 +41,8 @@ Settings and their values (by name, or by number in the window's order):
   call      1 none, 2 down, 3 up-down
   function  1 set-floor, 2 ext-even, 3 ext-odd, 4 ext-setting
 
-Exit status: 0 success, 1 the unit did not answer or a value read back differs, 2 usage error.
+Exit status: 0 success; 1 the device failed to open or answer, a value read back differs, or a
+decoded frame is invalid; 2 usage error (nothing was sent). Errors go to standard error.
 
 Examples:
   export LIFTDESK_PORT=/dev/ttyUSB0
@@ -66,7 +67,7 @@ Examples:
   liftctl get ext 2 5             -> 7      (port function ext-setting)
   liftctl get docking             -> analog-protocol
   liftctl get unlock1             -> 60
-  liftctl --json get floor 12     -> {"command":"get","request":"get floor 12","value":"123"}
+  liftctl --json get floor 12     -> {"command":"get","request":"get floor 12","value":"123","ok":true}
 )"},
     {"set", R"(Usage: liftctl set floor PORT FLOOR
        liftctl set ext ID PORT FLOOR
