@@ -12,7 +12,7 @@
 #include "app/config_app.h"
 #include "i18n/ini_file.h"
 #include "protocol/port_rows.h"
-#include "tests/app/current_dir.h"
+#include "tests/app/app_test_support.h"
 #include "tests/sim/sim_process.h"
 #include "tests/ui/ui_test_support.h"
 
@@ -44,13 +44,7 @@ protected:
         if (ready.empty()) unit->stop(SIGTERM);
         ASSERT_EQ(ready, "ready " + linkPath) << unit->errors();
     }
-    void startWindow() {
-        CConfigApp::Options options;
-        options.presenter = &presenter;
-        options.pause = [](int) {};
-        app = std::make_unique<CConfigApp>(std::move(options));
-        app->initInstance();
-    }
+    void startWindow() { app = startApp(presenter); }
     // The port box takes nine characters: the unit is named relative to the current directory.
     void openLink() {
         set(1003, "./unit");
@@ -88,6 +82,15 @@ protected:
         EXPECT_EQ(presenter.notices.size(), before + 1) << "more notices than one";
         return presenter.notices.back() == expected;
     }
+    // Sets the floor box, sends it, then empties the box and queries it back.
+    void setThenQueryFloor(int port, const std::string& floor) {
+        set(portRow(port).floorBox, floor);
+        click(portRow(port).set);
+        waitNotice(shortText("IDD_MESSAGE7"));
+        set(portRow(port).floorBox, "");
+        click(portRow(port).query);
+        waitText(portRow(port).floorBox, floor);
+    }
     // A query whose answer is known proves that the unit has answered everything sent before it.
     void syncWithUnit(int port = 16) {
         set(portRow(port).floorBox, "sync");
@@ -113,20 +116,8 @@ protected:
 
 TEST_F(EndToEnd, FloorsGoThereAndBackInNormalMode) {
     start();
-    set(portRow(3).floorBox, "123");
-    click(portRow(3).set);
-    waitNotice(shortText("IDD_MESSAGE7"));
-    set(portRow(3).floorBox, "");
-    click(portRow(3).query);
-    waitText(portRow(3).floorBox, "123");
-
-    // Port 12 travels packed as 0x12 both ways.
-    set(portRow(12).floorBox, "45678");
-    click(portRow(12).set);
-    waitNotice(shortText("IDD_MESSAGE7"));
-    set(portRow(12).floorBox, "");
-    click(portRow(12).query);
-    waitText(portRow(12).floorBox, "45678");
+    setThenQueryFloor(3, "123");
+    setThenQueryFloor(12, "45678");  // port 12 travels packed as 0x12 both ways
 
     click(portRow(3).del);
     waitText(portRow(3).floorBox, "ffffff");
@@ -139,9 +130,7 @@ TEST_F(EndToEnd, FloorsGoThereAndBackInNormalMode) {
 
 TEST_F(EndToEnd, DeleteAllSendsOnlyWhenConfirmed) {
     start();
-    set(portRow(1).floorBox, "7");
-    click(portRow(1).set);
-    waitNotice(shortText("IDD_MESSAGE7"));
+    setThenQueryFloor(1, "7");
 
     presenter.confirm = false;
     click(1123);
@@ -221,12 +210,7 @@ TEST_F(EndToEnd, PortFunctionFourSwitchesToExtensionNumbersAndBack) {
     EXPECT_EQ(text(portRow(2).floorBox), "");
 
     set(portRow(5).idBox, "2");
-    set(portRow(5).floorBox, "77");
-    click(portRow(5).set);
-    waitNotice(shortText("IDD_MESSAGE7"));
-    set(portRow(5).floorBox, "");
-    click(portRow(5).query);
-    waitText(portRow(5).floorBox, "77");
+    setThenQueryFloor(5, "77");
     set(portRow(5).idBox, "3");  // another extension on the same port has no floor
     click(portRow(5).query);
     waitText(portRow(5).floorBox, "");

@@ -9,7 +9,7 @@
 #include "i18n/ini_file.h"
 #include "protocol/port_rows.h"
 #include "protocol/trace.h"
-#include "tests/app/current_dir.h"
+#include "tests/app/app_test_support.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace liftdesk::test {
@@ -24,13 +24,7 @@ protected:
         app.reset();
         setTraceSink(previousSink_);
     }
-    void start() {
-        CConfigApp::Options options;
-        options.presenter = &presenter;
-        options.pause = [](int) {};
-        app = std::make_unique<CConfigApp>(std::move(options));
-        app->initInstance();
-    }
+    void start() { app = startApp(presenter); }
     std::string text(int id) const { return app->mainWindow()->controlText(id).toStdString(); }
     int entries(int id) const { return app->mainWindow()->list(id)->count(); }
 

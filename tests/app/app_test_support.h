@@ -1,10 +1,14 @@
 #pragma once
-// Runs a test from another current directory, as the program is started from its folder.
+// What the program's tests share: running from another current directory, as the program is
+// started from its folder, and starting the program there without pauses or people.
 
 #include <unistd.h>
 
 #include <QString>
+#include <memory>
 #include <string>
+
+#include "app/config_app.h"
 
 namespace liftdesk::test {
 
@@ -27,5 +31,15 @@ private:
     std::string previous_;
     bool ok_ = false;
 };
+
+// The application, initialised in the current directory; its notices go to `presenter`.
+inline std::unique_ptr<CConfigApp> startApp(NoticePresenter& presenter) {
+    CConfigApp::Options options;
+    options.presenter = &presenter;
+    options.pause = [](int) {};
+    auto app = std::make_unique<CConfigApp>(std::move(options));
+    app->initInstance();
+    return app;
+}
 
 }  // namespace liftdesk::test
