@@ -15,14 +15,21 @@ namespace liftdesk {
 namespace {
 std::string failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-// A unit that was killed leaves its link pointing at a terminal that no longer exists; such a
-// link is taken over rather than refused, so a restart needs no cleaning up. Sets errno back to
-// EEXIST when the path is anything else.
-bool replaceDanglingLink(const std::string& path) {
+// A unit that was killed leaves its link pointing at a terminal that no longer exists, or at the
+// terminal number the system has just handed to us again; such a link is taken over rather than
+// refused, so a restart needs no cleaning up. Sets errno back to EEXIST when the path is anything
+// else.
+bool replaceStaleLink(const std::string& path, const char* ownTerminal) {
     struct stat entry {}, target {};
-    const bool dangling = lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) &&
-                          stat(path.c_str(), &target) != 0 && errno == ENOENT;
-    if (dangling && unlink(path.c_str()) == 0) return true;
+    if (lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+        errno = EEXIST;
+        return false;
+    }
+    char pointsAt[PATH_MAX] = {};
+    const ssize_t n = readlink(path.c_str(), pointsAt, sizeof pointsAt - 1);
+    const bool ours = n > 0 && std::strcmp(pointsAt, ownTerminal) == 0;
+    const bool dangling = stat(path.c_str(), &target) != 0 && errno == ENOENT;
+    if ((ours || dangling) && unlink(path.c_str()) == 0) return true;
     errno = EEXIST;
     return false;
 }
@@ -58,7 +65,7 @@ bool PseudoTerminal::open(const std::string& linkPath, std::string& error) {
         return false;
     }
     bool linked = symlink(name, linkPath.c_str()) == 0;
-    if (!linked && errno == EEXIST && replaceDanglingLink(linkPath)) linked = symlink(name, linkPath.c_str()) == 0;
+    if (!linked && errno == EEXIST && replaceStaleLink(linkPath, name)) linked = symlink(name, linkPath.c_str()) == 0;
     if (!linked) {
         error = failure(("cannot create " + linkPath).c_str());
         close();

@@ -114,7 +114,7 @@ TEST(SimServerSession, StopRemovesTheLinkAndRefusesAnExistingPath) {
     EXPECT_EQ(test::readText(link), "keep me");
 }
 
-TEST(SimServerSession, TakesOverOnlyALinkWhoseTargetIsGone) {
+TEST(SimServerSession, TakesOverOnlyALinkLeftByAKilledUnit) {
     test::ScratchDir dir;
     const std::string link = dir.file("unit");
     SimOptions o;
@@ -126,7 +126,16 @@ TEST(SimServerSession, TakesOverOnlyALinkWhoseTargetIsGone) {
     SimServer taker(o, [](const std::string&) {});
     ASSERT_TRUE(taker.start(error)) << error;
     EXPECT_TRUE(PtyClient(link).ok());
+    const std::string firstTerminal = taker.terminalPath();
     taker.stop();
+
+    // Killed while serving: its link still names its terminal, whose number the system is likely
+    // to hand to the next unit, so the link may well point at the new unit's own terminal.
+    ASSERT_EQ(symlink(firstTerminal.c_str(), link.c_str()), 0);
+    SimServer restarted(o, [](const std::string&) {});
+    ASSERT_TRUE(restarted.start(error)) << error;
+    EXPECT_TRUE(PtyClient(link).ok());
+    restarted.stop();
 
     test::writeText(dir.file("here"), "x");
     ASSERT_EQ(symlink(dir.file("here").c_str(), link.c_str()), 0);
