@@ -31,24 +31,14 @@ std::optional<std::string> relocalizedResult(const std::string& boxText, const s
     return std::nullopt;
 }
 
-std::vector<std::string> relocalizedEntries(const OptionListSpec& spec, const std::vector<std::string>& previousEntries,
-                                            const LanguageCatalog& catalog) {
-    // Skipping a missing entry would shift the ones after it, and the set buttons send the
-    // selected index: the device would get a different option than the one shown.
-    // A language that names none of the options (or no language file at all) leaves the list
-    // empty, so that nothing is offered that the language cannot show.
+std::vector<std::string> relocalizedEntries(const OptionListSpec& spec, const LanguageCatalog& catalog) {
+    // Leaving out an entry in the middle would shift the ones after it, and the set buttons send
+    // the selected index: the unit would get another option than the one shown. So the list ends
+    // at the first missing key.
     std::vector<std::string> entries;
-    bool anyFound = false;
-    for (int k = 1; k <= spec.entries; ++k) {
-        std::string text;
-        const auto index = static_cast<std::size_t>(k - 1);
-        if (catalog.lookupSucceeded(optionKey(spec, k), kLongText, text))
-            anyFound = true;
-        else if (index < previousEntries.size())
-            text = previousEntries[index];
-        entries.push_back(std::move(text));
-    }
-    if (!anyFound) entries.clear();
+    std::string text;
+    for (int k = 1; k <= spec.entries && catalog.lookupSucceeded(optionKey(spec, k), kLongText, text); ++k)
+        entries.push_back(text);
     return entries;
 }
 

@@ -30,10 +30,8 @@ std::string optionKey(const OptionListSpec& spec, int k);
 std::optional<std::string> relocalizedResult(const std::string& boxText, const std::vector<std::string>& previousEntries,
                                              const OptionListSpec& spec, const LanguageCatalog& catalog);
 
-// New entries of a list: spec.entries of them, so that an entry's index stays the option it sends.
-// An entry whose key is missing keeps its previous text ("" if it had none). When the language
-// has none of the list's keys the list is emptied.
-std::vector<std::string> relocalizedEntries(const OptionListSpec& spec, const std::vector<std::string>& previousEntries,
-                                            const LanguageCatalog& catalog);
+// New entries of a list in the current language, from the first key up to the first key that is
+// missing or empty; none without a language file.
+std::vector<std::string> relocalizedEntries(const OptionListSpec& spec, const LanguageCatalog& catalog);
 
 }  // namespace liftdesk

@@ -56,18 +56,14 @@ void CMainDlg::relocalise() {
         if (auto text = relocalizedResult(boxText, previous, spec, catalog_)) setControlText(spec.resultBox, *text);
     }
 
-    // A missing key shrinks the list, but only from the first gap on: leaving out an entry in the
-    // middle would shift the ones after it, and the set buttons send the index, so the unit would
-    // get another option than the one shown. Every key of the family is tried again on each switch,
-    // so a list shrunk by a partial language file grows back with a complete one.
+    // Every key of the family is tried again on each switch, so a list shrunk by a partial
+    // language file grows back with a complete one.
     for (const OptionListSpec& spec : kOptionLists) {
         QComboBox* options = list(spec.listId);
         const int selected = options->currentIndex();
         const QSignalBlocker quiet(options);
         options->clear();
-        std::string text;
-        for (int k = 1; k <= spec.entries && catalog_.lookupSucceeded(optionKey(spec, k), kLongText, text); ++k)
-            options->addItem(QString::fromStdString(text));
+        for (const std::string& text : relocalizedEntries(spec, catalog_)) options->addItem(QString::fromStdString(text));
         options->setCurrentIndex(selected >= 0 && selected < options->count() ? selected : -1);
     }
 

@@ -69,19 +69,11 @@ TEST_F(RelocalizeTest, ResultBoxFollowsTheEntryItShowed) {
         EXPECT_EQ(relocalizedResult(row.box, row.entries, docking(), catalog_), row.expected) << row.name;
 }
 
-TEST_F(RelocalizeTest, EntriesKeepTheirPositionsWhenKeysAreMissing) {
-    EXPECT_EQ(relocalizedEntries(docking(), previous_, catalog_),
-              (Strings{"Function disabled", "模拟协议对接", "模拟干接点", "Digital dry contact"}));
-    EXPECT_EQ(relocalizedEntries(docking(), Strings{}, catalog_),
-              (Strings{"Function disabled", "", "", "Digital dry contact"}));
-    // A list that lost entries under an earlier language gets them back.
-    EXPECT_EQ(relocalizedEntries(docking(), Strings{"a"}, catalog_),
-              (Strings{"Function disabled", "", "", "Digital dry contact"}));
-}
-
-TEST_F(RelocalizeTest, ListIsEmptiedWhenTheLanguageHasNoneOfItsKeys) {
+TEST_F(RelocalizeTest, EntriesEndAtTheFirstMissingKey) {
+    // Docking option 2 is missing: option 4 must not move up into its place.
+    EXPECT_EQ(relocalizedEntries(docking(), catalog_), (Strings{"Function disabled"}));
     // Elevator call has no keys in this language file at all.
-    EXPECT_TRUE(relocalizedEntries(kOptionLists[3], Strings{"功能无", "仅下行召唤", "上下行召唤"}, catalog_).empty());
+    EXPECT_TRUE(relocalizedEntries(kOptionLists[3], catalog_).empty());
 }
 
 }  // namespace
