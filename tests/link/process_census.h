@@ -2,8 +2,10 @@
 // Counts what a process holds, to show that a cycle leaves nothing behind.
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
 
 namespace liftdesk::test {
 
@@ -19,5 +21,15 @@ inline std::size_t entriesOf(const char* dir) {
 
 inline std::size_t openDescriptors() { return entriesOf("/proc/self/fd"); }
 inline std::size_t threads() { return entriesOf("/proc/self/task"); }
+
+// Resident memory now, in bytes; 0 when /proc cannot tell.
+inline std::size_t residentBytes() {
+    unsigned long total = 0, resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    if (std::fscanf(statm, "%lu %lu", &total, &resident) != 2) resident = 0;
+    std::fclose(statm);
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
 
 }  // namespace liftdesk::test

@@ -1,0 +1,170 @@
+// The real window, link and worker against a line that misbehaves: a unit flooding garbage, a line
+// that takes no byte, and Open/Close pressed a thousand times. Whatever the line does, the window
+// must keep working and hold no more than it did.
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <memory>
+
+#include "app/config_app.h"
+#include "protocol/port_rows.h"
+#include "tests/app/app_test_support.h"
+#include "tests/app/pty_unit.h"
+#include "tests/link/process_census.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace liftdesk::test {
+namespace {
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+class WindowFault : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!unit.ok()) GTEST_SKIP() << "no pseudo-terminal available here";
+        dir.addShippedLanguages();
+        here = std::make_unique<CurrentDir>(dir.path());
+        ASSERT_TRUE(here->ok());
+        // The port box takes nine characters, fewer than a terminal's path: the unit is named
+        // through a link in the current directory.
+        ASSERT_TRUE(QFile::link(QString::fromStdString(unit.path()), dir.path(QStringLiteral("unit"))));
+        app = startApp(presenter);
+        window()->show();
+        window()->setControlText(1003, "./unit");
+    }
+    void TearDown() override {
+        unit.stop();
+        app.reset();  // closes the link while the unit still holds its side
+        here.reset();
+    }
+
+    CMainDlg* window() const { return app->mainWindow(); }
+    LinkController& link() const { return window()->link(); }
+    void click(int id) { window()->controls().get<QPushButton>(id)->click(); }
+    void set(int id, const std::string& value) { window()->setControlText(id, value); }
+    std::string text(int id) const { return window()->controlText(id).toStdString(); }
+    std::string shortText(const char* key) const { return app->catalog()->lookup(key, 99); }
+
+    void openLink() {
+        click(1005);
+        ASSERT_TRUE(link().isOpen()) << link().lastOpenErrorText();
+    }
+    // Bytes the unit sent that the worker has not read yet.
+    int queuedForWindow() const {
+        int queued = 0;
+        return ::ioctl(link().port().nativeHandle(), FIONREAD, &queued) == 0 ? queued : -1;
+    }
+    // The floor goes to the unit and comes back: the whole way works, both directions.
+    void setThenQueryFloor(int port, const std::string& floor) {
+        const std::size_t before = presenter.notices.size();
+        set(portRow(port).floorBox, floor);
+        click(portRow(port).set);
+        ASSERT_TRUE(waitFor([&] { return presenter.notices.size() > before; })) << "no answer to the set";
+        EXPECT_EQ(presenter.notices.back(), shortText("IDD_MESSAGE7"));
+        set(portRow(port).floorBox, "");
+        click(portRow(port).query);
+        EXPECT_TRUE(waitFor([&] { return text(portRow(port).floorBox) == floor; })) << text(portRow(port).floorBox);
+    }
+
+    PtyUnit unit;
+    WorkDir dir;
+    std::unique_ptr<CurrentDir> here;
+    RecordingPresenter presenter;
+    std::unique_ptr<CConfigApp> app;
+};
+
+TEST_F(WindowFault, AUnitFloodingGarbageShowsNothingAndTheLinkWorksAfterFourQuietSeconds) {
+    openLink();
+    const std::size_t residentBefore = residentBytes();
+
+    // Watched after the window's own tick on every timeout, so the boxes seen are those just pushed.
+    int ticks = 0;
+    std::size_t longestText = 0, longestHex = 0, longestTextBox = 0, longestHexBox = 0;
+    QObject::connect(window()->timer(), &QTimer::timeout, window(), [&] {
+        ++ticks;
+        longestText = std::max(longestText, link().monitor().textLog().size());
+        longestHex = std::max(longestHex, link().monitor().hexLog().size());
+        longestTextBox = std::max(longestTextBox, static_cast<std::size_t>(window()->controlText(1012).size()));
+        longestHexBox = std::max(longestHexBox, static_cast<std::size_t>(window()->controlText(1001).size()));
+    });
+
+    // Ends three bytes into a frame, which only four seconds of quiet may drop.
+    unit.startFlood(std::chrono::seconds(10), 3);
+    ASSERT_TRUE(waitFor([&] { return !unit.flooding(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return queuedForWindow() == 0; }));
+    // The worker rearms the countdown just after its last read; one timer period later it has.
+    QTest::qWait(CMainDlg::kTimerPeriodMs);
+    unit.stop();
+
+    EXPECT_GT(unit.bytesSent(), 1u * kMiB) << "the flood was meant to fill the line";
+    EXPECT_GT(ticks, 10) << "the window's timer stopped while the unit flooded it";
+    EXPECT_LE(longestText, RawMonitor::kTextLogLimit);
+    EXPECT_LE(longestHex, RawMonitor::kHexLogLimit);
+    EXPECT_LE(longestTextBox, RawMonitor::kTextLogLimit);
+    EXPECT_LE(longestHexBox, RawMonitor::kHexLogLimit);
+    EXPECT_GT(longestHexBox, 0u) << "the monitor boxes never received the logs";
+    EXPECT_LT(residentBytes(), residentBefore + 50 * kMiB);
+    EXPECT_TRUE(presenter.notices.empty()) << presenter.notices.size() << " notices, first: " << presenter.notices[0];
+    for (const PortRowIds& row : kPortRows) EXPECT_EQ(text(row.floorBox), "") << "port box " << row.floorBox;
+    EXPECT_TRUE(link().isOpen());
+
+    // Four seconds without a byte, driven instead of waited for.
+    for (int i = 0; i < InactivityCountdown::kRearmTicks; ++i) window()->timerTick();
+    ASSERT_TRUE(link().countdown().expired());
+    unit.startAnswering();
+    setThenQueryFloor(3, "321");
+    EXPECT_EQ(presenter.notices.size(), 1u);
+}
+
+TEST_F(WindowFault, ALineThatTakesNoByteGivesUpTheRequestAndTheWindowGoesOn) {
+    unit.startAnswering();
+    openLink();
+    setThenQueryFloor(3, "7");
+    const std::size_t notices = presenter.notices.size();
+
+    // Output suspended: the line takes no byte, like a peer that stopped reading with every buffer
+    // on the way full. The click returns once the write gives up.
+    ASSERT_EQ(::tcflow(link().port().nativeHandle(), TCOOFF), 0);
+    set(portRow(3).floorBox, "");
+    click(portRow(3).query);
+    EXPECT_TRUE(link().isOpen());
+    EXPECT_EQ(presenter.notices.size(), notices) << "a request the line did not take is not reported";
+
+    ASSERT_EQ(::tcflow(link().port().nativeHandle(), TCOON), 0);
+    setThenQueryFloor(3, "4567");
+    click(1006);
+    EXPECT_FALSE(link().isOpen());
+    EXPECT_EQ(text(1018), shortText("IDD_STATUS3"));
+}
+
+TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
+    // One cycle first: the first worker brings thread-local and sanitizer state of its own.
+    openLink();
+    click(1006);
+    QCoreApplication::processEvents();
+    const std::size_t descriptors = openDescriptors();
+    const std::size_t threadCount = threads();
+    const std::size_t resident = residentBytes();
+    for (int i = 0; i < 1000; ++i) {
+        click(1005);
+        ASSERT_TRUE(link().isOpen()) << "cycle " << i << ": " << link().lastOpenErrorText();
+        click(1006);
+        ASSERT_FALSE(link().isOpen()) << "cycle " << i;
+        if (i % 100 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(threads(), threadCount);
+    EXPECT_LT(residentBytes(), resident + 4 * kMiB);
+    EXPECT_EQ(text(1018), shortText("IDD_STATUS3"));
+    EXPECT_TRUE(presenter.notices.empty());
+}
+
+}  // namespace
+}  // namespace liftdesk::test
