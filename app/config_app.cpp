@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "i18n/data_locations.h"
 #include "i18n/file_locations.h"
 #include "protocol/trace.h"
 
@@ -22,11 +23,18 @@ CConfigApp::~CConfigApp() {
 void CConfigApp::initInstance() {
     const std::string directory = currentDirectory();
     trace("szCurPath=%s\n", directory.c_str());
-    settingsPath_ = settingsPathIn(directory);
+    // Started from a desktop menu the current directory is the home folder: the data then comes
+    // from the installed tree and the settings from the user's configuration folder.
+    const DataLocations locations =
+        resolveDataLocations(directory, executableDirectory(), UserEnvironment::fromProcess());
+    settingsPath_ = locations.settingsPath;
     struct stat info {};
     if (::stat(settingsPath_.c_str(), &info) != 0) trace(" not find\n");
+    // Without a writable configuration folder the language is still chosen; only the choice is
+    // not remembered.
+    prepareSettingsFile(locations);
 
-    catalog_ = std::make_unique<LanguageCatalog>(settingsPath_, languageDirIn(directory));
+    catalog_ = std::make_unique<LanguageCatalog>(settingsPath_, locations.languageDir);
     catalog_->selectLanguage({});
 
     // One look on every desktop, so that the layout checked here is the layout users get.

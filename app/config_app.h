@@ -1,6 +1,7 @@
 #pragma once
-// The application: finds the settings file in the current directory, selects the language, runs
-// the main window modally and closes the link when it ends.
+// The application: finds the settings file and the language files (in the current directory, or
+// installed ones and the user's configuration), selects the language, runs the main window modally
+// and closes the link when it ends.
 
 #include <QString>
 

@@ -1,17 +1,27 @@
 // Liftdesk: configures an elevator-control interface unit over a serial line.
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/config_app.h"
+#include "app/start_report.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Ties the window to the installed desktop entry (Wayland app id, taskbar icon and name).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.liftdesk.Liftdesk"));
     liftdesk::CConfigApp::Options options;
     // Set only by scripts/run-demo.sh: the simulated unit's port, typed into the port box for the user.
     if (const char* demoPort = std::getenv("LIFTDESK_DEMO_PORT"); demoPort && *demoPort)
         options.initialPort = QString::fromLocal8Bit(demoPort);
     liftdesk::CConfigApp app(std::move(options));
     app.initInstance();
+    if (liftdesk::startReportRequested()) {
+        app.mainWindow()->show();
+        QApplication::processEvents();
+        std::fputs(liftdesk::startReport(app).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     return app.run();
 }

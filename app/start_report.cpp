@@ -1,0 +1,43 @@
+#include "app/start_report.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QStringList>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/config_app.h"
+
+namespace liftdesk {
+
+namespace {
+// One text from each way the window is labelled: a button (applied texts), a label, the first entry
+// of an option list (re-localised) and the language list's display name (from the settings file).
+constexpr int kReportedControls[] = {1005, 1155, 1016, 1017};
+
+std::string line(const std::string& key, const QString& value) { return key + "=" + value.toStdString() + "\n"; }
+}  // namespace
+
+bool startReportRequested() {
+    const char* value = std::getenv(kExitAfterStartVariable);
+    return value && std::strcmp(value, "1") == 0;
+}
+
+std::string startReport(const CConfigApp& app) {
+    const CMainDlg* window = app.mainWindow();
+    if (!window) return {};
+    QStringList iconSizes;
+    for (const QSize& size : window->windowIcon().availableSizes()) iconSizes << QString::number(size.width());
+
+    std::string report;
+    report += line("caption", window->windowTitle());
+    report += line("desktop-file", QGuiApplication::desktopFileName());
+    report += line("settings", QString::fromStdString(app.settingsPath()));
+    report += line("languages", QString::fromStdString(app.catalog()->languageDir()));
+    report += line("icon", iconSizes.join(QLatin1Char(',')));
+    for (int id : kReportedControls) report += line(std::to_string(id), window->controlText(id));
+    return report;
+}
+
+}  // namespace liftdesk
