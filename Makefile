@@ -4,7 +4,8 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 BASE_PKGS = cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev \
-            qt6-base-dev qt6-serialport-dev libgl-dev fonts-wqy-microhei
+            qt6-base-dev qt6-serialport-dev libgl-dev fonts-wqy-microhei \
+            desktop-file-utils appstream dpkg-dev
 RUN_PKGS  = xvfb xauth
 BENCH_PKGS = libbenchmark-dev
 FUZZ_PKGS = clang clang-14 libclang-rt-14-dev
