@@ -55,7 +55,7 @@ ReadStatus readFile(const std::string& path, std::string& out) {
     if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Failed;
     struct stat st {};
     // Only regular files: a directory cannot be read, and a pipe would never end.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxIniFileBytes)) {
         ::close(fd);
         return ReadStatus::Failed;
     }
@@ -64,13 +64,16 @@ ReadStatus readFile(const std::string& path, std::string& out) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             out.append(buffer, static_cast<std::size_t>(n));
+            // A file that grows past the limit while being read is as unreadable as a big one.
+            if (out.size() <= kMaxIniFileBytes) continue;
         } else if (n == 0) {
             break;
-        } else if (errno != EINTR) {
-            ::close(fd);
-            out.clear();
-            return ReadStatus::Failed;
+        } else if (errno == EINTR) {
+            continue;
         }
+        ::close(fd);
+        out.clear();
+        return ReadStatus::Failed;
     }
     ::close(fd);
     return ReadStatus::Ok;

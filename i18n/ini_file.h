@@ -3,13 +3,18 @@
 // ASCII case, the first of duplicate keys wins, values are trimmed. A document keeps the file's
 // lines as read, so a write changes one line and keeps every other byte. Files that are not valid
 // UTF-8 are legacy GB18030 files: their names and values are read as UTF-8 and written back as
-// GB18030. Nothing here throws.
+// GB18030. Nothing here throws. A file over kMaxIniFileBytes, far beyond any settings or language
+// file, counts as unreadable: it reads as empty and is never rewritten, so a stray huge file
+// neither stalls start-up nor is replaced by a small one.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace liftdesk {
+
+constexpr std::size_t kMaxIniFileBytes = 4 * 1024 * 1024;
 
 class IniDocument {
 public:

@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,24 @@ TEST(IniSave, FullDiskLeavesTheOldFileWhole) {
     EXPECT_EQ(outcome, ChildOutcome::Passed) << "saveAtomic must report the failed write";
     EXPECT_EQ(readAll(path), old);
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"setting.ini"}) << "temporary file removed";
+}
+
+TEST(IniSave, AFileOverTheSizeLimitReadsAsEmptyAndIsNeverRewritten) {
+    TempDir dir;
+    struct Case {
+        std::size_t size;
+        bool readable;
+    };
+    for (const Case c : {Case{kMaxIniFileBytes, true}, Case{kMaxIniFileBytes + 1, false}}) {
+        SCOPED_TRACE(c.size);
+        // The settings first, then zero bytes up to the size (sparse, so nothing is written).
+        const std::string path = dir.write("setting.ini", "[Setting]\nLanguage=English\n");
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.size)), 0);
+        EXPECT_EQ(readProfileString(path, "Setting", "Language", "none"), c.readable ? "English" : "none");
+        EXPECT_EQ(writeProfileString(path, "Setting", "Language", "Chinese"), c.readable);
+        EXPECT_EQ(readAll(path).substr(0, 27), c.readable ? "[Setting]\nLanguage=Chinese\n" : "[Setting]\nLanguage=English\n");
+        EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"setting.ini"});
+    }
 }
 
 }  // namespace
