@@ -32,4 +32,24 @@ inline std::size_t residentBytes() {
     return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
+// The most resident memory since the last reset (or since the start), in bytes; 0 when unknown.
+inline std::size_t peakResidentBytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    unsigned long kib = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %lu kB", &kib) == 1) break;
+    std::fclose(status);
+    return static_cast<std::size_t>(kib) * 1024;
+}
+
+// Starts the peak over from what is resident now; false where the kernel does not allow it.
+inline bool resetPeakResident() {
+    std::FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs) return false;
+    const bool written = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && written;
+}
+
 }  // namespace liftdesk::test
