@@ -20,8 +20,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configure an intercom's elevator-control 
 set(CPACK_PACKAGE_CONTACT "Liftdesk maintainers <maintainers@liftdesk.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Added to the computed dependencies: Qt loads its platform plugins (xcb, wayland) at run time, so
-# they are invisible to the computation, and libqt6gui6 only recommends them.
+# Added to the computed dependencies: Qt loads its platform plugin (xcb) at run time, so it is
+# invisible to the computation, and libqt6gui6 only recommends it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
