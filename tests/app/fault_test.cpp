@@ -109,7 +109,9 @@ TEST_F(WindowFault, AUnitFloodingGarbageShowsNothingAndTheLinkWorksAfterFourQuie
     EXPECT_LE(longestTextBox, RawMonitor::kTextLogLimit);
     EXPECT_LE(longestHexBox, RawMonitor::kHexLogLimit);
     EXPECT_GT(longestHexBox, 0u) << "the monitor boxes never received the logs";
-    EXPECT_LT(residentBytes(), residentBefore + 50 * kMiB);
+    if (kResidentMemoryTellsGrowth) {
+        EXPECT_LT(residentBytes(), residentBefore + 50 * kMiB);
+    }
     EXPECT_TRUE(presenter.notices.empty()) << presenter.notices.size() << " notices, first: " << presenter.notices[0];
     for (const PortRowIds& row : kPortRows) EXPECT_EQ(text(row.floorBox), "") << "port box " << row.floorBox;
     EXPECT_TRUE(link().isOpen());
@@ -161,7 +163,9 @@ TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
     QCoreApplication::processEvents();
     EXPECT_EQ(openDescriptors(), descriptors);
     EXPECT_EQ(threads(), threadCount);
-    EXPECT_LT(residentBytes(), resident + 4 * kMiB);
+    if (kResidentMemoryTellsGrowth) {
+        EXPECT_LT(residentBytes(), resident + 4 * kMiB);
+    }
     EXPECT_EQ(text(1018), shortText("IDD_STATUS3"));
     EXPECT_TRUE(presenter.notices.empty());
 }

@@ -205,7 +205,7 @@ TEST_P(HostileFiles, TheWindowOpensWithItsDefaultsAndTheSettingsKeepTheirContent
         const std::size_t resident = residentBytes();
         const bool peakKnown = resetPeakResident();
         EXPECT_EQ(startAndCheckWindow(dir, start.texts), "");
-        if (peakKnown) {
+        if (peakKnown && kResidentMemoryTellsGrowth) {
             EXPECT_LT(peakResidentBytes(), resident + 64 * kMiB) << "start-up took too much memory";
         }
     }

@@ -22,6 +22,20 @@ inline std::size_t entriesOf(const char* dir) {
 inline std::size_t openDescriptors() { return entriesOf("/proc/self/fd"); }
 inline std::size_t threads() { return entriesOf("/proc/self/task"); }
 
+// A sanitizer keeps freed memory in quarantine or grows its shadow with use, so resident memory
+// tells nothing about growth there; its own leak checks stand in for the bounds on memory.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kResidentMemoryTellsGrowth = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kResidentMemoryTellsGrowth = false;
+#else
+constexpr bool kResidentMemoryTellsGrowth = true;
+#endif
+#else
+constexpr bool kResidentMemoryTellsGrowth = true;
+#endif
+
 // Resident memory now, in bytes; 0 when /proc cannot tell.
 inline std::size_t residentBytes() {
     unsigned long total = 0, resident = 0;
