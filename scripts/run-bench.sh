@@ -13,24 +13,28 @@ echo
 for program in "$build"/bench/*_bench; do
   [ -x "$program" ] || continue
   name=$(basename "$program")
-  echo "running $name ..." >&2
-  "$program" --benchmark_format=csv >"$out/$name.csv" 2>"$out/$name.err" || {
-    echo "FAILED: $name" >&2; cat "$out/$name.err" >&2; exit 1; }
+  # One run per benchmark: the CSV report wants the same counters on every row of a run.
+  index=0
+  for benchmark in $("$program" --benchmark_list_tests); do
+    index=$((index + 1))
+    echo "running $benchmark ..." >&2
+    "$program" --benchmark_filter="^${benchmark}\$" --benchmark_format=csv >"$out/$name-$index.csv" 2>"$out/$name.err" || {
+      echo "FAILED: $name $benchmark" >&2; cat "$out/$name.err" >&2; exit 1; }
+  done
 done
 
-printf '| %-44s | %-16s | %14s |\n' benchmark figure value
-printf '|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..18})" "$(printf -- '-%.0s' {1..16})"
+printf '| %-62s | %-16s | %14s |\n' benchmark figure value
+printf '|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..64})" "$(printf -- '-%.0s' {1..18})" "$(printf -- '-%.0s' {1..16})"
 for csv in "$out"/*.csv; do
   awk -F, '
     /^name,/ { gsub(/"/, ""); for (i = 1; i <= NF; i++) col[i] = $i; header = 1; next }
     !header { next }
     {
       gsub(/"/, "", $1)
-      printed = 0
       for (i = 11; i <= NF; i++) if ($i != "") {
-        printf "| %-44s | %-16s | %14.4g |\n", $1, col[i], $i; printed = 1
+        printf "| %-62s | %-16s | %14.4g |\n", $1, col[i], $i
       }
-      if ($7 != "") { printf "| %-44s | %-16s | %14.4g |\n", $1, "items/s", $7; printed = 1 }
-      if (!printed) printf "| %-44s | %-16s | %14.4g |\n", $1, "time/iter (" $5 ")", $3
+      if ($7 != "") printf "| %-62s | %-16s | %14.4g |\n", $1, "items/s", $7
+      printf "| %-62s | %-16s | %14.4g |\n", $1, "time/iter (" $5 ")", $3
     }' "$csv"
 done
