@@ -25,11 +25,6 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string join(const std::string& directory, const std::string& name) {
-    if (directory.empty()) return name;
-    return directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
 std::string envOrEmpty(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -57,11 +52,11 @@ DataLocations resolveDataLocations(const std::string& currentDir, const std::str
     // The configuration folder must be absolute; a relative $XDG_CONFIG_HOME is to be ignored.
     std::string configHome = environment.xdgConfigHome;
     if (configHome.empty() || configHome.front() != '/')
-        configHome = environment.home.empty() || environment.home.front() != '/' ? "" : join(environment.home, ".config");
+        configHome = environment.home.empty() || environment.home.front() != '/' ? "" : joinPath(environment.home, ".config");
     if (configHome.empty() || executableDir.empty()) return portable;
 
     // Installed tree first; the build tree keeps its data one level above the programs.
-    const std::vector<std::string> dataDirs = {join(executableDir, "../share/liftdesk"), join(executableDir, "..")};
+    const std::vector<std::string> dataDirs = {joinPath(executableDir, "../share/liftdesk"), joinPath(executableDir, "..")};
     std::string dataDir;
     for (const std::string& candidate : dataDirs) {
         if (isDirectory(languageDirIn(candidate))) {
@@ -74,7 +69,7 @@ DataLocations resolveDataLocations(const std::string& currentDir, const std::str
     DataLocations installed;
     installed.portable = false;
     installed.languageDir = languageDirIn(dataDir);
-    installed.settingsPath = settingsPathIn(join(configHome, "liftdesk"));
+    installed.settingsPath = settingsPathIn(joinPath(configHome, "liftdesk"));
     if (exists(settingsPathIn(dataDir))) installed.shippedSettings = settingsPathIn(dataDir);
     return installed;
 }

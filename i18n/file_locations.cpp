@@ -16,15 +16,13 @@ std::string currentDirectory() {
     return buffer.data();
 }
 
-namespace {
-std::string join(const std::string& directory, const char* name) {
+std::string joinPath(const std::string& directory, const std::string& name) {
     if (directory.empty()) return name;
     return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
-}  // namespace
 
-std::string settingsPathIn(const std::string& directory) { return join(directory, kSettingsFileName); }
+std::string settingsPathIn(const std::string& directory) { return joinPath(directory, kSettingsFileName); }
 
-std::string languageDirIn(const std::string& directory) { return join(directory, kLanguageDirName); }
+std::string languageDirIn(const std::string& directory) { return joinPath(directory, kLanguageDirName); }
 
 }  // namespace liftdesk

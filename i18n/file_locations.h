@@ -12,6 +12,9 @@ constexpr const char* kLanguageDirName = "Language";
 // The current directory, whatever its length; "." when it cannot be read.
 std::string currentDirectory();
 
+// directory + "/" + name, without doubling a trailing slash; name alone for an empty directory.
+std::string joinPath(const std::string& directory, const std::string& name);
+
 std::string settingsPathIn(const std::string& directory);     // directory + "/setting.ini"
 std::string languageDirIn(const std::string& directory);      // directory + "/Language"
 

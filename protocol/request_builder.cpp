@@ -13,7 +13,7 @@ RequestOutcome refused(RequestOutcome::Status status, const char* key) {
     RequestOutcome out;
     out.status = status;
     out.noticeKey = key;
-    out.noticeCapacity = 999;
+    out.noticeCapacity = kLongText;
     return out;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "protocol/frames.h"
+#include "protocol/text_lookup.h"
 
 namespace liftdesk {
 
@@ -15,7 +16,7 @@ struct RequestOutcome {
     Status status = Status::Ready;
     RequestFrame frame;      // the request to write, when Ready
     std::string noticeKey;   // the notice to show, when refused
-    int noticeCapacity = 999;
+    int noticeCapacity = kLongText;
 
     bool ready() const { return status == Status::Ready; }
 };
