@@ -159,7 +159,9 @@ TEST_F(LinkControllerTest, RefusalsShowTheirNoticeAndSendNothing) {
     open();
     notices_.clear();
     link_.sendRequest(CMD_FLOOR_SET, 3, [](int) { return std::string("123456"); });
-    EXPECT_EQ(notices_, std::vector<std::string>{"IDD_MESSAGE6@999"});
+    // What a floor answer with non-decimal nibbles leaves in the box.
+    link_.sendRequest(CMD_FLOOR_SET, 3, [](int) { return std::string("FF"); });
+    EXPECT_EQ(notices_, (std::vector<std::string>{"IDD_MESSAGE6@999", "IDD_MESSAGE6@999"}));
     // The first bytes the unit sees are those of the next request, not of the refused one.
     link_.sendRequest(CMD_FLOOR_SET, 3, [](int port) { return port == 3 ? std::string("123") : std::string(); });
     EXPECT_EQ(pty_.receive(8), (Bytes{0x82, 0x01, 0x03, 0xBF, 0xFF, 0xF1, 0x23, 0xDA}));
