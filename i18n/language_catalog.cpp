@@ -52,18 +52,28 @@ std::vector<std::string> LanguageCatalog::languageFiles() const {
     return files;
 }
 
-void LanguageCatalog::selectLanguage(const std::string& requestedName) {
-    const std::string name = requestedName.empty()
-                                 ? cut(readProfileString(settingsPath_, kSettingSection, kLanguageKey,
-                                                         kDefaultLanguage),
-                                       kLongText)
-                                 : requestedName;
-    std::string chosen;
+std::string LanguageCatalog::fileDeclaring(const std::string& languageName) const {
     for (const std::string& file : languageFiles()) {
         const std::string declared = cut(readProfileString(file, kSettingSection, kLanguageKey), kLongText);
-        if (!declared.empty() && declared == name) {
-            chosen = file;
-            break;
+        if (!declared.empty() && declared == languageName) return file;
+    }
+    return {};
+}
+
+void LanguageCatalog::selectLanguage(const std::string& requestedName) {
+    const bool recorded = requestedName.empty();
+    std::string name = recorded ? cut(readProfileString(settingsPath_, kSettingSection, kLanguageKey,
+                                                        kDefaultLanguage),
+                                      kLongText)
+                                : requestedName;
+    std::string chosen = fileDeclaring(name);
+    // A language chosen while its file was missing, or whose file has gone since, must not leave
+    // a start without texts. English is recorded with it, so the language list names what is shown.
+    if (chosen.empty() && recorded && name != kDefaultLanguage) {
+        std::string english = fileDeclaring(kDefaultLanguage);
+        if (!english.empty()) {
+            chosen = std::move(english);
+            name = kDefaultLanguage;
         }
     }
     // A settings file we cannot write only means the choice is not remembered.

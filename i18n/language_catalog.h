@@ -31,7 +31,8 @@ public:
 
     // Chooses the first enumerated file whose "Setting"/"Language" equals the name exactly (an
     // empty name means the one recorded in the settings file, or "English"), and records the name
-    // in the settings file even when no file matched. Without a match the current file stays.
+    // in the settings file even when no file matched. Without a match the current file stays;
+    // but when the recorded language has no file, English is chosen and recorded if it has one.
     void selectLanguage(const std::string& requestedName);
 
     // Section "String" of the current file, at most capacity - 1 characters; "" when the key, the
@@ -72,6 +73,8 @@ private:
         bool operator==(const FileStamp& o) const;
     };
     static bool stampOf(const std::string& path, FileStamp& stamp);
+    // The first enumerated file declaring the language, or "".
+    std::string fileDeclaring(const std::string& languageName) const;
     const IniDocument* currentDocumentLocked() const;
 
     const std::string settingsPath_;

@@ -94,12 +94,23 @@ void LinkController::sendRequest(std::uint8_t code, std::uint8_t param,
     sendGuard(outcome.frame.bytes.data(), outcome.frame.bytes.size());
 }
 
+std::size_t LinkController::writeOrReport(const std::uint8_t* data, std::size_t count) {
+    const std::size_t written = port_.write(data, count);
+    if (written != count) {
+        notice("IDD_MESSAGE30", kLongText);
+        setStatus(LinkStatus::SendFailed, kLongText);
+    } else if (status_ == LinkStatus::SendFailed) {
+        setStatus(LinkStatus::Opened, kLongText);
+    }
+    return written;
+}
+
 std::size_t LinkController::sendGuard(const std::uint8_t* data, std::size_t count) {
     if (!open_) {
         notice("IDD_MESSAGE18", kShortText);
         return 0;
     }
-    return port_.write(data, count);
+    return writeOrReport(data, count);
 }
 
 void LinkController::rawSend(const std::string& text) {
@@ -108,7 +119,7 @@ void LinkController::rawSend(const std::string& text) {
         return;
     }
     const std::string bytes = text.substr(0, kRawSendLimit);
-    port_.write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!bytes.empty()) writeOrReport(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 }  // namespace liftdesk

@@ -60,11 +60,12 @@ public:
     bool deleteAllMarked() const { return builder_.deleteAllMarked(); }
 
     // The one way a built request reaches the port: with the port-open flag off, shows the notice
-    // "IDD_MESSAGE18" and writes nothing. Returns the count written.
+    // "IDD_MESSAGE18" and writes nothing. A write the port does not take whole (time-out or
+    // error) shows "IDD_MESSAGE30" and the status SendFailed. Returns the count written.
     std::size_t sendGuard(const std::uint8_t* data, std::size_t count);
 
     // Raw send: the text (at most 259 characters) as its bytes, no terminator; notice
-    // "IDD_MESSAGE1" when the link is closed.
+    // "IDD_MESSAGE1" when the link is closed; a failed write is reported as for a request.
     void rawSend(const std::string& text);
     // Clear monitor: empties both logs (the window empties box 1009 and pushes the logs).
     void clearMonitor() { monitor_.clear(); }
@@ -78,6 +79,9 @@ private:
     bool openLink(const std::string& name, long speed);
     void closeLink();
     void closeAndReport();
+    // Writes; a write not taken whole is reported, and the first whole one after that puts the
+    // status line back to open.
+    std::size_t writeOrReport(const std::uint8_t* data, std::size_t count);
     std::string text(const char* key, int capacity) const;
     void notice(const char* key, int capacity) const;
     void setStatus(LinkStatus status, int capacity);

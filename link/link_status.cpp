@@ -7,6 +7,7 @@ const char* statusKey(LinkStatus status) {
     case LinkStatus::Opened: return "IDD_STATUS1";
     case LinkStatus::OpenFailed: return "IDD_STATUS2";
     case LinkStatus::Closed: return "IDD_STATUS3";
+    case LinkStatus::SendFailed: return "IDD_STATUS4";
     case LinkStatus::Nothing: break;
     }
     return nullptr;

@@ -5,9 +5,10 @@
 
 namespace liftdesk {
 
-enum class LinkStatus : std::uint8_t { Nothing = 0, Opened = 1, OpenFailed = 2, Closed = 3 };
+// SendFailed: the port is open but the last write was not taken whole.
+enum class LinkStatus : std::uint8_t { Nothing = 0, Opened = 1, OpenFailed = 2, Closed = 3, SendFailed = 4 };
 
-// "IDD_STATUS1" to "IDD_STATUS3"; nullptr for Nothing (the status line stays as it is).
+// "IDD_STATUS1" to "IDD_STATUS4"; nullptr for Nothing (the status line stays as it is).
 const char* statusKey(LinkStatus status);
 
 }  // namespace liftdesk

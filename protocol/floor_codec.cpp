@@ -7,6 +7,9 @@ namespace liftdesk {
 bool packFloor(std::string_view text, PackedFloor& out) {
     const std::size_t n = text.size();
     if (n == 0 || n > kMaxFloorDigits) return false;
+    // A box showing an answer's hex nibbles ("FF") would otherwise go out as another floor.
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
 
     // Six nibbles, most significant first, all 0xF until a digit covers them.
     std::uint8_t nibbles[6] = {0xF, 0xF, 0xF, 0xF, 0xF, 0xF};

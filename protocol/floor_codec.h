@@ -18,8 +18,8 @@ struct PackedFloor {
     std::array<std::uint8_t, 3> digits;  // bytes 4, 5, 6
 };
 
-// Packs 1 to 5 characters; each contributes its low four bits (the floor box admits digits only).
-// Returns false, packing nothing, for an empty text or one longer than five characters.
+// Packs 1 to 5 decimal digits. Returns false, packing nothing, for an empty text, one longer than
+// five characters, or one holding anything but the digits 0 to 9.
 bool packFloor(std::string_view text, PackedFloor& out);
 
 // The floor text of an answer: bytes 4..6 as six upper-case hex characters, of which the last

@@ -1,6 +1,8 @@
 #pragma once
-// Cuts the received byte stream into eight-byte frames and dispatches each. No resynchronisation:
-// a frame that fails validation consumes its eight bytes. Bytes in, effects out; receive worker only.
+// Cuts the received byte stream into eight-byte answer frames and dispatches each. A frame starts
+// only at the lead byte 0x63 and must carry its checksum; otherwise its first byte is given up and
+// the search goes on at the next 0x63, so a stray byte never shifts the answers after it.
+// Bytes in, effects out; receive worker only.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +25,13 @@ public:
     // Runs the assembler over the chunk and dispatches every frame it completes, in order.
     void feed(const std::uint8_t* data, std::size_t count, WindowEffects& out);
 
+    // Bytes of the frame in progress: 0 to 7, and the first of them, if any, is 0x63.
     std::size_t fillIndex() const { return fill_; }
 
 private:
+    // The eight bytes held are no frame: drops the first and keeps the rest from the next 0x63 on.
+    void giveUpFirstByte();
+
     ResponseDispatcher& dispatcher_;
     InactivityCountdown& countdown_;
     FrameBytes buffer_{};

@@ -46,7 +46,7 @@ RequestOutcome RequestBuilder::build(std::uint8_t code, std::uint8_t param, bool
 
         PackedFloor packed{};
         if (!packFloor(text, packed))
-            return refused(RequestOutcome::Status::BadFloorLength, extensionMode ? "IDD_MESSAGE27" : "IDD_MESSAGE6");
+            return refused(RequestOutcome::Status::BadFloorText, extensionMode ? "IDD_MESSAGE27" : "IDD_MESSAGE6");
         flags = packed.flags;
         b4 = packed.digits[0];
         b5 = packed.digits[1];

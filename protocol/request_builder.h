@@ -12,7 +12,7 @@
 namespace liftdesk {
 
 struct RequestOutcome {
-    enum class Status { Ready, LinkClosed, BadFloorLength };
+    enum class Status { Ready, LinkClosed, BadFloorText };
     Status status = Status::Ready;
     RequestFrame frame;      // the request to write, when Ready
     std::string noticeKey;   // the notice to show, when refused
@@ -35,8 +35,8 @@ public:
     void markDeleteAll() { deleteAllMarked_ = true; }
     bool deleteAllMarked() const { return deleteAllMarked_; }
 
-    // A closed link refuses with "IDD_MESSAGE5"; a floor text that is empty or longer than five
-    // characters refuses with "IDD_MESSAGE6" ("IDD_MESSAGE27" in extension mode). Writes the
+    // A closed link refuses with "IDD_MESSAGE5"; a floor text that is not 1 to 5 decimal digits
+    // refuses with "IDD_MESSAGE6" ("IDD_MESSAGE27" in extension mode). Writes the
     // floor-set traces to standard output.
     RequestOutcome build(std::uint8_t code, std::uint8_t param, bool linkOpen, bool extensionMode,
                          const FloorBoxReader& readFloorBox = {});

@@ -20,6 +20,12 @@ std::string messageKey(int number) {
     std::snprintf(key, sizeof key, "IDD_MESSAGE%d", number);
     return key;
 }
+
+// An unlock time travels as seconds / 5 + 1; byte 0 stands for no time at all (it would read as
+// -5 s), so it leaves the box empty.
+std::string unlockTimeText(std::uint8_t value) {
+    return value == 0 ? std::string() : std::to_string((static_cast<int>(value) - 1) * 5);
+}
 }  // namespace
 
 std::string ResponseDispatcher::text(const std::string& key) const {
@@ -85,7 +91,7 @@ bool ResponseDispatcher::dispatch(const FrameBytes& received, WindowEffects& out
         const bool first = code == CMD_UNLOCK_TIME_1;
         if (unadjusted == 0xFF)
             out.push_back(WindowEffect::setText(first ? kUnlockTime1ResultBox : kUnlockTime2ResultBox,
-                                                std::to_string((static_cast<int>(value) - 1) * 5)));
+                                                unlockTimeText(value)));
         else
             notice(first ? 10 : 11);
         break;

@@ -131,12 +131,15 @@ TEST_F(WindowFault, ALineThatTakesNoByteGivesUpTheRequestAndTheWindowGoesOn) {
     const std::size_t notices = presenter.notices.size();
 
     // Output suspended: the line takes no byte, like a peer that stopped reading with every buffer
-    // on the way full. The click returns once the write gives up.
+    // on the way full. The click returns once the write gives up, and says so.
     ASSERT_EQ(::tcflow(link().port().nativeHandle(), TCOOFF), 0);
     set(portRow(3).floorBox, "");
     click(portRow(3).query);
     EXPECT_TRUE(link().isOpen());
-    EXPECT_EQ(presenter.notices.size(), notices) << "a request the line did not take is not reported";
+    ASSERT_EQ(presenter.notices.size(), notices + 1) << "a request the line did not take is reported";
+    EXPECT_EQ(presenter.notices.back(), app->catalog()->lookup("IDD_MESSAGE30", 999));
+    EXPECT_FALSE(presenter.notices.back().empty());
+    EXPECT_EQ(text(1018), app->catalog()->lookup("IDD_STATUS4", 999));
 
     ASSERT_EQ(::tcflow(link().port().nativeHandle(), TCOON), 0);
     setThenQueryFloor(3, "4567");

@@ -63,6 +63,22 @@ TEST_F(StartUp, WithSettingsFileUsesTheRecordedLanguageAndTracesNoMiss) {
     EXPECT_EQ(text(1017), "中文");
 }
 
+// Chinese was chosen, then its file went away: the next start shows English, not nothing.
+TEST_F(StartUp, ARecordedLanguageWithoutFileStartsInEnglish) {
+    dir.addShippedLanguages();
+    writeProfileString(dir.settingsPath(), "Setting", "Language", "Chinese");
+    ASSERT_TRUE(QFile::remove(dir.path(QStringLiteral("Language/Chinese.ini"))));
+    CurrentDir here(dir.path());
+    start();
+    const std::string english = dir.path(QStringLiteral("Language/English.ini")).toStdString();
+    EXPECT_EQ(text(1005), readProfileString(english, "String", "IDD102_1005"));
+    EXPECT_EQ(entries(1016), 4);
+    EXPECT_EQ(text(1017), "English");
+    EXPECT_EQ(readProfileString(dir.settingsPath(), "Setting", "Language"), "English");
+    app->mainWindow()->buttonClicked(portRow(1).query);
+    EXPECT_EQ(presenter.notices, std::vector<std::string>{readProfileString(english, "String", "IDD_MESSAGE5")});
+}
+
 TEST_F(StartUp, WithoutLanguageFilesKeepsBuiltInTextsAndEmptiesTheOptionLists) {
     CurrentDir here(dir.path());
     start();

@@ -84,6 +84,55 @@ TEST_F(LanguageCatalogTest, WithoutAnyMatchAtStartThereIsNoFileAndTheSettingsFil
     EXPECT_EQ(settingsText(), "[Setting]\nLanguage=english\n");
 }
 
+// A language chosen while its file was missing (or whose file went away since) must not leave a
+// start without texts: the start falls back to English, and records it so that the language list
+// names what is shown; without English either, the window keeps its built-in texts.
+struct RecordedWithoutFileRow {
+    const char* name;
+    const char* recorded;
+    std::vector<const char*> files;  // languages with a file
+    const char* expectedLanguage;    // of the file chosen; "" = none
+    const char* expectedRecorded;
+};
+void PrintTo(const RecordedWithoutFileRow& row, std::ostream* os) { *os << row.name; }
+
+class StartWithRecordedLanguage : public LanguageCatalogTest,
+                                  public ::testing::WithParamInterface<RecordedWithoutFileRow> {};
+
+TEST_P(StartWithRecordedLanguage, ChoosesAFileThatExists) {
+    const RecordedWithoutFileRow& row = GetParam();
+    std::map<std::string, std::string> paths;
+    for (const char* language : row.files)
+        paths[language] = languageFile(std::string(language) + ".ini", language, {{"Hello", language}});
+    writeProfileString(settingsPath_, "Setting", "Language", row.recorded);
+
+    catalog_.selectLanguage("");
+    EXPECT_EQ(catalog_.currentFile(), *row.expectedLanguage ? paths[row.expectedLanguage] : "");
+    EXPECT_EQ(catalog_.lookup("Hello", kShortText), row.expectedLanguage);
+    EXPECT_EQ(recordedLanguage(), row.expectedRecorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fallback, StartWithRecordedLanguage,
+    ::testing::Values(RecordedWithoutFileRow{"RecordedFileExists", "Chinese", {"English", "Chinese"}, "Chinese", "Chinese"},
+                      RecordedWithoutFileRow{"NoFileFallsBackToEnglish", "Klingon", {"English", "Chinese"}, "English",
+                                             "English"},
+                      RecordedWithoutFileRow{"RemovedFileFallsBackToEnglish", "Chinese", {"English"}, "English", "English"},
+                      RecordedWithoutFileRow{"WithoutEnglishTheBuiltInTextsStay", "Klingon", {"Chinese"}, "", "Klingon"}),
+    [](const ::testing::TestParamInfo<RecordedWithoutFileRow>& info) { return std::string(info.param.name); });
+
+TEST_F(LanguageCatalogTest, AChoiceWithoutFileIsRecordedButTheNextStartHasTexts) {
+    languageFile("English.ini", "English", {{"Hello", "Hello"}});
+    catalog_.selectLanguage("English");
+    catalog_.selectLanguage("Klingon");
+    EXPECT_EQ(recordedLanguage(), "Klingon");
+    EXPECT_EQ(catalog_.lookup("Hello", kShortText), "Hello") << "this run keeps its texts";
+
+    LanguageCatalog nextStart(settingsPath_, catalog_.languageDir());
+    nextStart.selectLanguage("");
+    EXPECT_EQ(nextStart.lookup("Hello", kShortText), "Hello");
+}
+
 TEST_F(LanguageCatalogTest, FirstEnumeratedFileWins) {
     for (const char* name : {"a.ini", "b.ini", "c.ini", "d.ini"}) languageFile(name, "English", {{"Who", name}});
     std::string first;

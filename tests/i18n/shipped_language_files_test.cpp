@@ -29,9 +29,9 @@ std::vector<std::string> requiredKeys() {
     for (int id : labelled) keys.push_back(controlKey(102, id));
     for (const PortRowIds& row : kPortRows)
         for (int id : {row.label, row.query, row.set, row.del}) keys.push_back(controlKey(102, id));
-    for (int n = 1; n <= 29; ++n)
+    for (int n = 1; n <= 30; ++n)
         if (n != 2) keys.push_back("IDD_MESSAGE" + std::to_string(n));
-    for (const char* key : {"IDD_STATUS1", "IDD_STATUS2", "IDD_STATUS3", "IDD_STATIC_FLOOR", "IDD_STATIC_ID"})
+    for (const char* key : {"IDD_STATUS1", "IDD_STATUS2", "IDD_STATUS3", "IDD_STATUS4", "IDD_STATIC_FLOOR", "IDD_STATIC_ID"})
         keys.push_back(key);
     for (const OptionListSpec& spec : kOptionLists)
         for (int k = 1; k <= spec.entries; ++k) keys.push_back(optionKey(spec, k));

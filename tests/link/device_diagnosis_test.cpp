@@ -34,6 +34,7 @@ TEST(LinkStatus, ChoosesTheStatusLineKey) {
     EXPECT_STREQ(statusKey(LinkStatus::Opened), "IDD_STATUS1");
     EXPECT_STREQ(statusKey(LinkStatus::OpenFailed), "IDD_STATUS2");
     EXPECT_STREQ(statusKey(LinkStatus::Closed), "IDD_STATUS3");
+    EXPECT_STREQ(statusKey(LinkStatus::SendFailed), "IDD_STATUS4");
 }
 
 }  // namespace

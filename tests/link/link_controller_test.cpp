@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include <string>
 #include <vector>
 
@@ -159,10 +161,45 @@ TEST_F(LinkControllerTest, RefusalsShowTheirNoticeAndSendNothing) {
     open();
     notices_.clear();
     link_.sendRequest(CMD_FLOOR_SET, 3, [](int) { return std::string("123456"); });
-    EXPECT_EQ(notices_, std::vector<std::string>{"IDD_MESSAGE6@999"});
+    // What a floor answer with non-decimal nibbles leaves in the box.
+    link_.sendRequest(CMD_FLOOR_SET, 3, [](int) { return std::string("FF"); });
+    EXPECT_EQ(notices_, (std::vector<std::string>{"IDD_MESSAGE6@999", "IDD_MESSAGE6@999"}));
     // The first bytes the unit sees are those of the next request, not of the refused one.
     link_.sendRequest(CMD_FLOOR_SET, 3, [](int port) { return port == 3 ? std::string("123") : std::string(); });
     EXPECT_EQ(pty_.receive(8), (Bytes{0x82, 0x01, 0x03, 0xBF, 0xFF, 0xF1, 0x23, 0xDA}));
+}
+
+// A write the line does not take within its limit: the notice and the status line say so, and
+// the next request that goes through puts the status back to open.
+TEST_F(LinkControllerTest, ARequestTheLineDoesNotTakeIsReported) {
+    open();
+    ASSERT_EQ(::tcflow(link_.port().nativeHandle(), TCOOFF), 0);
+    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    EXPECT_EQ(notices_, std::vector<std::string>{"IDD_MESSAGE30@999"});
+    EXPECT_EQ(link_.status(), LinkStatus::SendFailed);
+    EXPECT_EQ(statusTexts_.back(), "IDD_STATUS4@999");
+    EXPECT_TRUE(link_.isOpen());
+
+    ASSERT_EQ(::tcflow(link_.port().nativeHandle(), TCOON), 0);
+    const std::size_t statusCount = statusTexts_.size();
+    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    EXPECT_EQ(pty_.receive(8), bytesOf(RequestFrame::create(CMD_FLOOR_QUERY, 0x12).bytes));
+    EXPECT_EQ(notices_.size(), 1u);
+    EXPECT_EQ(link_.status(), LinkStatus::Opened);
+    EXPECT_EQ(statusTexts_.size(), statusCount + 1);
+    EXPECT_EQ(statusTexts_.back(), "IDD_STATUS1@999");
+}
+
+// A write that fails outright (the device went away) is reported the same way, for a request and
+// for raw data alike.
+TEST_F(LinkControllerTest, AFailedWriteIsReportedForRequestsAndRawData) {
+    open();
+    pty_.hangUp();
+    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    link_.rawSend("AT");
+    EXPECT_EQ(notices_, (std::vector<std::string>{"IDD_MESSAGE30@999", "IDD_MESSAGE30@999"}));
+    EXPECT_EQ(link_.status(), LinkStatus::SendFailed);
+    EXPECT_EQ(statusTexts_.back(), "IDD_STATUS4@999");
 }
 
 TEST_F(LinkControllerTest, DeleteAllMarksTheNextRequestOnly) {

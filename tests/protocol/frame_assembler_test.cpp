@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "protocol/frame_assembler.h"
@@ -65,26 +66,72 @@ TEST(FrameAssembler, DropsAPartialFrameAfterFortyQuietTicks) {
     EXPECT_EQ(a.poll(bytes).size(), 1u);
 }
 
-TEST(FrameAssembler, NoiseMisalignsTheFollowingFrameUntilAGap) {
-    Assembler a;
-    const std::vector<std::uint8_t> noise(9, 0x55);
-    // Eight noise bytes are one bad frame; the ninth shifts the valid frame by one byte.
-    EXPECT_TRUE(a.poll(noise + bytesOf(kFloorSetAck)).empty());
-    EXPECT_EQ(a.assembler.fillIndex(), 1u);
+// Bytes that are no frame give up one byte at a time until a lead byte starts a frame whose
+// checksum holds; the answers around them all arrive.
+struct ResyncCase {
+    const char* name;
+    std::vector<std::vector<std::uint8_t>> chunks;  // one poll each, within the 40-tick window; the last ends a frame
+    std::vector<std::string> notices;
+};
+void PrintTo(const ResyncCase& c, std::ostream* os) { *os << c.name; }
 
-    Assembler b;
-    b.poll(noise);
-    for (int i = 0; i < 40; ++i) b.countdown.tick();
-    EXPECT_EQ(b.poll(bytesOf(kFloorSetAck)).size(), 1u);
+std::vector<std::uint8_t> corrupted(ResponseFrame f, std::size_t at, std::uint8_t value) {
+    f.bytes[at] = value;
+    return bytesOf(f);
 }
 
-TEST(FrameAssembler, BadFrameConsumesItsEightBytes) {
+const std::vector<std::uint8_t> kAck = bytesOf(kFloorSetAck);
+const std::vector<std::uint8_t> kDeleteAll = bytesOf(kDeleteAllAck);
+const std::vector<std::uint8_t> kAckHead(kAck.begin(), kAck.begin() + 3);
+
+class FrameAssemblerResync : public ::testing::TestWithParam<ResyncCase> {};
+
+TEST_P(FrameAssemblerResync, FindsEveryWholeFrame) {
+    const ResyncCase& c = GetParam();
     Assembler a;
-    ResponseFrame bad = kFloorSetAck;
-    bad.bytes[7] ^= 0xFF;
-    WindowEffects out = a.poll(bytesOf(bad) + bytesOf(kFloorSetAck));
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].text, "IDD_MESSAGE7");
+    std::vector<std::string> notices;
+    for (const auto& chunk : c.chunks) {
+        for (const WindowEffect& e : a.poll(chunk)) notices.push_back(e.text);
+        for (int i = 0; i < 20; ++i) a.countdown.tick();  // two seconds between chunks
+    }
+    EXPECT_EQ(notices, c.notices);
+    EXPECT_EQ(a.assembler.fillIndex(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Noise, FrameAssemblerResync,
+    ::testing::Values(
+        ResyncCase{"NineNoiseBytesFirst", {std::vector<std::uint8_t>(9, 0x55) + kAck}, {"IDD_MESSAGE7"}},
+        ResyncCase{"OneStrayByteBetweenFrames", {kAck + std::vector<std::uint8_t>{0x00} + kDeleteAll},
+                   {"IDD_MESSAGE7", "IDD_MESSAGE29"}},
+        ResyncCase{"LeadBytesInsideTheNoise", {std::vector<std::uint8_t>{0x63, 0x63, 0x00} + kAck}, {"IDD_MESSAGE7"}},
+        ResyncCase{"WrongChecksumThenFrame", {corrupted(kFloorSetAck, 7, 0xFF) + kAck}, {"IDD_MESSAGE7"}},
+        // The bad checksum is itself a lead byte: the search restarts there and fails once more.
+        ResyncCase{"WrongChecksumThatIsALeadByte", {corrupted(kFloorSetAck, 7, 0x63) + kDeleteAll},
+                   {"IDD_MESSAGE29"}},
+        ResyncCase{"WrongLeadThenFrame", {corrupted(kFloorSetAck, 0, 0x64) + kAck}, {"IDD_MESSAGE7"}},
+        // A frame cut short, two quiet seconds, then a whole frame.
+        ResyncCase{"PartialFrameThenAWholeOne", {kAckHead, kDeleteAll}, {"IDD_MESSAGE29"}},
+        ResyncCase{"NoiseSplitOverChunks", {{0x63, 0x01}, {0x02, 0x63}, kAck + kDeleteAll},
+                   {"IDD_MESSAGE7", "IDD_MESSAGE29"}}),
+    [](const ::testing::TestParamInfo<ResyncCase>& info) { return std::string(info.param.name); });
+
+TEST(FrameAssembler, AFrameAfterAnyRunOfLeadBytesIsFound) {
+    for (std::size_t run = 0; run <= 2 * kFrameSize; ++run) {
+        Assembler a;
+        const WindowEffects out = a.poll(std::vector<std::uint8_t>(run, kResponseLead) + kAck);
+        ASSERT_EQ(out.size(), 1u) << run << " lead bytes first";
+        EXPECT_EQ(out[0].text, "IDD_MESSAGE7");
+    }
+}
+
+TEST(FrameAssembler, APartialFrameHeldPastFortyQuietTicksIsNotJoinedToNoise) {
+    // Noise after the drop never completes the dropped frame's head.
+    Assembler a;
+    a.poll(kAckHead);
+    for (int i = 0; i < 40; ++i) a.countdown.tick();
+    EXPECT_TRUE(a.poll({kAck.begin() + 3, kAck.end()}).empty());
+    EXPECT_EQ(a.assembler.fillIndex(), 0u);
 }
 
 TEST(InactivityCountdown, StopsAtZero) {

@@ -73,24 +73,33 @@ TEST(RequestBuilder, SignedComparisonLeavesHighParametersAlone) {
     EXPECT_EQ(adjustRequestParam(CMD_CARD_PERMISSION, 12), 12);
 }
 
-TEST(RequestBuilder, RefusesFloorTextsOfWrongLength) {
+// A floor box holds 1 to 5 decimal digits; anything else, such as the "FF" an answer with
+// non-decimal nibbles puts there, is refused with the invalid-floor notice and nothing is sent.
+TEST(RequestBuilder, RefusesFloorTextsThatAreNotOneToFiveDigits) {
     struct Case {
         const char* text;
         bool extensionMode;
-        const char* key;
+        const char* key;  // "" = sent
     };
     const std::vector<Case> cases = {
-        {"", false, "IDD_MESSAGE6"},
-        {"123456", false, "IDD_MESSAGE6"},
-        {"", true, "IDD_MESSAGE27"},
-        {"123456", true, "IDD_MESSAGE27"},
+        {"", false, "IDD_MESSAGE6"},       {"123456", false, "IDD_MESSAGE6"},
+        {"", true, "IDD_MESSAGE27"},       {"123456", true, "IDD_MESSAGE27"},
+        {"FF", false, "IDD_MESSAGE6"},     {"FF", true, "IDD_MESSAGE27"},
+        {"1A", false, "IDD_MESSAGE6"},     {"ffffff", false, "IDD_MESSAGE6"},
+        {" 12", false, "IDD_MESSAGE6"},    {"12 ", false, "IDD_MESSAGE6"},
+        {"-1", false, "IDD_MESSAGE6"},     {"1.5", true, "IDD_MESSAGE27"},
+        {"\xEF\xBC\x91", false, "IDD_MESSAGE6"},  // a full-width 1
+        {"0", false, ""},                  {"99999", false, ""},
+        {"00012", true, ""},
     };
     for (const Case& c : cases) {
         TraceCapture traces;
         RequestBuilder builder;
         RequestOutcome out = builder.build(c.extensionMode ? CMD_EXT_SET : CMD_FLOOR_SET, 1, true, c.extensionMode,
                                            [&](int) { return std::string(c.text); });
-        EXPECT_EQ(out.status, RequestOutcome::Status::BadFloorLength) << c.text;
+        const bool sent = *c.key == '\0';
+        EXPECT_EQ(out.ready(), sent) << c.text;
+        EXPECT_EQ(out.status, sent ? RequestOutcome::Status::Ready : RequestOutcome::Status::BadFloorText) << c.text;
         EXPECT_EQ(out.noticeKey, c.key) << c.text;
     }
 }

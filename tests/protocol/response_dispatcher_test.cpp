@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"Unlock1Query1200", answer(5, 0xFF, 0xF1), {E::setText(1070, "1200")}},
         DispatchCase{"Unlock1Ack", answer(5, 13), {E::notice("<IDD_MESSAGE10>")}},
         DispatchCase{"Unlock2Query", answer(6, 0xFF, 7), {E::setText(1071, "30")}},
+        // Byte 0 would be -5 s: no time, so the box is emptied.
+        DispatchCase{"Unlock1QueryZeroShowsNoTime", answer(5, 0xFF, 0), {E::setText(1070, "")}},
+        DispatchCase{"Unlock2QueryZeroShowsNoTime", answer(6, 0xFF, 0), {E::setText(1071, "")}},
+        DispatchCase{"Unlock1QueryOneIsZeroSeconds", answer(5, 0xFF, 1), {E::setText(1070, "0")}},
         DispatchCase{"Unlock2Ack", answer(6, 0xF1), {E::notice("<IDD_MESSAGE11>")}},
         DispatchCase{"SystemAck1", answer(7, 1), {E::notice("<IDD_MESSAGE12>")}},
         DispatchCase{"SystemAck2", answer(7, 2), {E::notice("<IDD_MESSAGE13>")}},
