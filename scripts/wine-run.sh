@@ -12,8 +12,9 @@ set -eu
 export WINEPREFIX="$1"
 shift
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No "install Mono/Gecko?" dialogs on the first start: the tests need neither.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No Mono or Gecko set-up on the first start (the tests need neither), and no menu entries or file
+# associations written into the home folder.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 mkdir -p "$WINEPREFIX"
 
 (
