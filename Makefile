@@ -9,6 +9,7 @@ BASE_PKGS = cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev \
 RUN_PKGS  = xvfb xauth
 BENCH_PKGS = libbenchmark-dev
 FUZZ_PKGS = clang clang-14 libclang-rt-14-dev
+WINDOWS_PKGS = cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine64 wine
 
 define ensure_pkgs
 	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -18,7 +19,7 @@ define ensure_pkgs
 	fi
 endef
 
-.PHONY: all deps build test run bench fuzz sanitize clean
+.PHONY: all deps build test run bench fuzz sanitize windows clean
 
 all: build
 
@@ -51,6 +52,11 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	$(call ensure_pkgs,$(BASE_PKGS) $(FUZZ_PKGS))
 	scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The Windows programs and tests, cross-built with MinGW-w64 in build-windows and run under Wine.
+windows:
+	$(call ensure_pkgs,$(WINDOWS_PKGS))
+	scripts/windows-build.sh build-windows $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Runs a Windows program under Wine in the given prefix: wine-run.sh PREFIX PROGRAM [ARGS...].
+# With PREFIX alone it only prepares the prefix and its server. The Windows build uses it as
+# CMAKE_CROSSCOMPILING_EMULATOR, so CTest and test discovery run the tests through it.
+#
+# Wine starts its server and its background services from the first program it runs, and they keep
+# that program's stdout and stderr open. A caller that reads them to the end (test discovery does)
+# would then wait for ever. So the server and the services are started here first, by a start-up
+# run with no inherited pipes, under a lock so that parallel tests start them once.
+set -eu
+[ $# -ge 1 ] || { echo "usage: $0 PREFIX [PROGRAM [ARGS...]]" >&2; exit 2; }
+export WINEPREFIX="$1"
+shift
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No Mono or Gecko set-up on the first start (the tests need neither), and no menu entries or file
+# associations written into the home folder.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
+mkdir -p "$WINEPREFIX"
+
+(
+  flock 9
+  # Persist for a minute after the last program ends: consecutive tests reuse the server.
+  # It exits with a non-zero status when a server is already running for this prefix.
+  if wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
+    wineboot </dev/null >/dev/null 2>&1 9>&-
+  fi
+) 9>"$WINEPREFIX.lock"
+
+[ $# -ge 1 ] || exit 0
+exec wine "$@"
