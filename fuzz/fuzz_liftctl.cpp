@@ -32,6 +32,7 @@
 #include "cli/unit_profile.h"
 #include "i18n/ini_file.h"
 #include "protocol/frames.h"
+#include "protocol/trace.h"
 
 using namespace liftdesk;
 
@@ -276,6 +277,12 @@ void checkHexText(std::string_view text) {
 }
 
 }  // namespace
+
+// The request builder's diagnostic traces would only slow the runs down.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setTraceSink([](const std::string&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
