@@ -16,8 +16,8 @@
 //          left out, the option parser being no part of this): a usage error that prints nothing,
 //          or one meaning line per frame, failing exactly when one says invalid.
 #include <algorithm>
-#include <cstddef>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <sstream>
