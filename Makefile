@@ -48,10 +48,12 @@ bench:
 sanitize: deps
 	scripts/sanitizer-tests.sh
 
+# make fuzz FUZZ_SECONDS=N runs every fuzz target for N seconds; FUZZ_TARGETS="fuzz_ini ..." picks some.
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 fuzz:
 	$(call ensure_pkgs,$(BASE_PKGS) $(FUZZ_PKGS))
-	scripts/fuzz.sh $(FUZZ_SECONDS)
+	scripts/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # The Windows programs and tests, cross-built with MinGW-w64 in build-windows and run under Wine.
 windows:

@@ -10,5 +10,18 @@ if(LIFTDESK_SANITIZE)
   target_link_options(liftdesk_flags INTERFACE -fsanitize=${LIFTDESK_SANITIZE})
 endif()
 
+# The fuzz build: every library carries libFuzzer's coverage hooks (not its main) and the
+# sanitizers, so a fuzzer sees the edges of the code under test and any undefined behaviour there
+# stops the run as a finding. fuzz/ adds libFuzzer itself to its targets only.
+if(LIFTDESK_WITH_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "The fuzz build needs clang: CXX=clang++ cmake -DLIFTDESK_WITH_FUZZ=ON ...")
+  endif()
+  set(LIFTDESK_FUZZ_SANITIZERS address,undefined)
+  target_compile_options(liftdesk_flags INTERFACE
+    -fsanitize=fuzzer-no-link,${LIFTDESK_FUZZ_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(liftdesk_flags INTERFACE -fsanitize=${LIFTDESK_FUZZ_SANITIZERS})
+endif()
+
 find_package(Threads REQUIRED)
 target_link_libraries(liftdesk_flags INTERFACE Threads::Threads)
