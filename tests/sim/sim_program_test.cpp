@@ -92,6 +92,8 @@ TEST_P(SimProgramRefuses, WithAMessageAndStatusTwo) {
     // Far over the size limit: read in part, it would be overwritten with the factory state.
     test::writeText(dir.file("huge.ini"), "[Floors]\nPort3=123\n");
     ASSERT_EQ(truncate(dir.file("huge.ini").c_str(), kHugeState), 0);
+    // A device through a link of our own, so that no build run as root can replace the system's.
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero.ini").c_str()), 0);
     std::vector<std::string> args = GetParam().args;
     for (auto& a : args)
         if (a[0] == '@') a = dir.file(a.substr(1));
@@ -116,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"StateNotWritable", {"--link", "@unit", "--state", "@missing/unit.ini"},
                               "cannot write"},
                       Refusal{"StateTooLarge", {"--link", "@unit", "--state", "@huge.ini"}, "is larger than 4 MiB"},
-                      Refusal{"StateIsADevice", {"--link", "@unit", "--state", "/dev/zero"},
-                              "/dev/zero: is a device, not a regular file"}),
+                      Refusal{"StateIsADevice", {"--link", "@unit", "--state", "@zero.ini"},
+                              "zero.ini: is a device, not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimProgram, HelpPrintsUsage) {

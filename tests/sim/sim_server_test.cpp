@@ -193,6 +193,9 @@ TEST(SimServerState, RefusesAStateFileItCannotReadAsAWholeAndLeavesIt) {
     test::writeText(dir.file("binary.ini"), "[Floors]\nPort3=\xFF\xFE\x80\n");
     ASSERT_EQ(mkfifo(dir.file("fifo.ini").c_str(), 0600), 0);
     ASSERT_EQ(mkdir(dir.file("folder.ini").c_str(), 0755), 0);
+    // Through a link of our own: a build that still replaced its state file, run as root, would
+    // replace only the link, never the system's /dev/null.
+    ASSERT_EQ(symlink("/dev/null", dir.file("null.ini").c_str()), 0);
     const struct {
         std::string path;
         const char* reason;
@@ -201,7 +204,7 @@ TEST(SimServerState, RefusesAStateFileItCannotReadAsAWholeAndLeavesIt) {
         {dir.file("binary.ini"), "is neither UTF-8 nor GB18030 text"},
         {dir.file("fifo.ini"), "is a FIFO, not a regular file"},
         {dir.file("folder.ini"), "is a directory"},
-        {"/dev/null", "is a device, not a regular file"},
+        {dir.file("null.ini"), "is a device, not a regular file"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.path);
