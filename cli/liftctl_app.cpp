@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <ostream>
 
 #include "cli/frame_cutter.h"
@@ -191,10 +190,13 @@ int LiftctlApp::runDump() {
     std::string error;
     if (!dumpUnit(session->client, profile, error)) return deviceError(error);
 
-    const std::string& file = line_.command.file;
-    if (!file.empty() && !profile.toIni().saveAtomic(file)) {
-        *env_.err << "liftctl: cannot write the profile to " << file << "\n";
-        return kExitDeviceFailure;
+    // "-", like no file at all, is standard output.
+    const std::string file = line_.command.file == "-" ? std::string() : line_.command.file;
+    if (!file.empty()) {
+        if (const FileStatus saved = profile.toIni().saveAtomic(file); !saved.ok()) {
+            *env_.err << "liftctl: cannot write the profile to " << file << ": " << saved.describe() << "\n";
+            return kExitDeviceFailure;
+        }
     }
     if (line_.options.json) {
         JsonWriter json;
@@ -214,10 +216,12 @@ int LiftctlApp::runDump() {
 
 int LiftctlApp::runApply() {
     const std::string& file = line_.command.file;
-    if (!std::ifstream(file)) return usageError("cannot read the profile " + file);
+    IniDocument ini;
+    if (const FileStatus read = IniDocument::read(file, ini); !read.ok())
+        return usageError("cannot read the profile " + file + ": " + read.describe());
     UnitProfile profile;
     std::string error;
-    if (!UnitProfile::fromIni(IniDocument::load(file), profile, error)) return usageError(file + ": " + error);
+    if (!UnitProfile::fromIni(ini, profile, error)) return usageError(file + ": " + error);
 
     int status = kExitSuccess;
     const std::unique_ptr<Session> session = openSession(status);

@@ -5,12 +5,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "i18n/file_locations.h"
-#include "i18n/ini_file.h"
+#include "i18n/safe_file.h"
 
 namespace liftdesk {
 
@@ -88,10 +86,8 @@ bool prepareSettingsFile(const DataLocations& locations) {
     const auto slash = locations.settingsPath.find_last_of('/');
     if (slash == std::string::npos || !makeDirectories(locations.settingsPath.substr(0, slash))) return false;
     if (locations.shippedSettings.empty()) return true;  // the first language choice creates it
-    std::ifstream in(locations.shippedSettings, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return in.good() || in.eof() ? IniDocument::parse(text.str()).saveAtomic(locations.settingsPath) : false;
+    std::string text;
+    return readWholeFile(locations.shippedSettings, text).ok() && saveFile(locations.settingsPath, text).ok();
 }
 
 }  // namespace liftdesk

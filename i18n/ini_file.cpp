@@ -1,11 +1,5 @@
 #include "i18n/ini_file.h"
 
-#include <atomic>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "i18n/text_encoding.h"
 
 namespace liftdesk {
@@ -47,53 +41,9 @@ std::string asLineText(std::string_view s) {
     return out;
 }
 
-enum class ReadStatus { Ok, Missing, Failed };
-
-ReadStatus readFile(const std::string& path, std::string& out) {
-    out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Failed;
-    struct stat st {};
-    // Only regular files: a directory cannot be read, and a pipe would never end.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxIniFileBytes)) {
-        ::close(fd);
-        return ReadStatus::Failed;
-    }
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            out.append(buffer, static_cast<std::size_t>(n));
-            // A file that grows past the limit while being read is as unreadable as a big one.
-            if (out.size() <= kMaxIniFileBytes) continue;
-        } else if (n == 0) {
-            break;
-        } else if (errno == EINTR) {
-            continue;
-        }
-        ::close(fd);
-        out.clear();
-        return ReadStatus::Failed;
-    }
-    ::close(fd);
-    return ReadStatus::Ok;
-}
-
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n > 0) done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno == EINTR) continue;
-        else return false;
-    }
-    return true;
-}
-
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+bool isDecodable(std::string_view text) {
+    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    return isValidUtf8(text) || isValidGb18030(text);
 }
 
 }  // namespace
@@ -126,8 +76,16 @@ IniDocument IniDocument::parse(std::string_view text) {
 
 IniDocument IniDocument::load(const std::string& path) {
     std::string text;
-    readFile(path, text);
+    (void)readWholeFile(path, text);
     return parse(text);
+}
+
+FileStatus IniDocument::read(const std::string& path, IniDocument& out) {
+    std::string text;
+    FileStatus status = readWholeFile(path, text);
+    if (status.ok() && !isDecodable(text)) status = FileStatus::failed(FileStatus::Kind::Undecodable);
+    out = status.ok() ? parse(text) : IniDocument();
+    return status;
 }
 
 IniDocument::Line IniDocument::makeLine(std::string raw, std::string eol) const {
@@ -264,38 +222,7 @@ std::string IniDocument::serialize() const {
     return out;
 }
 
-bool IniDocument::saveAtomic(const std::string& path) const {
-    static std::atomic<unsigned> counter{0};
-    const std::string data = serialize();
-
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        // 0666 lets the umask decide, as for any file the program creates.
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
-
-    const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the directory; failing that is no reason to report
-    // a failed write, as the new file is already in place.
-    const int dirFd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-}
+FileStatus IniDocument::saveAtomic(const std::string& path) const { return saveFile(path, serialize()); }
 
 std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view def) {
@@ -304,15 +231,14 @@ std::string readProfileString(const std::string& path, std::string_view section,
 
 bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
-    std::string text;
-    const ReadStatus status = readFile(path, text);
+    IniDocument doc;
+    const FileStatus status = IniDocument::read(path, doc);
     // Rewriting a file we could not read would replace all its settings with this one.
-    if (status == ReadStatus::Failed) return false;
-    IniDocument doc = IniDocument::parse(text);
+    if (!status.ok() && !status.missing()) return false;
+    const std::string before = doc.serialize();
     doc.set(section, key, value);
-    const std::string updated = doc.serialize();
-    if (status == ReadStatus::Ok && updated == text) return true;
-    return doc.saveAtomic(path);
+    if (status.ok() && doc.serialize() == before) return true;
+    return doc.saveAtomic(path).ok();
 }
 
 }  // namespace liftdesk

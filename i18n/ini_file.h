@@ -12,14 +12,19 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/safe_file.h"
+
 namespace liftdesk {
 
-constexpr std::size_t kMaxIniFileBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxIniFileBytes = kMaxTextFileBytes;
 
 class IniDocument {
 public:
     static IniDocument parse(std::string_view text);   // a UTF-8 byte-order mark is skipped (and kept)
     static IniDocument load(const std::string& path);  // missing or unreadable file -> empty document
+    // The whole file, which must be valid UTF-8 or GB18030 text; on any failure, Missing included,
+    // `out` is an empty document and the status says why.
+    static FileStatus read(const std::string& path, IniDocument& out);
 
     // Value of the first matching key in a matching section, trimmed; def when there is none.
     std::string get(std::string_view section, std::string_view key, std::string_view def = {}) const;
@@ -31,9 +36,9 @@ public:
     std::vector<std::string> keys(std::string_view section) const;  // file order, each name once
     std::vector<std::string> sections() const;                      // file order, each name once
     std::string serialize() const;
-    // Temporary file in the same directory, flushed to disk, then renamed over path: readers see
-    // the old file or the new one, never a part. False, with the old file intact, on any failure.
-    bool saveAtomic(const std::string& path) const;
+    // saveFile: a regular file (or a symbolic link's target) is replaced through a temporary file,
+    // so readers see the old file or the new one, never a part; on failure the old file is intact.
+    FileStatus saveAtomic(const std::string& path) const;
 
     bool isLegacyEncoding() const { return legacy_; }
 
@@ -61,8 +66,8 @@ private:
 // Private-profile style helpers that read the file afresh on each call.
 std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view def = {});
-// Creates the file when missing; false (file untouched) when it exists but cannot be read, or
-// cannot be replaced.
+// Creates the file when missing; false (file untouched) when it exists but cannot be read as a
+// whole (see IniDocument::read), or cannot be replaced.
 bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
 

@@ -36,8 +36,11 @@ std::size_t utf8SequenceLength(std::string_view s) {
 }
 
 // Runs iconv over the whole input; each byte it cannot convert is replaced and skipped, so one
-// damaged character never costs the rest of the text.
-std::string convert(const char* to, const char* from, std::string_view in, std::string_view replacement) {
+// damaged character never costs the rest of the text. `clean`, when given, tells whether nothing
+// had to be replaced.
+std::string convert(const char* to, const char* from, std::string_view in, std::string_view replacement,
+                    bool* clean = nullptr) {
+    if (clean) *clean = true;
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // Without the converter, keep what is certain (ASCII) and mark the rest.
@@ -46,6 +49,7 @@ std::string convert(const char* to, const char* from, std::string_view in, std::
             if (static_cast<unsigned char>(ch) < 0x80) out += ch;
             else out += replacement;
         }
+        // Without the converter nothing tells a damaged text from a sound one; none is refused.
         return out;
     }
     std::string out;
@@ -60,6 +64,7 @@ std::string convert(const char* to, const char* from, std::string_view in, std::
         if (rc != static_cast<std::size_t>(-1)) continue;
         if (errno == E2BIG) continue;
         // EILSEQ, or EINVAL for a sequence cut off at the end.
+        if (clean) *clean = false;
         out += replacement;
         ++src;
         --srcLeft;
@@ -94,6 +99,12 @@ std::string repairUtf8(std::string_view bytes) {
         }
     }
     return out;
+}
+
+bool isValidGb18030(std::string_view bytes) {
+    bool clean = true;
+    (void)convert("UTF-8", "GB18030", bytes, "", &clean);
+    return clean;
 }
 
 std::string gb18030ToUtf8(std::string_view bytes) {

@@ -14,6 +14,9 @@ bool isValidUtf8(std::string_view bytes);
 // The text with each byte that starts no valid UTF-8 sequence replaced by U+FFFD.
 std::string repairUtf8(std::string_view bytes);
 
+// True when every byte belongs to a valid GB18030 sequence, i.e. gb18030ToUtf8 replaces nothing.
+bool isValidGb18030(std::string_view bytes);
+
 // GB18030 bytes to UTF-8; a byte that starts no valid sequence becomes U+FFFD.
 std::string gb18030ToUtf8(std::string_view bytes);
 

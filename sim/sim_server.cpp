@@ -38,7 +38,7 @@ UnitModel SimServer::model() const {
     return model_;
 }
 
-bool SimServer::saveState(const UnitModel& model) {
+FileStatus SimServer::saveState(const UnitModel& model) {
     model.saveState(stateDoc_);
     return stateDoc_.saveAtomic(options_.statePath);
 }
@@ -49,18 +49,17 @@ bool SimServer::start(std::string& error) {
         return false;
     }
     if (!options_.statePath.empty()) {
-        // An unreadable file would load as empty and the first save would overwrite what it holds.
-        if (std::FILE* f = std::fopen(options_.statePath.c_str(), "rb")) {
-            std::fclose(f);
-        } else if (errno != ENOENT) {
-            error = "cannot read " + options_.statePath + ": " + std::strerror(errno);
+        // A file read only in part, or not at all, would be overwritten by the first save with
+        // what little was read: only a missing one starts the unit afresh.
+        const FileStatus read = IniDocument::read(options_.statePath, stateDoc_);
+        if (!read.ok() && !read.missing()) {
+            error = "cannot read " + options_.statePath + ": " + read.describe();
             return false;
         }
-        stateDoc_ = IniDocument::load(options_.statePath);
         if (!model_.loadState(stateDoc_))
             log("liftdesk-sim: " + options_.statePath + " holds invalid values; they keep their defaults");
-        if (!saveState(model_)) {
-            error = "cannot write " + options_.statePath;
+        if (const FileStatus saved = saveState(model_); !saved.ok()) {
+            error = "cannot write " + options_.statePath + ": " + saved.describe();
             return false;
         }
     }
@@ -141,8 +140,9 @@ void SimServer::answer(const RequestFrame& request, Clock::time_point now) {
         changed = model_.revision() != before;
         if (changed && !options_.statePath.empty()) snapshot = model_;
     }
-    if (changed && !options_.statePath.empty() && !saveState(snapshot))
-        log("liftdesk-sim: cannot save the state to " + options_.statePath);
+    if (changed && !options_.statePath.empty())
+        if (const FileStatus saved = saveState(snapshot); !saved.ok())
+            log("liftdesk-sim: cannot save the state to " + options_.statePath + ": " + saved.describe());
 
     if (!response) {
         if (options_.verbose) log("   ignored: no answer");

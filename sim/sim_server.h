@@ -30,7 +30,8 @@ public:
     ~SimServer() { stop(); }
 
     // Loads the state file (saving it once to prove it writable), opens the terminal pair, links
-    // the path and starts serving. False, with `error` set and nothing left behind, on any failure.
+    // the path and starts serving. False, with `error` set and nothing left behind, on any failure;
+    // a state file that exists but cannot be read as a whole is such a failure, and stays untouched.
     bool start(std::string& error);
     // Stops serving and removes the link; safe to call twice. Output not yet due is dropped.
     void stop();
@@ -44,7 +45,7 @@ private:
     void receive();
     void answer(const RequestFrame& request, std::chrono::steady_clock::time_point now);
     bool flushDue();
-    bool saveState(const UnitModel& model);
+    FileStatus saveState(const UnitModel& model);
     void log(const std::string& line) const;
 
     SimOptions options_;

@@ -110,7 +110,8 @@ const HostileStart kStarts[] = {
          dir.addShippedLanguages(false);
          dir.write(QStringLiteral("setting.ini"), randomBytes(64 * 1024, 7));
      },
-     Texts::ShippedEnglish, SettingsAfter::LanguageAdded, false},
+     // Neither UTF-8 nor GB18030: not read as a whole, so never rewritten.
+     Texts::ShippedEnglish, SettingsAfter::Unchanged, false},
     {"HugeSettings",
      [](WorkDir& dir) {
          dir.addShippedLanguages(false);
@@ -155,9 +156,15 @@ const HostileStart kStarts[] = {
 
 class HostileFiles : public ::testing::TestWithParam<HostileStart> {
 protected:
+    // The text the Open button should show, read while the test may still read its own checkout:
+    // the child that starts the program may run as a user who cannot.
+    static std::string expectedOpenText(Texts texts) {
+        return texts == Texts::ShippedEnglish ? shippedText("IDD102_1005") : "打开";
+    }
+
     // Starts the program in `dir` and checks the window; a failed check is returned, as this may
     // run in a child process that can only report through its exit status.
-    static std::string startAndCheckWindow(const WorkDir& dir, Texts texts) {
+    static std::string startAndCheckWindow(const WorkDir& dir, const std::string& expected) {
         CurrentDir here(dir.path());
         if (!here.ok()) return "cannot enter the directory";
         RecordingPresenter presenter;
@@ -171,7 +178,6 @@ protected:
             if (window->controlText(id).toStdString() != value)
                 return "box " + std::to_string(id) + " shows " + window->controlText(id).toStdString();
         const std::string open = window->controlText(1005).toStdString();
-        const std::string expected = texts == Texts::ShippedEnglish ? shippedText("IDD102_1005") : "打开";
         if (open != expected) return "Open reads \"" + open + "\", expected \"" + expected + "\"";
         return {};
     }
@@ -185,6 +191,8 @@ TEST_P(HostileFiles, TheWindowOpensWithItsDefaultsAndTheSettingsKeepTheirContent
     if (HasFatalFailure()) return;
     const std::string settingsPath = dir.settingsPath();
     const FileSnapshot before = FileSnapshot::of(settingsPath);
+    const std::string expected = expectedOpenText(start.texts);
+    ASSERT_FALSE(expected.empty());
 
     if (start.readOnlyDirectory) {
         // The user must reach the directory, and may not write it.
@@ -193,7 +201,7 @@ TEST_P(HostileFiles, TheWindowOpensWithItsDefaultsAndTheSettingsKeepTheirContent
             ASSERT_EQ(::chmod(settingsPath.c_str(), 0644), 0);
         }
         const ChildOutcome outcome = runUnprivileged(dir.path().toStdString(), [&] {
-            const std::string failure = startAndCheckWindow(dir, start.texts);
+            const std::string failure = startAndCheckWindow(dir, expected);
             if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
             return failure.empty();
         });
@@ -204,7 +212,7 @@ TEST_P(HostileFiles, TheWindowOpensWithItsDefaultsAndTheSettingsKeepTheirContent
     } else {
         const std::size_t resident = residentBytes();
         const bool peakKnown = resetPeakResident();
-        EXPECT_EQ(startAndCheckWindow(dir, start.texts), "");
+        EXPECT_EQ(startAndCheckWindow(dir, expected), "");
         if (peakKnown && kResidentMemoryTellsGrowth) {
             EXPECT_LT(peakResidentBytes(), resident + 64 * kMiB) << "start-up took too much memory";
         }

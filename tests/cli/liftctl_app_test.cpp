@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <sstream>
 
 #include "cli/liftctl_app.h"
@@ -12,6 +16,7 @@
 #include "protocol/trace.h"
 #include "scratch_dir.h"
 #include "sim/unit_model.h"
+#include "tests/i18n/child_process.h"
 
 namespace liftdesk {
 namespace {
@@ -19,6 +24,11 @@ namespace {
 using test::Bytes;
 using test::FakeLine;
 using test::hexBytes;
+
+bool isA(const std::string& path, mode_t type) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
+}
 
 struct Outcome {
     int status;
@@ -262,6 +272,86 @@ TEST_F(LiftctlAppTest, DumpAsJson) {
     EXPECT_EQ(o.out.rfind("{\"command\":\"dump\",\"profile\":{\"settings\":{\"docking\":\"disabled\",", 0), 0u) << o.out;
     EXPECT_NE(o.out.find("\"floors\":{\"port1\":\"\",\"port2\":\"8\","), std::string::npos) << o.out;
     EXPECT_EQ(o.out.find("extensions"), std::string::npos);
+}
+
+// A profile path that holds no readable profile: refused with the reason, before anything opens.
+// Each row runs in a child that an alarm ends, as a FIFO once made apply wait forever.
+TEST_F(LiftctlAppTest, ApplySaysWhyAFileCannotBeReadAsAProfile) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(dir.file("fifo.ini").c_str(), 0600), 0);
+    test::writeText(dir.file("huge.ini"), "[settings]\ncall=none\n");
+    ASSERT_EQ(::truncate(dir.file("huge.ini").c_str(), 6700000), 0);
+    test::writeText(dir.file("binary.ini"), "[settings]\ncall=\xFF\xFE\x80\n");
+    const struct {
+        std::string path;
+        const char* reason;
+    } rows[] = {
+        {dir.file("folder"), "is a directory"},
+        {dir.file("fifo.ini"), "is a FIFO, not a regular file"},
+        {"/dev/zero", "is a device, not a regular file"},
+        {dir.file("huge.ini"), "is larger than 4 MiB"},
+        {dir.file("binary.ini"), "is neither UTF-8 nor GB18030 text"},
+        {dir.file("none.ini"), "No such file or directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        const test::ChildOutcome outcome = test::runInChild([&] {
+            ::alarm(30);
+            const Outcome o = run({"apply", row.path});
+            const std::string expected = "liftctl: cannot read the profile " + row.path + ": " + row.reason + "\n";
+            if (o.status == kExitUsage && o.err == expected && o.out.empty() && opens_ == 0) return 0;
+            std::fprintf(stderr, "status %d, error output: %s", o.status, o.err.c_str());
+            return 1;
+        });
+        EXPECT_EQ(outcome, test::ChildOutcome::Passed) << test::describe(outcome);
+    }
+}
+
+TEST_F(LiftctlAppTest, DumpKeepsWhatStandsAtThePath) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string profile = run({"dump"}).out;
+
+    // A symbolic link: its target gets the profile, the link stays.
+    test::writeText(dir.file("target.ini"), "old");
+    ASSERT_EQ(::symlink("target.ini", dir.file("link.ini").c_str()), 0);
+    const Outcome linked = run({"dump", dir.file("link.ini")});
+    EXPECT_EQ(linked.status, kExitSuccess) << linked.err;
+    EXPECT_EQ(test::readText(dir.file("target.ini")), profile);
+    EXPECT_TRUE(isA(dir.file("link.ini"), S_IFLNK));
+
+    // A device is written through: /dev/null stays /dev/null, and /dev/full says why it failed.
+    ASSERT_EQ(::symlink("/dev/null", dir.file("null.ini").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/full", dir.file("full.ini").c_str()), 0);
+    EXPECT_EQ(run({"dump", dir.file("null.ini")}).status, kExitSuccess);
+    const Outcome full = run({"dump", dir.file("full.ini")});
+    EXPECT_EQ(full.status, kExitDeviceFailure);
+    EXPECT_EQ(full.err, "liftctl: cannot write the profile to " + dir.file("full.ini") + ": No space left on device\n");
+    EXPECT_TRUE(isA(dir.file("null.ini"), S_IFLNK) && isA(dir.file("full.ini"), S_IFLNK) && isA("/dev/null", S_IFCHR));
+
+    // A FIFO nobody reads fails at once and stays a FIFO.
+    ASSERT_EQ(::mkfifo(dir.file("fifo.ini").c_str(), 0600), 0);
+    const Outcome fifo = run({"dump", dir.file("fifo.ini")});
+    EXPECT_EQ(fifo.status, kExitDeviceFailure);
+    EXPECT_EQ(fifo.err, "liftctl: cannot write the profile to " + dir.file("fifo.ini") + ": is a FIFO that no process reads\n");
+    EXPECT_TRUE(isA(dir.file("fifo.ini"), S_IFIFO));
+
+    // A file with two names is not split into two files.
+    test::writeText(dir.file("one.ini"), "old");
+    ASSERT_EQ(::link(dir.file("one.ini").c_str(), dir.file("two.ini").c_str()), 0);
+    const Outcome hard = run({"dump", dir.file("one.ini")});
+    EXPECT_EQ(hard.status, kExitDeviceFailure);
+    EXPECT_EQ(hard.err, "liftctl: cannot write the profile to " + dir.file("one.ini") +
+                            ": has 2 hard links, which replacing it would split: left as it is\n");
+    EXPECT_EQ(test::readText(dir.file("two.ini")), "old");
+
+    // "-" is standard output, as no file is.
+    const Outcome dash = run({"dump", "-"});
+    EXPECT_EQ(dash.status, kExitSuccess);
+    EXPECT_EQ(dash.out, profile);
+    EXPECT_FALSE(isA("-", S_IFREG));
 }
 
 TEST_F(LiftctlAppTest, MonitorPrintsFramesAndGarbageUntilInterrupted) {

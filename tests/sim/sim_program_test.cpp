@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/cli/scratch_dir.h"
 #include "tests/sim/pty_client.h"
@@ -73,6 +74,8 @@ TEST(SimProgram, VerboseLogsOnStandardError) {
               "-> 63 05 FF 8F FF FF 0D 62  unlock time 1 is 13 (60 s)\n");
 }
 
+constexpr off_t kHugeState = 6700000;
+
 struct Refusal {
     const char* name;
     std::vector<std::string> args;  // "@" stands for a fresh directory
@@ -86,6 +89,11 @@ class SimProgramRefuses : public ::testing::TestWithParam<Refusal> {};
 TEST_P(SimProgramRefuses, WithAMessageAndStatusTwo) {
     test::ScratchDir dir;
     test::writeText(dir.file("taken"), "x");
+    // Far over the size limit: read in part, it would be overwritten with the factory state.
+    test::writeText(dir.file("huge.ini"), "[Floors]\nPort3=123\n");
+    ASSERT_EQ(truncate(dir.file("huge.ini").c_str(), kHugeState), 0);
+    // A device through a link of our own, so that no build run as root can replace the system's.
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero.ini").c_str()), 0);
     std::vector<std::string> args = GetParam().args;
     for (auto& a : args)
         if (a[0] == '@') a = dir.file(a.substr(1));
@@ -95,6 +103,9 @@ TEST_P(SimProgramRefuses, WithAMessageAndStatusTwo) {
     const std::string errors = sim.errors();
     EXPECT_EQ(errors.rfind("liftdesk-sim: ", 0), 0u) << errors;
     EXPECT_NE(errors.find(GetParam().says), std::string::npos) << errors;
+    struct stat huge {};
+    EXPECT_EQ(stat(dir.file("huge.ini").c_str(), &huge), 0);
+    EXPECT_EQ(huge.st_size, kHugeState);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,7 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"BadNumber", {"--link", "@unit", "--delay-ms", "soon"}, "--delay-ms needs a whole number"},
                       Refusal{"PathTaken", {"--link", "@taken"}, "taken: File exists"},
                       Refusal{"NoSuchDirectory", {"--link", "@missing/unit"}, "missing/unit: No such file or directory"},
-                      Refusal{"StateNotWritable", {"--link", "@unit", "--state", "@missing/unit.ini"}, "cannot write"}),
+                      Refusal{"StateNotWritable", {"--link", "@unit", "--state", "@missing/unit.ini"},
+                              "cannot write"},
+                      Refusal{"StateTooLarge", {"--link", "@unit", "--state", "@huge.ini"}, "is larger than 4 MiB"},
+                      Refusal{"StateIsADevice", {"--link", "@unit", "--state", "@zero.ini"},
+                              "zero.ini: is a device, not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimProgram, HelpPrintsUsage) {

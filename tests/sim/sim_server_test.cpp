@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <mutex>
 
 #include "sim/sim_server.h"
 #include "tests/cli/scratch_dir.h"
+#include "tests/i18n/child_process.h"
 #include "tests/sim/pty_client.h"
 #include "tests/sim/unit_scripts.h"
 
@@ -176,6 +180,83 @@ TEST(SimServerState, RefusesAStateFileItCannotRead) {
     EXPECT_FALSE(server.start(error));
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_FALSE(exists(o.linkPath));
+}
+
+// A state file that cannot be read as a whole is refused with the reason and left as it is: a
+// unit started from part of it would overwrite it with its factory state. Each row runs in a child
+// that an alarm ends, as a FIFO once made the unit wait forever.
+TEST(SimServerState, RefusesAStateFileItCannotReadAsAWholeAndLeavesIt) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    test::writeText(dir.file("huge.ini"), "[Floors]\nPort3=123\n");
+    ASSERT_EQ(truncate(dir.file("huge.ini").c_str(), 6700000), 0);
+    test::writeText(dir.file("binary.ini"), "[Floors]\nPort3=\xFF\xFE\x80\n");
+    ASSERT_EQ(mkfifo(dir.file("fifo.ini").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.ini").c_str(), 0755), 0);
+    // Through a link of our own: a build that still replaced its state file, run as root, would
+    // replace only the link, never the system's /dev/null.
+    ASSERT_EQ(symlink("/dev/null", dir.file("null.ini").c_str()), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } rows[] = {
+        {dir.file("huge.ini"), "is larger than 4 MiB"},
+        {dir.file("binary.ini"), "is neither UTF-8 nor GB18030 text"},
+        {dir.file("fifo.ini"), "is a FIFO, not a regular file"},
+        {dir.file("folder.ini"), "is a directory"},
+        {dir.file("null.ini"), "is a device, not a regular file"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        struct stat before {};
+        ASSERT_EQ(stat(row.path.c_str(), &before), 0);
+        const test::ChildOutcome outcome = test::runInChild([&] {
+            alarm(30);
+            SimOptions o;
+            o.linkPath = dir.file("unit");
+            o.statePath = row.path;
+            SimServer server(o, [](const std::string&) {});
+            std::string error;
+            if (!server.start(error) && error == "cannot read " + row.path + ": " + row.reason && !exists(o.linkPath))
+                return 0;
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 1;
+        });
+        EXPECT_EQ(outcome, test::ChildOutcome::Passed) << test::describe(outcome);
+        struct stat after {};
+        ASSERT_EQ(stat(row.path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    EXPECT_EQ(test::readText(dir.file("binary.ini")), "[Floors]\nPort3=\xFF\xFE\x80\n");
+}
+
+TEST(SimServerState, SavesThroughASymbolicLinkAndRefusesAHardLinkedFile) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    test::writeText(dir.file("real.ini"), "[Floors]\nPort3=123\n");
+    ASSERT_EQ(symlink("real.ini", dir.file("state.ini").c_str()), 0);
+    {
+        Served s;
+        SimOptions o;
+        o.statePath = dir.file("state.ini");
+        s.start(o);
+        EXPECT_EQ(s.client->exchange("82 02 03 8F FF FF FF 91"), "63 02 03 BF FF F1 23 59");
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.file("state.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(test::readText(dir.file("real.ini")).find("[Unit]"), std::string::npos) << "saved at start";
+
+    ASSERT_EQ(link(dir.file("real.ini").c_str(), dir.file("second.ini").c_str()), 0);
+    SimOptions o;
+    o.linkPath = dir.file("unit");
+    o.statePath = dir.file("state.ini");
+    SimServer server(o, [](const std::string&) {});
+    std::string error;
+    EXPECT_FALSE(server.start(error));
+    EXPECT_EQ(error, "cannot write " + o.statePath + ": has 2 hard links, which replacing it would split: left as it is");
 }
 
 TEST(SimServerState, RefusesAStateFileItCannotWrite) {

@@ -1,0 +1,64 @@
+#pragma once
+// Reading and saving whole small files (settings, language files, profiles, the simulated unit's
+// state) without ever hanging on, or destroying, what stands at the path. Every program's file
+// reads and saves go through here, and every failure comes back with its reason.
+//
+// Reading takes only a regular file of at most kMaxTextFileBytes: a directory, FIFO, device or
+// socket is refused before it is opened, so nothing waits for a writer or reads forever.
+//
+// Saving depends on what stands at the path:
+// - nothing, or a regular file with one name: a temporary file beside it is written, flushed to
+//   disk and renamed over it, keeping the old file's permissions; readers see the old bytes or the
+//   new ones, never a part, and the old file stays whole on any failure;
+// - a symbolic link: it is followed, its final target is replaced as above, the link stays;
+// - a regular file with several names (hard links): refused, as a replacement would split them;
+// - a directory: refused;
+// - a device, FIFO or other special file: written through in place (/dev/null stays /dev/null);
+//   a FIFO nobody reads is an error, not a wait.
+// Temporary files are named ".NAME.liftdesk-tmp-PID-N". One left behind by a process that died
+// (killed by a signal mid-save) is removed by the next save of NAME; no other error leaves one.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace liftdesk {
+
+constexpr std::size_t kMaxTextFileBytes = 4 * 1024 * 1024;
+
+struct FileStatus {
+    enum class Kind {
+        Ok,
+        Missing,       // nothing at the path (error says why: no such file, a part is no directory)
+        Directory,
+        Fifo,
+        Device,
+        Socket,
+        TooLarge,      // over kMaxTextFileBytes
+        Unreadable,    // error says why
+        Undecodable,   // neither UTF-8 nor GB18030 text
+        HardLinked,    // links: how many names the file has
+        WriteFailed,   // error says why
+    };
+
+    Kind kind = Kind::Ok;
+    int error = 0;  // errno, where the system gave one
+    unsigned long links = 0;
+
+    bool ok() const { return kind == Kind::Ok; }
+    explicit operator bool() const { return ok(); }
+    bool missing() const { return kind == Kind::Missing; }
+    // Reads after "FILE: " or "cannot read FILE: ": "is a directory", "is larger than 4 MiB",
+    // "is not readable: Permission denied", "No space left on device".
+    std::string describe() const;
+
+    static FileStatus failed(Kind kind, int error = 0) { return FileStatus{kind, error, 0}; }
+};
+
+// The whole file into `out` (cleared first, and left empty on any failure).
+FileStatus readWholeFile(const std::string& path, std::string& out);
+
+// Puts `data` at `path` as described above.
+FileStatus saveFile(const std::string& path, std::string_view data);
+
+}  // namespace liftdesk
