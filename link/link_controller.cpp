@@ -7,7 +7,7 @@
 namespace liftdesk {
 
 namespace {
-// Like the original's integer parse of the speed box: leading blanks, a sign, then digits.
+// The speed box is read as a C library integer parse reads it: leading blanks, a sign, then digits.
 long leadingInteger(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 }  // namespace
 
