@@ -104,7 +104,7 @@ TEST_F(LinkControllerTest, TakesTheSpeedFromTheLeadingIntegerOfTheBox) {
     }
 }
 
-// A Linux device path is often longer than the nine characters the speed box is read to; cutting
+// A Linux device path is often longer than nine characters; cutting
 // it could name another device (/dev/ttyS10 -> /dev/ttyS1), so it is used whole.
 TEST_F(LinkControllerTest, UsesTheWholePortName) {
     char dir[] = "/tmp/liftdesk-long-name-XXXXXX";
