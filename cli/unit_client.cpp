@@ -14,10 +14,6 @@ OperationResult UnitClient::run(const UnitOperation& op) {
         result.error = "the unit answered '" + operationLabel(op) + "' with " + answer.valueProblem;
         return result;
     }
-    if (op.kind == UnitOperation::Kind::SetSetting && answer.op.hasParam && answer.op.param != op.param) {
-        result.error = "the unit acknowledged '" + operationLabel(answer.op) + "' instead of '" + operationLabel(op) + "'";
-        return result;
-    }
     result.ok = true;
     if (answer.value) result.value = *answer.value;
     return result;

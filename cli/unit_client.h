@@ -19,8 +19,8 @@ class UnitClient {
 public:
     explicit UnitClient(PairedExchange& exchange) : exchange_(exchange) {}
 
-    // Fails when the unit does not answer, answers with a value that names nothing, or
-    // acknowledges another value than the one sent.
+    // Fails when the unit does not answer (an acknowledgement of another port, floor or value is no
+    // answer: the exchange passes it over) or answers with a value that names nothing.
     OperationResult run(const UnitOperation& op);
 
 private:

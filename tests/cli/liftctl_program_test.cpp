@@ -209,6 +209,8 @@ TEST_F(LiftctlProgram, RefusesBadInputBeforeSendingAnything) {
     Unit unit(dir_, "ttyUnit");
     ASSERT_TRUE(unit.ready());
     test::writeText(dir_.file("bad.ini"), "[floors]\nport17=1\n");
+    test::writeText(dir_.file("unclosed.ini"), "[settings\nunlock1=300\n");
+    test::writeText(dir_.file("twice.ini"), "[settings]\ncall=none\nCALL=up-down\n");
     const struct {
         std::vector<std::string> args;
         const char* message;
@@ -230,6 +232,8 @@ TEST_F(LiftctlProgram, RefusesBadInputBeforeSendingAnything) {
         {{"--baud", "x", "get", "floor", "1"}, "--baud 'x' is not allowed"},
         {{"--verbose", "get", "floor", "1"}, "unknown option '--verbose'"},
         {{"apply", dir_.file("bad.ini")}, "[floors] port17: unknown key"},
+        {{"apply", dir_.file("unclosed.ini")}, "unclosed.ini: line 1: '[settings' has no closing ']'"},
+        {{"apply", dir_.file("twice.ini")}, "twice.ini: line 3: key 'CALL' appears a second time in [settings]"},
         {{"apply", dir_.file("missing.ini")}, "cannot read the profile"},
         {{"decode", "82 02"}, "2 bytes given: a frame is 8 bytes"},
     };
