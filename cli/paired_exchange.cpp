@@ -55,6 +55,11 @@ ExchangeResult PairedExchange::exchange(const UnitOperation& op) {
                 result.error = kLineGone;
                 return result;
             }
+            if (stop_ && stop_->load()) {
+                result.interrupted = true;
+                result.error = "interrupted while waiting for the answer to '" + operationLabel(op) + "'";
+                return result;
+            }
             cutter_.feed(buffer, static_cast<std::size_t>(n));
             while (const std::optional<FrameBytes> frame = cutter_.next()) {
                 FrameMeaning meaning = decodeFrame(*frame);

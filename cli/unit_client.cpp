@@ -7,6 +7,7 @@ OperationResult UnitClient::run(const UnitOperation& op) {
     const ExchangeResult exchanged = exchange_.exchange(op);
     if (!exchanged.answered) {
         result.error = exchanged.error;
+        result.interrupted = exchanged.interrupted;
         return result;
     }
     const FrameMeaning& answer = exchanged.answer;

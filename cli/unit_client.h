@@ -13,6 +13,7 @@ struct OperationResult {
     bool ok = false;
     std::string value;  // queries: the floor ("" for none) or the setting's value (name or seconds)
     std::string error;  // when not ok: why, for the user
+    bool interrupted = false;
 };
 
 class UnitClient {

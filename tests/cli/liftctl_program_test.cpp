@@ -292,6 +292,25 @@ TEST_F(LiftctlProgram, AnInterruptStopsADumpWithoutLeavingAFile) {
     EXPECT_FALSE(std::ifstream(profile).good());
 }
 
+TEST_F(LiftctlProgram, AnInterruptStopsAnApplyAndSaysWhatItWrote) {
+    Unit unit(dir_, "ttyUnit", {"--silent"});
+    ASSERT_TRUE(unit.ready());
+    test::writeText(dir_.file("p.ini"), "[floors]\nport1=5\nport2=6\n");
+    ChildProcess apply;
+    ASSERT_TRUE(apply.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "apply", dir_.file("p.ini")},
+                            dir_.file("apply.out"), dir_.file("apply.err")));
+    ASSERT_TRUE(test::waitForText(dir_.file("ttyUnit.log"), "<- ")) << unit.log();
+    apply.signal(SIGINT);
+    EXPECT_EQ(apply.wait(), 128 + SIGINT);
+    const std::string err = readText(dir_.file("apply.err"));
+    EXPECT_NE(err.find("interrupted while waiting for the answer to 'set floor 1 5'"), std::string::npos) << err;
+    EXPECT_NE(err.find("liftctl: apply stopped after writing 0 of 2 values; 'set floor 1 5' was in flight"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("running apply again completes the profile"), std::string::npos) << err;
+    EXPECT_EQ(unit.requests(), 1) << unit.log();
+}
+
 TEST_F(LiftctlProgram, HelpAndOfflineCommandsNeedNoDevice) {
     const Finished help = liftctl({"--help"});
     EXPECT_EQ(help.status, 0);
