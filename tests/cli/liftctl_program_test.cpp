@@ -311,6 +311,22 @@ TEST_F(LiftctlProgram, AnInterruptStopsAnApplyAndSaysWhatItWrote) {
     EXPECT_EQ(unit.requests(), 1) << unit.log();
 }
 
+// A second liftctl on a busy port names the first (which holds the lock), not the simulated unit
+// that holds the terminal side open too.
+TEST_F(LiftctlProgram, ABusyPortNamesTheProgramHoldingIt) {
+    Unit unit(dir_, "ttyUnit", {"--silent"});
+    ASSERT_TRUE(unit.ready());
+    ChildProcess first;
+    ASSERT_TRUE(first.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "get", "floor", "1"},
+                            dir_.file("first.out"), dir_.file("first.err")));
+    ASSERT_TRUE(test::waitForText(dir_.file("ttyUnit.log"), "<- ")) << unit.log();
+    const Finished second = on(unit, {"get", "floor", "2"});
+    first.signal(SIGTERM);
+    first.wait();
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("is in use by another program: liftctl (pid "), std::string::npos) << second.err;
+}
+
 TEST_F(LiftctlProgram, HelpAndOfflineCommandsNeedNoDevice) {
     const Finished help = liftctl({"--help"});
     EXPECT_EQ(help.status, 0);
