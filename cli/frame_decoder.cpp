@@ -83,10 +83,19 @@ void decodeAnswer(const FrameBytes& frame, FrameMeaning& out) {
     const std::uint8_t code = frame[1];
     switch (code) {
     case CMD_FLOOR_SET:
-        out.op.kind = Kind::SetFloor;
-        break;
     case CMD_EXT_SET:
-        out.op.kind = Kind::SetExt;
+        // The unit echoes the request: the port or composite address, and the floor it took. An
+        // acknowledgement without digits says nothing about the floor.
+        out.op.kind = code == CMD_FLOOR_SET ? Kind::SetFloor : Kind::SetExt;
+        if (code == CMD_FLOOR_SET)
+            decodePortByte(frame, out);
+        else
+            decodeComposite(frame, out);
+        out.op.floor = floorTextOf(frame);
+        if (!out.op.floor.empty() && !isDecimalFloor(out.op.floor)) {
+            out.problems.push_back("bytes 3 to 6 hold no floor of 1 to 5 digits");
+            out.op.floor.clear();
+        }
         break;
     case CMD_FLOOR_QUERY:
     case CMD_EXT_QUERY:
@@ -119,8 +128,9 @@ void decodeAnswer(const FrameBytes& frame, FrameMeaning& out) {
             if (!out.value)
                 out.valueProblem = "value " + std::to_string(frame[6]) + " is not a " + spec.name + " value (" +
                                    allowedValues(spec) + ")";
-        } else if (spec.isSeconds()) {
-            // Acknowledgements of a time say nothing about it beyond not being a query answer.
+        } else if (spec.isSeconds() && !isSettableParam(spec, frame[2])) {
+            // Any other status acknowledges a time; only a time the unit can hold (seconds / 5 + 1,
+            // echoed from the request) says which.
             out.op = UnitOperation::setSetting(spec, 0);
             out.op.hasParam = false;
         } else if (isSettableParam(spec, frame[2])) {

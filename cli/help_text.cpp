@@ -133,7 +133,10 @@ one that differs; the exit status is 1 when any does. Settings are written first
 function last among them), then the floors (an empty floor deletes the port's floor), then the
 extension floors. A profile may hold only some keys: only those are written and checked. When it
 has an [extensions] section, pairs the unit holds but the profile does not list are deleted.
-The whole file is checked before anything is sent.
+The whole file is checked before anything is sent: a line that is neither a [section] nor
+key=value, or a section or key given twice, is refused with its line number. An apply that stops
+midway (no answer, Ctrl-C) says how many values it wrote and which request was in flight; running
+it again completes the profile.
 
 Examples:
   liftctl --port /dev/ttyUSB0 dump unit-a.ini

@@ -1,5 +1,6 @@
 #pragma once
-// A JSON object built field by field, in the order given; strings escaped per RFC 8259.
+// A JSON object built field by field, in the order given; strings escaped per RFC 8259. Text that
+// is not UTF-8 (a file name) stays valid JSON: each byte outside a well-formed sequence is \ufffd.
 
 #include <string>
 #include <string_view>

@@ -226,7 +226,9 @@ int LiftctlApp::runApply() {
     int status = kExitSuccess;
     const std::unique_ptr<Session> session = openSession(status);
     if (!session) return status;
-    const ApplyReport report = applyProfile(session->client, profile);
+    // A stop ends the wait for an answer and any further request; what was written is reported.
+    session->exchange.stopWhen(env_.interrupted);
+    const ApplyReport report = applyProfile(session->client, profile, env_.interrupted);
 
     if (line_.options.json) {
         std::string differences = "[";
@@ -242,7 +244,9 @@ int LiftctlApp::runApply() {
         JsonWriter json;
         json.field("command", "apply").field("file", file).field("written", report.written);
         json.field("checked", report.checked).field("removed", report.removed);
-        json.rawField("differences", differences + "]").field("ok", report.ok());
+        json.rawField("differences", differences + "]");
+        if (!report.error.empty()) json.field("error", report.error).field("in_flight", report.inFlight);
+        json.field("ok", report.ok());
         *env_.out << json.str() << "\n";
     } else {
         for (const ProfileDifference& d : report.differences)
@@ -255,7 +259,11 @@ int LiftctlApp::runApply() {
                                                                     : std::string())
                       << "\n";
     }
-    if (!report.error.empty()) return deviceError(report.error);
+    if (!report.error.empty()) {
+        deviceError(report.error);
+        *env_.err << "liftctl: " << applyProgressText(report, profile) << "\n";
+        return report.interrupted ? kExitInterrupted : kExitDeviceFailure;
+    }
     if (!report.differences.empty())
         return deviceError(std::to_string(report.differences.size()) + " value(s) read back differ from " + file);
     return kExitSuccess;

@@ -19,6 +19,7 @@ namespace liftdesk {
 constexpr int kExitSuccess = 0;
 constexpr int kExitDeviceFailure = 1;  // no answer, a value that differs, a file that cannot be written
 constexpr int kExitUsage = 2;          // refused before anything was sent
+constexpr int kExitInterrupted = 130;  // apply stopped by SIGINT or SIGTERM, as a shell reports Ctrl-C
 
 struct LiftctlEnvironment {
     using TransportOpener =
@@ -28,7 +29,7 @@ struct LiftctlEnvironment {
     std::ostream* err = nullptr;
     const char* portFromEnvironment = nullptr;   // LIFTDESK_PORT
     TransportOpener openTransport;
-    const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set
+    const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set; apply stops then
     PairedExchange::Clock clock;                     // empty: the steady clock
 };
 

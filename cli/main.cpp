@@ -22,11 +22,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const char* portFromEnvironment = std::getenv("LIFTDESK_PORT");
 
-    // Only the monitor runs until interrupted and then ends normally; any other command keeps the
-    // default, so Ctrl-C stops a dump or an apply at once (a dump file is written whole or not at all).
+    // The monitor runs until interrupted and then ends normally; an apply stops between requests
+    // and says what it wrote. Any other command keeps the default, so Ctrl-C stops a dump at once
+    // (its file is written whole or not at all).
     const liftdesk::CommandLine line = liftdesk::parseCommandLine(args, portFromEnvironment);
-    if (line.outcome == liftdesk::CommandLine::Outcome::Run && line.command.verb == liftdesk::CliCommand::Verb::Monitor) {
-        // No SA_RESTART: the signal cuts the monitor's wait short.
+    using Verb = liftdesk::CliCommand::Verb;
+    if (line.outcome == liftdesk::CommandLine::Outcome::Run &&
+        (line.command.verb == Verb::Monitor || line.command.verb == Verb::Apply)) {
+        // No SA_RESTART: the signal cuts the wait for the line short.
         struct sigaction action {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);

@@ -37,14 +37,14 @@ ExchangeResult PairedExchange::exchange(const UnitOperation& op) {
     const RequestFrame request = encodeRequest(op);
     int otherFrames = 0;
     std::size_t skippedBytes = 0;
-    bool writeFailed = false;
+    int unwritten = 0;  // attempts whose request the line did not take
     std::uint8_t buffer[kReadChunk];
 
     for (int attempt = 0; attempt <= retries_; ++attempt) {
         ++result.attempts;
         // A retry keeps the partial bytes: the late answer of the attempt before is as good.
         if (!transport_.send(request.bytes.data(), request.bytes.size())) {
-            writeFailed = true;
+            ++unwritten;
             continue;
         }
         const auto deadline = clock_() + std::chrono::milliseconds(timeoutMs_);
@@ -53,6 +53,11 @@ ExchangeResult PairedExchange::exchange(const UnitOperation& op) {
             const long n = transport_.receive(buffer, sizeof buffer, static_cast<int>(waitMs));
             if (n < 0) {
                 result.error = kLineGone;
+                return result;
+            }
+            if (stop_ && stop_->load()) {
+                result.interrupted = true;
+                result.error = "interrupted while waiting for the answer to '" + operationLabel(op) + "'";
                 return result;
             }
             cutter_.feed(buffer, static_cast<std::size_t>(n));
@@ -69,9 +74,17 @@ ExchangeResult PairedExchange::exchange(const UnitOperation& op) {
         }
     }
 
-    result.error = "no answer to '" + operationLabel(op) + "' after " + std::to_string(result.attempts) +
-                   (result.attempts == 1 ? " attempt" : " attempts") + " of " + std::to_string(timeoutMs_) + " ms";
-    if (writeFailed) result.error += "; the request could not be written to the line";
+    // An attempt whose request never left waited for nothing: it is no attempt "of N ms".
+    const auto attempts = [](int n) { return std::to_string(n) + (n == 1 ? " attempt" : " attempts"); };
+    const int waited = result.attempts - unwritten;
+    const std::string unwrittenText = "the request '" + operationLabel(op) + "' " + transport_.sendProblem();
+    if (waited == 0) {
+        result.error = unwrittenText + (unwritten > 1 ? " (" + attempts(unwritten) + ")" : std::string());
+        return result;
+    }
+    result.error = "no answer to '" + operationLabel(op) + "' after " + attempts(waited) + " of " +
+                   std::to_string(timeoutMs_) + " ms";
+    if (unwritten) result.error += "; " + attempts(unwritten) + " more: " + unwrittenText;
     if (otherFrames) result.error += "; " + std::to_string(otherFrames) + " other answer(s) passed over";
     if (skippedBytes) result.error += "; " + std::to_string(skippedBytes) + " byte(s) that formed no valid frame";
     return result;

@@ -2,6 +2,7 @@
 // One request and its answer: writes the request, waits for an answer to that very request (other
 // frames and garbage are passed over), and repeats the request when none comes in time.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@ struct ExchangeResult {
     FrameMeaning answer;  // when answered
     int attempts = 0;
     std::string error;    // when not answered: why, for the user
+    bool interrupted = false;  // the wait was given up because the stop flag was set
 };
 
 class PairedExchange {
@@ -29,6 +31,9 @@ public:
 
     ExchangeResult exchange(const UnitOperation& op);
 
+    // Once `flag` is set, a wait for an answer ends at once (a signal cuts the wait short).
+    void stopWhen(const std::atomic<bool>* flag) { stop_ = flag; }
+
 private:
     bool drain(std::string& error);
 
@@ -37,6 +42,7 @@ private:
     int retries_;
     Clock clock_;
     FrameCutter cutter_;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 }  // namespace liftdesk

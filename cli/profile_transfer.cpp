@@ -32,12 +32,19 @@ bool dumpUnit(UnitClient& client, UnitProfile& out, std::string& error) {
     return true;
 }
 
-ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile) {
+ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const std::atomic<bool>* stop) {
     ApplyReport report;
     auto run = [&](const UnitOperation& op, std::string* value) {
+        if (stop && stop->load()) {
+            report.interrupted = true;
+            report.error = "interrupted";
+            return false;
+        }
         const OperationResult r = client.run(op);
         if (!r.ok) {
             report.error = r.error;
+            report.inFlight = operationLabel(op);
+            report.interrupted = r.interrupted;
             return false;
         }
         if (value) {
@@ -95,6 +102,14 @@ ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile) {
         }
     }
     return report;
+}
+
+std::string applyProgressText(const ApplyReport& report, const UnitProfile& profile) {
+    std::string text = "apply stopped after writing " + std::to_string(report.valuesWritten()) + " of " +
+                       std::to_string(profile.valueCount()) + " values";
+    if (!report.inFlight.empty())
+        text += "; '" + report.inFlight + "' was in flight and may or may not have taken effect";
+    return text + "; running apply again completes the profile";
 }
 
 }  // namespace liftdesk

@@ -20,6 +20,13 @@ bool SerialTransport::send(const std::uint8_t* data, std::size_t count) {
     return link_.write(data, count) == count;
 }
 
+// The link gives up on a write after its own time-out, whatever the pairing's time-out is.
+std::string SerialTransport::sendProblem() const {
+    if (link_.deviceGone()) return "could not be written: the line closed (is the device still there?)";
+    return "could not be written within " + std::to_string(CSerialLink::kWriteTimeoutMs / 1000) +
+           " s (the line takes no bytes: flow control, or a stalled adapter?)";
+}
+
 long SerialTransport::receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) {
     pollfd pfd{link_.nativeHandle(), POLLIN, 0};
     const int ready = ::poll(&pfd, 1, waitMs);

@@ -16,6 +16,7 @@ public:
     static std::unique_ptr<SerialTransport> open(const std::string& device, long baud, std::string& error);
 
     bool send(const std::uint8_t* data, std::size_t count) override;
+    std::string sendProblem() const override;
     long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override;
 
 private:

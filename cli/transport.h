@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace liftdesk {
 
@@ -12,6 +13,10 @@ public:
 
     // Writes all bytes; false when the line took fewer or failed.
     virtual bool send(const std::uint8_t* data, std::size_t count) = 0;
+
+    // Why the last send failed, to follow "the request 'get floor 3' ": "could not be written
+    // within 3 s".
+    virtual std::string sendProblem() const { return "could not be written to the line"; }
 
     // Waits at most waitMs (0: not at all) for bytes and reads up to `capacity` of them. Returns the
     // count; 0 when nothing came in time or a signal cut the wait short; -1 when the line is gone.

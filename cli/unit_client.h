@@ -13,14 +13,15 @@ struct OperationResult {
     bool ok = false;
     std::string value;  // queries: the floor ("" for none) or the setting's value (name or seconds)
     std::string error;  // when not ok: why, for the user
+    bool interrupted = false;
 };
 
 class UnitClient {
 public:
     explicit UnitClient(PairedExchange& exchange) : exchange_(exchange) {}
 
-    // Fails when the unit does not answer, answers with a value that names nothing, or
-    // acknowledges another value than the one sent.
+    // Fails when the unit does not answer (an acknowledgement of another port, floor or value is no
+    // answer: the exchange passes it over) or answers with a value that names nothing.
     OperationResult run(const UnitOperation& op);
 
 private:

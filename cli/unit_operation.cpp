@@ -94,6 +94,9 @@ bool answersRequest(const UnitOperation& request, const UnitOperation& answer) {
     // A late answer to an earlier query of another port must not pass for this one.
     if (answer.port && answer.port != request.port) return false;
     if (answer.extensionId && answer.extensionId != request.extensionId) return false;
+    // An acknowledgement that echoes another value acknowledges another request (a stale one).
+    if (answer.hasParam && request.hasParam && answer.param != request.param) return false;
+    if (!answer.floor.empty() && answer.floor != request.floor) return false;
     return true;
 }
 

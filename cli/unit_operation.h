@@ -39,8 +39,8 @@ struct UnitOperation {
 // analog-protocol", "delete-all". Parts an answer leaves open are left out.
 std::string operationLabel(const UnitOperation& op);
 
-// Whether `answer` (decoded from a response) answers `request`: same kind, and the same port, ID
-// or setting wherever the answer carries one.
+// Whether `answer` (decoded from a response) answers `request`: same kind, and the same port, ID,
+// setting, floor or parameter (an unlock time in the unit's encoding) wherever the answer carries one.
 bool answersRequest(const UnitOperation& request, const UnitOperation& answer);
 
 }  // namespace liftdesk

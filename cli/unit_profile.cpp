@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cli/profile_layout.h"
+
 namespace liftdesk {
 
 namespace {
@@ -21,22 +23,6 @@ int numberAfter(const std::string& text, const std::string& prefix, int last) {
     if (text.compare(0, prefix.size(), prefix) != 0) return 0;
     const std::optional<long> n = parseDecimal(std::string_view(text).substr(prefix.size()));
     return n && *n >= 1 && *n <= last && std::to_string(*n) == text.substr(prefix.size()) ? static_cast<int>(*n) : 0;
-}
-
-// The INI layer files lines before the first section under no section at all, where apply would
-// pass them over without a word.
-std::string textBeforeFirstSection(const std::string& text) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = std::min(text.find('\n', pos), text.size());
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        const std::size_t first = line.find_first_not_of(" \t\r\xEF\xBB\xBF");
-        if (first == std::string::npos || line[first] == ';') continue;
-        if (line[first] == '[') return {};
-        return "'" + line.substr(first) + "' stands before any section: a profile has [settings], [floors] and [extensions]";
-    }
-    return {};
 }
 
 std::string where(const char* section, const std::string& key) { return "[" + std::string(section) + "] " + key + ": "; }
@@ -126,7 +112,7 @@ IniDocument UnitProfile::toIni() const {
 
 bool UnitProfile::fromIni(const IniDocument& ini, UnitProfile& out, std::string& error) {
     out = UnitProfile();
-    if (!(error = textBeforeFirstSection(ini.serialize())).empty()) return false;
+    if (!(error = checkProfileLayout(ini.serialize())).empty()) return false;
     for (const std::string& section : ini.sections()) {
         const std::string name = lower(section);
         const bool ok = name == kSettingsSection     ? readSettings(ini, section, out, error)

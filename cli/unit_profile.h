@@ -34,7 +34,8 @@ struct UnitProfile {
     std::size_t valueCount() const;
 
     IniDocument toIni() const;
-    // Checks every section, key and value the way the command line checks them, and stores each
+    // Checks the file's lines (checkProfileLayout), then every section, key and value the way the
+    // command line checks them, and stores each
     // value as the unit will read it back ("2" -> "analog-protocol", 17 s -> "15"). False, with a
     // message naming the section and key, for anything else.
     static bool fromIni(const IniDocument& ini, UnitProfile& out, std::string& error);

@@ -65,6 +65,9 @@ std::string openErrorText(CSerialLink::OpenError error, const std::string& path,
     }
     case E::BadSpeed: return "The line " + path + " cannot take a speed of " + std::to_string(speed) + " bit/s.";
     case E::NotSerial: return path + " is not a serial port.";
+    case E::OwnTerminal:
+        return path + " is the terminal this program runs in, not a serial port: give the port the unit is on "
+                      "(such as /dev/ttyUSB0).";
     case E::Other: break;
     }
     return "Cannot open " + path + ": " + std::strerror(savedErrno) + ".";
@@ -74,6 +77,8 @@ std::string openErrorText(CSerialLink::OpenError error, const std::string& path,
 CSerialLink::~CSerialLink() { close(); }
 
 bool CSerialLink::fail(OpenError error, int fd, int savedErrno) {
+    if (fd >= 0 && haveSavedSettings_) tcsetattr(fd, TCSANOW, &savedSettings_);
+    haveSavedSettings_ = false;
     if (fd >= 0) ::close(fd);
     error_ = error;
     // Composed after the close, so that the search for a holder does not find this very attempt.
@@ -92,6 +97,9 @@ bool CSerialLink::open(const std::string& name, long speed) {
 
     // Checked before touching the device: a zero rate would hang up a real line.
     if (speed <= 0) return fail(OpenError::BadSpeed, -1, EINVAL);
+    // Frame bytes written to the user's own terminal would garble it, and a raw mode left behind
+    // would leave the shell without echo or Ctrl-C.
+    if (isControllingTerminal(path_)) return fail(OpenError::OwnTerminal, -1, EINVAL);
 
     const int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -109,6 +117,8 @@ bool CSerialLink::open(const std::string& name, long speed) {
         const int e = errno;
         return fail(e == ENOTTY || e == EINVAL ? OpenError::NotSerial : OpenError::Other, fd, e);
     }
+    savedSettings_ = tio;
+    haveSavedSettings_ = true;
     if (ioctl(fd, TIOCEXCL) != 0) {
         const int e = errno;
         return fail(OpenError::Other, fd, e);
@@ -130,6 +140,9 @@ void CSerialLink::close() {
     if (fd < 0) return;
     // Flushing first also keeps close() from waiting for the driver to drain the output.
     tcflush(fd, TCIOFLUSH);
+    // As serial tools do: the next program finds the line as it was before ours.
+    if (haveSavedSettings_) tcsetattr(fd, TCSANOW, &savedSettings_);
+    haveSavedSettings_ = false;
     ioctl(fd, TIOCNXCL);
     ::close(fd);  // drops the advisory lock too
 }

@@ -8,11 +8,13 @@
 #include <mutex>
 #include <string>
 
+#include <termios.h>
+
 namespace liftdesk {
 
 class CSerialLink {
 public:
-    enum class OpenError { None, NoSuchDevice, PermissionDenied, InUse, BadSpeed, NotSerial, Other };
+    enum class OpenError { None, NoSuchDevice, PermissionDenied, InUse, BadSpeed, NotSerial, OwnTerminal, Other };
 
     static constexpr int kWriteTimeoutMs = 3000;
 
@@ -23,11 +25,13 @@ public:
 
     // Opens an existing device read/write, non-blocking, exclusive (TIOCEXCL and an advisory lock,
     // which holds against root too), raw 8N1 at `speed`, other line settings as the driver has
-    // them, both directions flushed. A name without a slash is looked for under /dev/. Any failure
-    // leaves the port closed and keeps the reason (lastOpenError, lastOpenErrorText).
+    // them, both directions flushed. A name without a slash is looked for under /dev/. The terminal
+    // this process runs in (/dev/tty, or its device under any name) is refused untouched. Any
+    // failure leaves the port closed and keeps the reason (lastOpenError, lastOpenErrorText).
     bool open(const std::string& name, long speed);
 
-    // Flushes both directions and closes; a closed port is left alone.
+    // Flushes both directions, puts back the line settings found at open and closes; a closed port
+    // is left alone.
     void close();
     bool isOpen() const { return fd_.load() >= 0; }
 
@@ -60,6 +64,8 @@ private:
     long requestedSpeed_ = 0;
     OpenError error_ = OpenError::None;
     std::string errorText_;
+    termios savedSettings_{};  // the line's settings before open, put back at close
+    bool haveSavedSettings_ = false;
 };
 
 }  // namespace liftdesk

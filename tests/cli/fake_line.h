@@ -6,6 +6,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,10 +31,12 @@ public:
         FrameBytes frame{};
         std::copy_n(data, std::min(count, frame.size()), frame.begin());
         sent.push_back(frame);
-        if (failSends) return false;
+        if (failSends || static_cast<int>(sent.size()) <= failFirstSends) return false;
         if (responder_) arrive(responder_(frame), answerDelayMs);
         return true;
     }
+
+    std::string sendProblem() const override { return sendProblemText.empty() ? Transport::sendProblem() : sendProblemText; }
 
     long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override {
         if (gone) return -1;
@@ -68,6 +71,8 @@ public:
     int answerDelayMs = 0;
     std::size_t chunkSize = 256;
     bool failSends = false;
+    int failFirstSends = 0;       // only the first N sends fail
+    std::string sendProblemText;  // "": the transport's default
     bool gone = false;
 
 private:

@@ -67,10 +67,10 @@ TEST(FrameDecoder, ExplainsAnswersAndInvalidFrames) {
     } rows[] = {
         {"63 05 FF 00 FF FF 0D 11", "answer to get unlock1: 60"},
         {"63 06 FF 8F FF FF F1 85", "answer to get unlock2: 1200"},
-        {"63 06 0D 8F FF FF FF 61", "answer to set unlock2: done"},
+        {"63 06 0D 8F FF FF FF 61", "answer to set unlock2 60: done"},
         {"63 02 12 BF FF F1 23 2A", "answer to get floor 12: 123"},
         {"63 02 03 8F FF FF FF 97", "answer to get floor 3: no floor"},
-        {"63 01 03 BF FF F1 23 5A", "answer to set floor: done"},
+        {"63 01 03 BF FF F1 23 5A", "answer to set floor 3 123: done"},
         {"63 0D 00 0F FF FF FF 1F", "answer to delete-all: done"},
         {"63 03 16 8F FF FF FF 6B", "answer to delete floor 16: done"},
         {"63 0D 20 8F FF FF FF 7F", "answer to delete ext 3 1: done"},

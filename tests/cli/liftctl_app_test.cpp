@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -73,7 +74,8 @@ protected:
         env.portFromEnvironment = "/dev/ttyFAKE";
         env.clock = line_.clock();
         env.interrupted = &interrupted_;
-        env.openTransport = [this](const std::string& device, long baud, std::string& error) -> std::unique_ptr<Transport> {
+        const bool monitor = std::find(args.begin(), args.end(), "monitor") != args.end();
+        env.openTransport = [this, monitor](const std::string& device, long baud, std::string& error) -> std::unique_ptr<Transport> {
             ++opens_;
             lastDevice_ = device;
             lastBaud_ = baud;
@@ -81,7 +83,10 @@ protected:
                 error = openError_;
                 return nullptr;
             }
-            return std::make_unique<LineHandle>(line_, [this] { interrupted_.store(true); });
+            // The monitor runs until interrupted: it is stopped once the line falls quiet.
+            return std::make_unique<LineHandle>(line_, [this, monitor] {
+                if (monitor) interrupted_.store(true);
+            });
         };
         interrupted_.store(false);
         const int status = LiftctlApp(env).run(args);
@@ -255,6 +260,45 @@ TEST_F(LiftctlAppTest, ApplyReportsEveryValueThatDoesNotReadBack) {
                             "\"key\":\"port5\",\"profile\":\"55\",\"unit\":\"\"}],\"ok\":false}\n");
 }
 
+// An apply that stops midway says how far it came, which request was in flight, and that running it
+// again completes the profile: nothing is left for the technician to guess.
+TEST_F(LiftctlAppTest, ApplyStoppedMidwaySaysWhatItWrote) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    test::writeText(dir.file("p.ini"), "[settings]\nunlock1=90\ncall=up-down\n[floors]\nport5=55\nport6=\n");
+    const std::string progress =
+        "liftctl: apply stopped after writing 2 of 4 values; 'set floor 5 55' was in flight and may or may not "
+        "have taken effect; running apply again completes the profile\n";
+    const struct {
+        const char* name;
+        bool interrupt;  // at the third request: Ctrl-C; otherwise the unit falls silent
+        int status;
+        std::string err;
+    } rows[] = {
+        {"unit falls silent", false, kExitDeviceFailure,
+         "liftctl: /dev/ttyFAKE: no answer to 'set floor 5 55' after 1 attempt of 100 ms\n" + progress},
+        {"interrupted", true, kExitInterrupted,
+         "liftctl: /dev/ttyFAKE: interrupted while waiting for the answer to 'set floor 5 55'\n" + progress},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        unit_ = UnitModel();
+        int requests = 0;
+        FakeLine stopping([&](const FrameBytes& request) {
+            if (++requests < 3) return test::bytesOf(unit_.handle(RequestFrame{request})->bytes);
+            if (row.interrupt) interrupted_.store(true);
+            return Bytes();
+        });
+        std::swap(line_, stopping);
+        const Outcome o = run({"--timeout", "100", "--retries", "0", "apply", dir.file("p.ini")});
+        std::swap(line_, stopping);
+        EXPECT_EQ(o.status, row.status);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, row.err);
+        EXPECT_EQ(requests, 3);
+    }
+}
+
 TEST_F(LiftctlAppTest, ApplyRefusesABadProfileBeforeSending) {
     test::ScratchDir dir;
     ASSERT_TRUE(dir.ok());
@@ -352,6 +396,13 @@ TEST_F(LiftctlAppTest, DumpKeepsWhatStandsAtThePath) {
     EXPECT_EQ(dash.status, kExitSuccess);
     EXPECT_EQ(dash.out, profile);
     EXPECT_FALSE(isA("-", S_IFREG));
+TEST_F(LiftctlAppTest, JsonStaysValidForAFileNameThatIsNotUtf8) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string file = dir.file("caf\xE9.ini");
+    const Outcome o = run({"--json", "dump", file});
+    ASSERT_EQ(o.status, kExitSuccess) << o.err;
+    EXPECT_EQ(o.out, "{\"command\":\"dump\",\"file\":\"" + dir.file("caf\\ufffd.ini") + "\",\"values\":23,\"ok\":true}\n");
 }
 
 TEST_F(LiftctlAppTest, MonitorPrintsFramesAndGarbageUntilInterrupted) {

@@ -209,6 +209,8 @@ TEST_F(LiftctlProgram, RefusesBadInputBeforeSendingAnything) {
     Unit unit(dir_, "ttyUnit");
     ASSERT_TRUE(unit.ready());
     test::writeText(dir_.file("bad.ini"), "[floors]\nport17=1\n");
+    test::writeText(dir_.file("unclosed.ini"), "[settings\nunlock1=300\n");
+    test::writeText(dir_.file("twice.ini"), "[settings]\ncall=none\nCALL=up-down\n");
     const struct {
         std::vector<std::string> args;
         const char* message;
@@ -230,6 +232,8 @@ TEST_F(LiftctlProgram, RefusesBadInputBeforeSendingAnything) {
         {{"--baud", "x", "get", "floor", "1"}, "--baud 'x' is not allowed"},
         {{"--verbose", "get", "floor", "1"}, "unknown option '--verbose'"},
         {{"apply", dir_.file("bad.ini")}, "[floors] port17: unknown key"},
+        {{"apply", dir_.file("unclosed.ini")}, "unclosed.ini: line 1: '[settings' has no closing ']'"},
+        {{"apply", dir_.file("twice.ini")}, "twice.ini: line 3: key 'CALL' appears a second time in [settings]"},
         {{"apply", dir_.file("missing.ini")}, "cannot read the profile"},
         {{"decode", "82 02"}, "2 bytes given: a frame is 8 bytes"},
     };
@@ -286,6 +290,41 @@ TEST_F(LiftctlProgram, AnInterruptStopsADumpWithoutLeavingAFile) {
     dump.signal(SIGINT);
     EXPECT_EQ(dump.wait(), 128 + SIGINT);
     EXPECT_FALSE(std::ifstream(profile).good());
+}
+
+TEST_F(LiftctlProgram, AnInterruptStopsAnApplyAndSaysWhatItWrote) {
+    Unit unit(dir_, "ttyUnit", {"--silent"});
+    ASSERT_TRUE(unit.ready());
+    test::writeText(dir_.file("p.ini"), "[floors]\nport1=5\nport2=6\n");
+    ChildProcess apply;
+    ASSERT_TRUE(apply.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "apply", dir_.file("p.ini")},
+                            dir_.file("apply.out"), dir_.file("apply.err")));
+    ASSERT_TRUE(test::waitForText(dir_.file("ttyUnit.log"), "<- ")) << unit.log();
+    apply.signal(SIGINT);
+    EXPECT_EQ(apply.wait(), 128 + SIGINT);
+    const std::string err = readText(dir_.file("apply.err"));
+    EXPECT_NE(err.find("interrupted while waiting for the answer to 'set floor 1 5'"), std::string::npos) << err;
+    EXPECT_NE(err.find("liftctl: apply stopped after writing 0 of 2 values; 'set floor 1 5' was in flight"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("running apply again completes the profile"), std::string::npos) << err;
+    EXPECT_EQ(unit.requests(), 1) << unit.log();
+}
+
+// A second liftctl on a busy port names the first (which holds the lock), not the simulated unit
+// that holds the terminal side open too.
+TEST_F(LiftctlProgram, ABusyPortNamesTheProgramHoldingIt) {
+    Unit unit(dir_, "ttyUnit", {"--silent"});
+    ASSERT_TRUE(unit.ready());
+    ChildProcess first;
+    ASSERT_TRUE(first.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "get", "floor", "1"},
+                            dir_.file("first.out"), dir_.file("first.err")));
+    ASSERT_TRUE(test::waitForText(dir_.file("ttyUnit.log"), "<- ")) << unit.log();
+    const Finished second = on(unit, {"get", "floor", "2"});
+    first.signal(SIGTERM);
+    first.wait();
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("is in use by another program: liftctl (pid "), std::string::npos) << second.err;
 }
 
 TEST_F(LiftctlProgram, HelpAndOfflineCommandsNeedNoDevice) {

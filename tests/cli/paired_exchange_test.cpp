@@ -133,6 +133,79 @@ TEST(PairedExchange, ReportsALineThatIsGoneOrRefusesToWrite) {
     EXPECT_NE(b.error.find("could not be written"), std::string::npos) << b.error;
 }
 
+// A set is acknowledged only by a frame carrying its port or composite address and, where the unit
+// echoes it, its floor or value (an unlock time as the unit holds it: seconds / 5 + 1). A stale
+// acknowledgement of another set is passed over; the right one after it is taken.
+TEST(PairedExchange, PairsAnAcknowledgementWithWhatWasSet) {
+    const SettingSpec& unlock1 = *findSetting("unlock1");
+    const SettingSpec& docking = *findSetting("docking");
+    const struct {
+        const char* name;
+        UnitOperation op;
+        const char* ack;    // acknowledgement of this very set
+        const char* stale;  // "": none; else one for another port, floor or value
+    } rows[] = {
+        {"floor", UnitOperation::setFloor(5, "222"), "63 01 05 BF FF F2 22 58", ""},
+        {"floor of another port", UnitOperation::setFloor(5, "222"), "63 01 05 BF FF F2 22 58", "63 01 03 BF FF F1 11 44"},
+        {"another floor on the port", UnitOperation::setFloor(5, "222"), "63 01 05 BF FF F2 22 58",
+         "63 01 05 BF FF F1 11 4A"},
+        {"floor without digits", UnitOperation::setFloor(5, "222"), "63 01 05 8F FF FF FF 96", ""},
+        {"ext", UnitOperation::setExt(2, 5, "222"), "63 0B 14 BF FF F2 22 37", ""},
+        {"another floor on the ext", UnitOperation::setExt(2, 5, "222"), "63 0B 14 BF FF F2 22 37",
+         "63 0B 14 BF FF F1 11 21"},
+        {"ext of another port", UnitOperation::setExt(2, 5, "222"), "63 0B 14 BF FF F2 22 37", "63 0B 15 BF FF F2 22 36"},
+        {"unlock 120 s", UnitOperation::setSetting(unlock1, 25), "63 05 19 8F FF FF FF 6E", ""},
+        {"unlock 20 s for 120 s", UnitOperation::setSetting(unlock1, 25), "63 05 19 8F FF FF FF 6E",
+         "63 05 05 8F FF FF FF 9A"},
+        {"unlock without a time", UnitOperation::setSetting(unlock1, 25), "63 05 00 8F FF FF FF 97", ""},
+        {"docking", UnitOperation::setSetting(docking, 1), "63 08 01 8F FF FF FF 9B", "63 08 03 8F FF FF FF 99"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const bool hasStale = *row.stale != 0;
+        {
+            FakeLine line([&](const FrameBytes&) { return hexBytes(std::string(row.stale) + " " + row.ack); });
+            PairedExchange exchange(line, 100, 0, line.clock());
+            const ExchangeResult result = exchange.exchange(row.op);
+            EXPECT_TRUE(result.answered) << result.error;
+        }
+        if (!hasStale) continue;
+        FakeLine line([&](const FrameBytes&) { return hexBytes(row.stale); });
+        PairedExchange exchange(line, 100, 0, line.clock());
+        const OperationResult result = UnitClient(exchange).run(row.op);
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.error.find("1 other answer(s) passed over"), std::string::npos) << result.error;
+    }
+}
+
+// A request the line would not take was never waited for: the message says it could not be
+// written (and why, as the transport tells it), not that no answer came in the pairing's time-out.
+TEST(PairedExchange, TellsAnUnwrittenRequestFromAnUnansweredOne) {
+    const struct {
+        const char* name;
+        int retries;
+        bool failAll;
+        int failFirst;
+        const char* error;
+    } rows[] = {
+        {"never written", 0, true, 0, "the request 'get floor 3' could not be written within 3 s"},
+        {"never written, retried", 2, true, 0, "the request 'get floor 3' could not be written within 3 s (3 attempts)"},
+        {"written once, unanswered", 1, false, 1,
+         "no answer to 'get floor 3' after 1 attempt of 100 ms; 1 attempt more: the request 'get floor 3' could not be "
+         "written within 3 s"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeLine line;
+        line.failSends = row.failAll;
+        line.failFirstSends = row.failFirst;
+        line.sendProblemText = "could not be written within 3 s";
+        const ExchangeResult result = PairedExchange(line, 100, row.retries, line.clock()).exchange(UnitOperation::getFloor(3));
+        EXPECT_FALSE(result.answered);
+        EXPECT_EQ(result.error, row.error);
+    }
+}
+
 TEST(UnitClient, RefusesAnswersThatNameNothingOrAnotherValue) {
     const SettingSpec& docking = *findSetting("docking");
     const struct {
@@ -146,8 +219,9 @@ TEST(UnitClient, RefusesAnswersThatNameNothingOrAnotherValue) {
         {"query out of range", UnitOperation::getSetting(docking), "63 08 04 8F FF FF 09 66", false,
          "value 9 is not a docking value"},
         {"acknowledged", UnitOperation::setSetting(docking, 1), "63 08 01 8F FF FF FF 9B", true, ""},
+        // An acknowledgement of another value answers another (stale) request: no answer to this one.
         {"acknowledged another", UnitOperation::setSetting(docking, 1), "63 08 03 8F FF FF FF 99", false,
-         "acknowledged 'set docking digital-dry-contact' instead of 'set docking analog-protocol'"},
+         "no answer to 'set docking analog-protocol' after 1 attempt of 100 ms; 1 other answer(s) passed over"},
         {"floor with six digits", UnitOperation::getFloor(1), "63 02 01 EF F1 23 45 CD", false, "no floor of 1 to 5 digits"},
         {"empty floor", UnitOperation::getFloor(3), "63 02 03 8F FF FF FF 97", true, ""},
     };

@@ -82,7 +82,7 @@ TEST(UnitProfile, RefusesWhatItCannotApply) {
         {"[extensions]\nid1.port17=5\n", "unknown key"},
         {"[extensions]\nid1.port1=123456\n", "[extensions] id1.port1: floor '123456' is not allowed"},
         {"[settings]\nfunction=set-floor\n[extensions]\nid1.port1=5\n", "only with function=ext-setting"},
-        {"docking=disabled\n[settings]\n", "'docking=disabled' stands before any section"},
+        {"docking=disabled\n[settings]\n", "line 1: 'docking=disabled' stands before any section"},
         {"; nothing\n", "the profile holds no values"},
         {"", "the profile holds no values"},
     };
@@ -93,6 +93,38 @@ TEST(UnitProfile, RefusesWhatItCannotApply) {
         EXPECT_FALSE(UnitProfile::fromIni(IniDocument::parse(row.text), p, error));
         EXPECT_NE(error.find(row.error), std::string::npos) << error;
     }
+}
+
+// A line the reader would skip, or a value given twice, makes the profile mean less or other than
+// it says: each is refused with the line(s) it stands on.
+TEST(UnitProfile, RefusesLinesThatCouldBeReadTwoWays) {
+    const struct {
+        const char* text;
+        const char* error;
+    } rows[] = {
+        {"[settings\nunlock1=300\n", "line 1: '[settings' has no closing ']'"},
+        {"[floors]\nport1=5\nport2 5\n", "line 3: 'port2 5' is neither a [section] nor key=value"},
+        {"[floors]\n=5\n", "line 2: '=5' is neither a [section] nor key=value"},
+        {"[settings]\ncall=none\n\n; later\nCALL=up-down\n",
+         "line 5: key 'CALL' appears a second time in [settings] (first on line 2)"},
+        {"[floors]\nport1=1\n[settings]\ncard=auto\n[Floors]\nport2=2\n",
+         "line 5: section [Floors] appears a second time (first on line 1)"},
+        {"[extensions]\nid1.port1=1\n id1.PORT1 = 2\n", "line 3: key 'id1.PORT1' appears a second time"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        UnitProfile p;
+        std::string error;
+        EXPECT_FALSE(UnitProfile::fromIni(IniDocument::parse(row.text), p, error));
+        EXPECT_NE(error.find(row.error), std::string::npos) << error;
+    }
+    // Comments (indented too), blank lines and a byte-order mark stay fine.
+    UnitProfile p;
+    std::string error;
+    EXPECT_TRUE(UnitProfile::fromIni(
+        IniDocument::parse("\xEF\xBB\xBF; profile\n\n[floors]\nport1=1\n  ; note\n[extensions]\nid1.port1=1\n"), p,
+        error))
+        << error;
 }
 
 }  // namespace

@@ -92,6 +92,101 @@ TEST_F(SerialLinkTest, RefusesASecondOpenAndNamesTheHolder) {
     rmdir(dir);
 }
 
+// The program named is the one holding the lock, not another that merely has the device open (the
+// unit's side of a pseudo-terminal, started earlier and so listed first in /proc).
+TEST_F(SerialLinkTest, NamesTheLockHolderRatherThanAnotherOpener) {
+    const int bystander = ::open(pty_.path().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(bystander, 0);
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        ::close(done[1]);  // so that the parent's close is the last and ends the wait below
+        CSerialLink link;
+        const char state = link.open(pty_.path(), 9600) ? 'y' : 'n';
+        (void)!write(ready[1], &state, 1);
+        char byte;
+        (void)!read(done[0], &byte, 1);  // until the parent closes its end
+        _exit(0);
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    char state = 0;
+    ASSERT_EQ(read(ready[0], &state, 1), 1);
+    ASSERT_EQ(state, 'y');
+
+    CSerialLink second;
+    EXPECT_FALSE(second.open(pty_.path(), 9600));
+    EXPECT_EQ(second.lastOpenError(), OpenError::InUse);
+    const std::string text = second.lastOpenErrorText();
+    ::close(done[1]);
+    ::close(ready[0]);
+    waitpid(holder, nullptr, 0);
+    ::close(bystander);
+    EXPECT_NE(text.find("(pid " + std::to_string(holder) + ")"), std::string::npos) << text;
+}
+
+// The next program finds the line as it was: the raw mode is the link's own, for as long as it is
+// open.
+TEST_F(SerialLinkTest, PutsBackTheLineSettingsAtClose) {
+    termios before{};
+    ASSERT_EQ(tcgetattr(pty_.controller(), &before), 0);  // a pty's controlling side reports the terminal's
+    ASSERT_NE(before.c_lflag & ICANON, 0u);
+    ASSERT_NE(before.c_lflag & ECHO, 0u);
+    {
+        CSerialLink link;
+        ASSERT_TRUE(link.open(pty_.path(), 19200)) << link.lastOpenErrorText();
+        termios during{};
+        ASSERT_EQ(tcgetattr(pty_.controller(), &during), 0);
+        EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
+        link.close();
+        termios after{};
+        ASSERT_EQ(tcgetattr(pty_.controller(), &after), 0);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        EXPECT_EQ(after.c_oflag, before.c_oflag);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_cflag, before.c_cflag);
+        EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+        // A failed open (a speed the line cannot take) leaves the settings as they were too.
+        EXPECT_FALSE(link.open(pty_.path(), LONG_MAX));
+        ASSERT_EQ(tcgetattr(pty_.controller(), &after), 0);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_oflag, before.c_oflag);
+    }
+}
+
+// The terminal the program runs in is refused, under /dev/tty and under its own name, and left
+// untouched. Checked in a child that makes the pseudo-terminal its controlling terminal.
+TEST_F(SerialLinkTest, RefusesTheControllingTerminal) {
+    termios before{};
+    ASSERT_EQ(tcgetattr(pty_.controller(), &before), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setsid() < 0) _exit(10);
+        const int own = ::open(pty_.path().c_str(), O_RDWR);  // becomes the controlling terminal
+        if (own < 0) _exit(11);
+        int failures = 0;
+        for (const std::string& name : {std::string("/dev/tty"), pty_.path()}) {
+            CSerialLink link;
+            if (link.open(name, 9600) || link.lastOpenError() != OpenError::OwnTerminal ||
+                link.lastOpenErrorText().find("is the terminal this program runs in") == std::string::npos)
+                ++failures;
+        }
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    termios after{};
+    ASSERT_EQ(tcgetattr(pty_.controller(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    // Not the controlling terminal of this process: opened as usual.
+    CSerialLink link;
+    EXPECT_TRUE(link.open(pty_.path(), 9600)) << link.lastOpenErrorText();
+}
+
 struct RefusedOpen {
     const char* name;
     std::string device;  // "" = the pseudo-terminal
