@@ -396,6 +396,8 @@ TEST_F(LiftctlAppTest, DumpKeepsWhatStandsAtThePath) {
     EXPECT_EQ(dash.status, kExitSuccess);
     EXPECT_EQ(dash.out, profile);
     EXPECT_FALSE(isA("-", S_IFREG));
+}
+
 TEST_F(LiftctlAppTest, JsonStaysValidForAFileNameThatIsNotUtf8) {
     test::ScratchDir dir;
     ASSERT_TRUE(dir.ok());
