@@ -6,7 +6,7 @@
 #include "effect_sink.h"
 #include "link/link_controller.h"
 #include "process_census.h"
-#include "protocol/port_rows.h"
+#include "window/port_rows.h"
 #include "pty_pair.h"
 
 namespace liftdesk {

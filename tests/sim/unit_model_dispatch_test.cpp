@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "protocol/floor_codec.h"
-#include "protocol/port_rows.h"
-#include "protocol/response_dispatcher.h"
-#include "protocol/trace.h"
+#include "window/port_rows.h"
+#include "window/response_dispatcher.h"
+#include "window/trace.h"
 #include "sim/unit_model.h"
 
 namespace liftdesk {

@@ -1,0 +1,31 @@
+#pragma once
+// Reading a whole unit into a profile, and writing a profile into a unit with a read-back check.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/unit_client.h"
+#include "client/unit_profile.h"
+
+namespace liftdesk {
+
+// Every setting, every port's floor and, when the port function is ext-setting, every extension
+// pair that holds a floor. False, with the reason, at the first request that fails.
+bool dumpUnit(UnitClient& client, UnitProfile& out, std::string& error);
+
+struct ApplyReport {
+    int written = 0;   // requests that set or deleted a value
+    int checked = 0;   // values read back
+    int removed = 0;   // extension floors the profile does not list, deleted
+    std::vector<ProfileDifference> differences;
+    std::string error;  // a request that failed: the apply stopped there
+
+    bool ok() const { return error.empty() && differences.empty(); }
+};
+
+// Settings first (the port function last of them), then floors (an empty one is deleted), then
+// extension floors; then every value of the profile is read back and compared.
+ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile);
+
+}  // namespace liftdesk
