@@ -3,17 +3,17 @@
 namespace liftdesk {
 
 void FrameAssembler::pollTick() {
-    if (countdown_.expired()) fill_ = 0;
+    if (countdown_.expired()) {
+        stream_.dropPartial();
+        stream_.takeSkipped();
+    }
 }
 
 void FrameAssembler::feed(const std::uint8_t* data, std::size_t count, WindowEffects& out) {
-    for (std::size_t i = 0; i < count; ++i) {
-        buffer_[fill_++] = data[i];
-        if (fill_ == kFrameSize) {
-            fill_ = 0;
-            dispatcher_.dispatch(buffer_, out);
-        }
-    }
+    stream_.feed(data, count);
+    while (const std::optional<FrameBytes> frame = stream_.next()) dispatcher_.dispatch(*frame, out);
+    // Nobody reads the bytes a resynchronising policy gives up; they must not pile up.
+    stream_.takeSkipped();
 }
 
 }  // namespace liftdesk

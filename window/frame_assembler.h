@@ -1,10 +1,12 @@
 #pragma once
-// Cuts the received byte stream into eight-byte frames and dispatches each. No resynchronisation:
-// a frame that fails validation consumes its eight bytes. Bytes in, effects out; receive worker only.
+// The window's answer path: a frame stream cut by the window's policy, a partial frame dropped
+// after 40 quiet poll ticks, every frame dispatched. Today's policy does not resynchronise: a
+// frame that fails validation consumes its eight bytes. Bytes in, effects out; receive worker only.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "protocol/frame_stream.h"
 #include "protocol/frames.h"
 #include "protocol/inactivity_countdown.h"
 #include "window/response_dispatcher.h"
@@ -14,8 +16,9 @@ namespace liftdesk {
 
 class FrameAssembler {
 public:
-    FrameAssembler(ResponseDispatcher& dispatcher, InactivityCountdown& countdown)
-        : dispatcher_(dispatcher), countdown_(countdown) {}
+    FrameAssembler(ResponseDispatcher& dispatcher, InactivityCountdown& countdown,
+                   FramePolicy policy = FramePolicy::everyEightBytes())
+        : dispatcher_(dispatcher), countdown_(countdown), stream_(std::move(policy)) {}
 
     // Start of every poll: a partial frame is dropped once the inactivity countdown is 0.
     void pollTick();
@@ -23,13 +26,12 @@ public:
     // Runs the assembler over the chunk and dispatches every frame it completes, in order.
     void feed(const std::uint8_t* data, std::size_t count, WindowEffects& out);
 
-    std::size_t fillIndex() const { return fill_; }
+    std::size_t fillIndex() const { return stream_.pending(); }
 
 private:
     ResponseDispatcher& dispatcher_;
     InactivityCountdown& countdown_;
-    FrameBytes buffer_{};
-    std::size_t fill_ = 0;
+    FrameStream stream_;
 };
 
 }  // namespace liftdesk

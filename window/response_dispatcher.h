@@ -1,5 +1,5 @@
 #pragma once
-// Validates one complete answer frame and turns it into window effects. Runs on the receive
+// Decodes one complete answer frame (protocol/unit_answer.h) and turns it into window effects. Runs on the receive
 // worker; switches the extension mode at dispatch time; never touches the window itself.
 
 #include <cstdint>
@@ -7,18 +7,10 @@
 #include "protocol/extension_mode.h"
 #include "protocol/frames.h"
 #include "i18n/text_lookup.h"
+#include "protocol/unit_answer.h"
 #include "window/window_effect.h"
 
 namespace liftdesk {
-
-// Result boxes of the settings groups.
-constexpr int kCardPermissionResultBox = 1059;
-constexpr int kUnlockTime1ResultBox = 1070;
-constexpr int kUnlockTime2ResultBox = 1071;
-constexpr int kSystemTypeResultBox = 1084;
-constexpr int kDockingModeResultBox = 1088;
-constexpr int kElevatorCallResultBox = 1074;
-constexpr int kPortFunctionResultBox = 1124;
 
 class ResponseDispatcher {
 public:
@@ -31,7 +23,8 @@ public:
 private:
     std::string text(const std::string& key) const;
     void floorBoxEffect(int port, std::string text, WindowEffects& out) const;
-    int portOf(std::uint8_t adjustedByte2) const;
+    void settingEffects(const UnitAnswer& answer, WindowEffects& out);
+    void enterExtensionMode(bool enter, WindowEffects& out);
 
     TextLookup lookup_;
     ExtensionMode& mode_;

@@ -87,6 +87,53 @@ TEST(FrameAssembler, BadFrameConsumesItsEightBytes) {
     EXPECT_EQ(out[0].text, "IDD_MESSAGE7");
 }
 
+// The resynchronising policy the window can be switched to: a frame whose lead byte or checksum
+// is wrong gives up one byte and the search goes on at the next 0x63; the 40-tick drop stays.
+struct ResynchronisingAssembler : Assembler {
+    FrameAssembler resync{dispatcher, countdown, FramePolicy::resynchronising({kResponseLead})};
+    WindowEffects poll(const std::vector<std::uint8_t>& chunk) {
+        resync.pollTick();
+        WindowEffects out;
+        if (!chunk.empty()) {
+            countdown.rearm();
+            resync.feed(chunk.data(), chunk.size(), out);
+        }
+        return out;
+    }
+};
+
+TEST(FrameAssembler, ResynchronisingPolicyFindsTheFrameBehindNoiseAndBadFrames) {
+    ResponseFrame bad = kFloorSetAck;
+    bad.bytes[7] ^= 0xFF;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> stream;
+    } rows[] = {
+        {"noise", std::vector<std::uint8_t>(9, 0x55) + bytesOf(kFloorSetAck)},
+        {"bad checksum", bytesOf(bad) + bytesOf(kFloorSetAck)},
+        {"lead inside noise", std::vector<std::uint8_t>{0x63, 0x63, 0x00} + bytesOf(kFloorSetAck)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ResynchronisingAssembler a;
+        WindowEffects out = a.poll(row.stream);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].text, "IDD_MESSAGE7");
+        EXPECT_EQ(a.resync.fillIndex(), 0u);
+    }
+}
+
+TEST(FrameAssembler, ResynchronisingPolicyStillDropsAPartialFrameAfterFortyQuietTicks) {
+    ResynchronisingAssembler a;
+    const auto bytes = bytesOf(kFloorSetAck);
+    a.poll({bytes.begin(), bytes.begin() + 5});
+    EXPECT_EQ(a.resync.fillIndex(), 5u);
+    for (int i = 0; i < 40; ++i) a.countdown.tick();
+    EXPECT_TRUE(a.poll({}).empty());
+    EXPECT_EQ(a.resync.fillIndex(), 0u);
+    EXPECT_EQ(a.poll(bytes).size(), 1u);
+}
+
 TEST(InactivityCountdown, StopsAtZero) {
     InactivityCountdown c;
     c.tick();
