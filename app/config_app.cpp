@@ -7,7 +7,7 @@
 
 #include "i18n/data_locations.h"
 #include "i18n/file_locations.h"
-#include "protocol/trace.h"
+#include "window/trace.h"
 
 namespace liftdesk {
 

@@ -6,8 +6,11 @@
 
 #include "app/config_app.h"
 #include "app/start_report.h"
+#include "window/trace.h"
 
 int main(int argc, char** argv) {
+    // The window's traces go to standard output, where a technician's log collects them.
+    liftdesk::setTraceSink(liftdesk::standardOutputTraces());
     QApplication application(argc, argv);
     // Ties the window to the installed desktop entry (Wayland app id, taskbar icon and name).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.liftdesk.Liftdesk"));

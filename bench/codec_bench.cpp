@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "protocol/frame_assembler.h"
-#include "protocol/request_builder.h"
-#include "protocol/trace.h"
+#include "window/frame_assembler.h"
+#include "window/request_builder.h"
 
 namespace liftdesk {
 namespace {
@@ -30,7 +29,6 @@ std::vector<std::uint8_t> mixedAnswers() {
 }
 
 void BM_AssembleAndDispatch(benchmark::State& state) {
-    setTraceSink([](const std::string&) {});
     const std::vector<std::uint8_t> stream = mixedAnswers();
     const std::size_t chunk = static_cast<std::size_t>(state.range(0));
     ExtensionMode mode{false};
@@ -50,12 +48,10 @@ void BM_AssembleAndDispatch(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * static_cast<double>(stream.size() / kFrameSize),
         benchmark::Counter::kIsRate);
-    setTraceSink({});
 }
 BENCHMARK(BM_AssembleAndDispatch)->Arg(8)->Arg(256);
 
 void BM_BuildFloorSetRequest(benchmark::State& state) {
-    setTraceSink([](const std::string&) {});
     RequestBuilder builder;
     const RequestBuilder::FloorBoxReader reader = [](int) { return std::string("12345"); };
     for (auto _ : state) {
@@ -63,7 +59,6 @@ void BM_BuildFloorSetRequest(benchmark::State& state) {
         benchmark::DoNotOptimize(out.frame.bytes);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-    setTraceSink({});
 }
 BENCHMARK(BM_BuildFloorSetRequest);
 

@@ -19,7 +19,6 @@
 #include "cli/liftctl_app.h"
 #include "cli/serial_transport.h"
 #include "i18n/ini_file.h"
-#include "protocol/trace.h"
 #include "sim/sim_server.h"
 #include "sim/unit_model.h"
 
@@ -99,7 +98,6 @@ private:
 };
 
 void BM_DumpFullUnit(benchmark::State& state) {
-    setTraceSink([](const std::string&) {});
     const bool paceRequests = state.range(0) != 0;
     FullUnit unit;
     if (!unit.ready()) {

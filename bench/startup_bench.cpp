@@ -13,13 +13,11 @@
 #include <string>
 
 #include "app/config_app.h"
-#include "protocol/trace.h"
 
 namespace liftdesk {
 namespace {
 
 void BM_StartupToShownWindow(benchmark::State& state) {
-    setTraceSink([](const std::string&) {});
     QTemporaryDir dir;
     std::filesystem::copy(LIFTDESK_RES_DIR "/Language", dir.path().toStdString() + "/Language");
     std::filesystem::copy(LIFTDESK_RES_DIR "/setting.ini", dir.path().toStdString() + "/setting.ini");
@@ -38,7 +36,6 @@ void BM_StartupToShownWindow(benchmark::State& state) {
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     QDir::setCurrent(previous);
-    setTraceSink({});
 }
 BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
 

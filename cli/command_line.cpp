@@ -3,7 +3,8 @@
 #include <cctype>
 
 #include "cli/help_text.h"
-#include "cli/value_checks.h"
+#include "client/setting_values.h"
+#include "client/value_checks.h"
 
 namespace liftdesk {
 

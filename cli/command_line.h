@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/unit_operation.h"
+#include "protocol/unit_operation.h"
 
 namespace liftdesk {
 

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <ostream>
 
-#include "cli/frame_cutter.h"
 #include "cli/help_text.h"
 #include "cli/json_writer.h"
-#include "cli/profile_transfer.h"
-#include "cli/request_encoder.h"
-#include "cli/unit_client.h"
+#include "client/profile_transfer.h"
+#include "client/unit_client.h"
+#include "protocol/frame_stream.h"
+#include "protocol/request_encoder.h"
 
 namespace liftdesk {
 
@@ -275,7 +275,7 @@ int LiftctlApp::runMonitor() {
     if (!transport) return status;
 
     // Both leads: on a shared or looped-back line the requests are worth seeing too.
-    FrameCutter cutter({kResponseLead, kRequestLead});
+    FrameStream cutter{FramePolicy::resynchronising({kResponseLead, kRequestLead})};
     auto print = [&](const std::string& hex, const std::string& kind, const std::string& meaning) {
         if (line_.options.json)
             *env_.out << JsonWriter().field("frame", hex).field("kind", kind).field("meaning", meaning).str() << std::endl;
@@ -306,7 +306,7 @@ int LiftctlApp::runMonitor() {
 
 int LiftctlApp::runEncode() {
     const UnitOperation& op = line_.command.op;
-    const std::string hex = frameToHex(encodeRequest(op).bytes);
+    const std::string hex = frameToHex(encodeRequest(op)->bytes);
     if (line_.options.json)
         *env_.out << JsonWriter().field("command", "encode").field("request", operationLabel(op)).field("frame", hex).str()
                   << "\n";

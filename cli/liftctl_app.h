@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/paired_exchange.h"
-#include "cli/transport.h"
+#include "client/paired_exchange.h"
+#include "client/transport.h"
 
 namespace liftdesk {
 

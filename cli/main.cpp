@@ -6,7 +6,6 @@
 
 #include "cli/liftctl_app.h"
 #include "cli/serial_transport.h"
-#include "protocol/trace.h"
 
 namespace {
 std::atomic<bool> interrupted{false};
@@ -15,10 +14,6 @@ extern "C" void onSignal(int) { interrupted.store(true); }
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Standard output carries results (a dump may be piped into a file): the protocol core's
-    // diagnostic traces must not end up among them.
-    liftdesk::setTraceSink([](const std::string&) {});
-
     const std::vector<std::string> args(argv + 1, argv + argc);
     const char* portFromEnvironment = std::getenv("LIFTDESK_PORT");
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "cli/transport.h"
+#include "client/transport.h"
 #include "link/serial_link.h"
 
 namespace liftdesk {

@@ -4,15 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "protocol/frame_assembler.h"
-#include "protocol/port_rows.h"
-#include "protocol/trace.h"
+#include "window/frame_assembler.h"
+#include "window/port_rows.h"
 
 using namespace liftdesk;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = (setTraceSink([](const std::string&) {}), true);
-    (void)quiet;
     if (size < 1) return 0;
 
     ExtensionMode mode{(data[0] & 1) != 0};

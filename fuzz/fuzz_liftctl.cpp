@@ -25,14 +25,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/frame_cutter.h"
-#include "cli/frame_decoder.h"
 #include "cli/liftctl_app.h"
-#include "cli/request_encoder.h"
-#include "cli/unit_profile.h"
+#include "client/frame_meaning.h"
+#include "client/unit_profile.h"
 #include "i18n/ini_file.h"
+#include "protocol/frame_stream.h"
 #include "protocol/frames.h"
-#include "protocol/trace.h"
+#include "protocol/request_encoder.h"
 
 using namespace liftdesk;
 
@@ -111,14 +110,14 @@ struct Cut {
     std::vector<bool> skipped;         // per byte of `bytes`: given up rather than part of a frame
 };
 
-void takeSkipped(FrameCutter& cutter, Cut& cut) {
+void takeSkipped(FrameStream& cutter, Cut& cut) {
     for (const std::uint8_t b : cutter.takeSkipped()) {
         cut.bytes.push_back(b);
         cut.skipped.push_back(true);
     }
 }
 
-void drain(FrameCutter& cutter, const std::vector<std::uint8_t>& leads, Cut& cut) {
+void drain(FrameStream& cutter, const std::vector<std::uint8_t>& leads, Cut& cut) {
     while (const std::optional<FrameBytes> frame = cutter.next()) {
         require(std::find(leads.begin(), leads.end(), (*frame)[0]) != leads.end());
         require(hasMatchingChecksum(*frame));
@@ -138,7 +137,7 @@ void checkStream(const std::uint8_t* data, std::size_t size) {
     std::uint32_t state = data[0] | 1u;
     const std::vector<std::uint8_t> stream(data + 1, data + size);
 
-    FrameCutter chunked(leads);
+    FrameStream chunked(FramePolicy::resynchronising(leads));
     Cut pieces;
     for (std::size_t at = 0; at < stream.size();) {
         state = state * 1103515245u + 12345u;
@@ -148,7 +147,7 @@ void checkStream(const std::uint8_t* data, std::size_t size) {
         drain(chunked, leads, pieces);
     }
 
-    FrameCutter whole(leads);
+    FrameStream whole(FramePolicy::resynchronising(leads));
     Cut once;
     whole.feed(stream.data(), stream.size());
     drain(whole, leads, once);
@@ -199,7 +198,8 @@ std::vector<std::string> hexWords(const std::vector<FrameBytes>& frames, unsigne
 
 void checkRequestRoundTrip(const FrameBytes& frame, const FrameMeaning& meaning) {
     require(frame[0] == kRequestLead);
-    require(encodeRequest(meaning.op).bytes == frame);
+    const std::optional<RequestFrame> encoded = encodeRequest(meaning.op);
+        require(encoded && encoded->bytes == frame);
 
     std::vector<std::string> args{"encode"};
     std::istringstream label(operationLabel(meaning.op));
@@ -277,12 +277,6 @@ void checkHexText(std::string_view text) {
 }
 
 }  // namespace
-
-// The request builder's diagnostic traces would only slow the runs down.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setTraceSink([](const std::string&) {});
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;

@@ -5,14 +5,11 @@
 #include <string>
 
 #include "protocol/floor_codec.h"
-#include "protocol/request_builder.h"
-#include "protocol/trace.h"
+#include "window/request_builder.h"
 
 using namespace liftdesk;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = (setTraceSink([](const std::string&) {}), true);
-    (void)quiet;
     if (size < 3) return 0;
 
     const std::uint8_t code = data[0] % 16;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "i18n/ini_file.h"
-#include "protocol/text_lookup.h"
+#include "i18n/text_lookup.h"
 
 namespace liftdesk {
 

@@ -14,9 +14,9 @@
 #include "link/serial_link.h"
 #include "protocol/extension_mode.h"
 #include "protocol/inactivity_countdown.h"
-#include "protocol/request_builder.h"
-#include "protocol/text_lookup.h"
-#include "protocol/window_effect.h"
+#include "window/request_builder.h"
+#include "i18n/text_lookup.h"
+#include "window/window_effect.h"
 
 namespace liftdesk {
 

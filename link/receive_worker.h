@@ -11,11 +11,11 @@
 #include "link/raw_monitor.h"
 #include "link/serial_link.h"
 #include "protocol/extension_mode.h"
-#include "protocol/frame_assembler.h"
+#include "window/frame_assembler.h"
 #include "protocol/inactivity_countdown.h"
-#include "protocol/response_dispatcher.h"
-#include "protocol/text_lookup.h"
-#include "protocol/window_effect.h"
+#include "window/response_dispatcher.h"
+#include "i18n/text_lookup.h"
+#include "window/window_effect.h"
 
 namespace liftdesk {
 

@@ -41,10 +41,4 @@ ResponseFrame ResponseFrame::create(std::uint8_t code, std::uint8_t b2, std::uin
     return f;
 }
 
-std::uint8_t adjustRequestParam(std::uint8_t code, std::uint8_t param) {
-    const auto asSigned = static_cast<std::int8_t>(param);
-    if (code <= CMD_FLOOR_DELETE && asSigned >= 10) return static_cast<std::uint8_t>(param + 6);
-    return param;
-}
-
 }  // namespace liftdesk

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "protocol/port_byte.h"
+
 namespace liftdesk {
 
 enum CommandCode : std::uint8_t {
@@ -64,14 +66,5 @@ struct ResponseFrame {
     std::uint8_t code() const { return bytes[1]; }
     bool operator==(const ResponseFrame& o) const { return bytes == o.bytes; }
 };
-
-// Ports 10 to 16 travel as 0x10 to 0x16 (packed decimal) in the port commands (codes 3 and below).
-// The comparison is on the signed byte, so 0x80 and above are never adjusted.
-std::uint8_t adjustRequestParam(std::uint8_t code, std::uint8_t param);
-
-// Composite address of an extension ID (1..16) on a port (1..16): (id - 1) * 16 + (port - 1).
-constexpr std::uint8_t compositeAddress(int extensionId, int port) {
-    return static_cast<std::uint8_t>(((extensionId - 1) << 4) | ((port - 1) & 0x0F));
-}
 
 }  // namespace liftdesk

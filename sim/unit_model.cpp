@@ -170,12 +170,12 @@ std::optional<ResponseFrame> UnitModel::handle(const RequestFrame& request) {
 }
 
 std::string UnitModel::floor(int port) const {
-    if (port < 1 || port > kUnitPorts) return {};
+    if (port < 1 || port > kPortCount) return {};
     return floors_[static_cast<std::size_t>(port - 1)];
 }
 
 std::string UnitModel::extensionFloor(int extensionId, int port) const {
-    if (extensionId < 1 || extensionId > kExtensionIds || port < 1 || port > kUnitPorts) return {};
+    if (extensionId < 1 || extensionId > kExtensionIdCount || port < 1 || port > kPortCount) return {};
     return extensionFloors_[compositeAddress(extensionId, port)];
 }
 
@@ -213,18 +213,18 @@ bool UnitModel::loadState(const IniDocument& doc) {
     loadSetting("ElevatorCall", elevatorCall_, 0, 2);
     loadSetting("PortFunction", portFunction_, 1, 4);
 
-    for (int port = 1; port <= kUnitPorts; ++port) {
+    for (int port = 1; port <= kPortCount; ++port) {
         const std::string key = keyOf("Port", port);
         if (doc.has(kFloorSection, key)) loadFloor(doc.get(kFloorSection, key), floors_[port - 1]);
     }
     // One line per extension ID: the floors of ports 1 to 16, comma-separated, empty when unset;
     // missing trailing fields are unset.
-    for (int id = 1; id <= kExtensionIds; ++id) {
+    for (int id = 1; id <= kExtensionIdCount; ++id) {
         const std::string key = keyOf("ID", id);
         if (!doc.has(kExtensionSection, key)) continue;
         const std::vector<std::string> fields = splitFields(doc.get(kExtensionSection, key));
-        if (fields.size() > static_cast<std::size_t>(kUnitPorts)) valid = false;
-        for (int port = 1; port <= kUnitPorts; ++port) {
+        if (fields.size() > static_cast<std::size_t>(kPortCount)) valid = false;
+        for (int port = 1; port <= kPortCount; ++port) {
             const auto i = static_cast<std::size_t>(port - 1);
             loadFloor(i < fields.size() ? fields[i] : std::string(), extensionFloors_[compositeAddress(id, port)]);
         }
@@ -240,10 +240,10 @@ void UnitModel::saveState(IniDocument& doc) const {
     doc.set(kUnitSection, "DockingMode", std::to_string(dockingMode_));
     doc.set(kUnitSection, "ElevatorCall", std::to_string(elevatorCall_));
     doc.set(kUnitSection, "PortFunction", std::to_string(portFunction_));
-    for (int port = 1; port <= kUnitPorts; ++port) doc.set(kFloorSection, keyOf("Port", port), floors_[port - 1]);
-    for (int id = 1; id <= kExtensionIds; ++id) {
+    for (int port = 1; port <= kPortCount; ++port) doc.set(kFloorSection, keyOf("Port", port), floors_[port - 1]);
+    for (int id = 1; id <= kExtensionIdCount; ++id) {
         std::string line;
-        for (int port = 1; port <= kUnitPorts; ++port) {
+        for (int port = 1; port <= kPortCount; ++port) {
             if (port > 1) line += ',';
             line += extensionFloors_[compositeAddress(id, port)];
         }

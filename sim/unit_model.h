@@ -8,13 +8,11 @@
 #include <string>
 
 #include "protocol/frames.h"
+#include "protocol/port_byte.h"
 
 namespace liftdesk {
 
 class IniDocument;
-
-constexpr int kUnitPorts = 16;
-constexpr int kExtensionIds = 16;
 
 class UnitModel {
 public:
@@ -54,8 +52,8 @@ private:
     void store(std::uint8_t& slot, std::uint8_t value);
     void deleteAll();
 
-    std::array<std::string, kUnitPorts> floors_;
-    std::array<std::string, kUnitPorts * kExtensionIds> extensionFloors_;  // by composite address
+    std::array<std::string, kPortCount> floors_;
+    std::array<std::string, kPortCount * kExtensionIdCount> extensionFloors_;  // by composite address
     std::uint8_t cardPermission_ = 1;
     std::uint8_t unlockTime1_ = 13;  // 60 s, as the window proposes
     std::uint8_t unlockTime2_ = 13;

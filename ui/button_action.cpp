@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "protocol/frames.h"
-#include "protocol/port_rows.h"
-#include "protocol/text_lookup.h"
+#include "window/port_rows.h"
+#include "i18n/text_lookup.h"
 
 namespace liftdesk {
 

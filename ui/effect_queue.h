@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-#include "protocol/window_effect.h"
+#include "window/window_effect.h"
 
 namespace liftdesk {
 

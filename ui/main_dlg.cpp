@@ -15,7 +15,7 @@
 
 #include <iostream>
 
-#include "protocol/port_rows.h"
+#include "window/port_rows.h"
 #include "ui/app_icon.h"
 #include "ui/dialog_font.h"
 #include "ui/dialog_notice_presenter.h"

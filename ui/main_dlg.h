@@ -13,7 +13,7 @@
 #include "i18n/language_catalog.h"
 #include "link/link_controller.h"
 #include "protocol/extension_mode.h"
-#include "protocol/window_effect.h"
+#include "window/window_effect.h"
 #include "ui/effect_queue.h"
 #include "ui/group_frame.h"
 #include "ui/labelled_dialog.h"

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "protocol/frames.h"
-#include "protocol/port_rows.h"
+#include "window/port_rows.h"
 #include "ui/button_action.h"
 #include "ui/main_dlg.h"
 

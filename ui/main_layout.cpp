@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "protocol/port_rows.h"
+#include "window/port_rows.h"
 
 namespace liftdesk {
 

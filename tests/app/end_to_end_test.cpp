@@ -11,7 +11,7 @@
 
 #include "app/config_app.h"
 #include "i18n/ini_file.h"
-#include "protocol/port_rows.h"
+#include "window/port_rows.h"
 #include "tests/app/app_test_support.h"
 #include "tests/sim/sim_process.h"
 #include "tests/ui/ui_test_support.h"

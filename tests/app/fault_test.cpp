@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "app/config_app.h"
-#include "protocol/port_rows.h"
+#include "window/port_rows.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/pty_unit.h"
 #include "tests/link/process_census.h"

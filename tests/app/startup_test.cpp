@@ -7,8 +7,8 @@
 
 #include "app/config_app.h"
 #include "i18n/ini_file.h"
-#include "protocol/port_rows.h"
-#include "protocol/trace.h"
+#include "window/port_rows.h"
+#include "window/trace.h"
 #include "tests/app/app_test_support.h"
 #include "tests/ui/ui_test_support.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/transport.h"
+#include "client/transport.h"
 #include "protocol/frames.h"
 
 namespace liftdesk::test {

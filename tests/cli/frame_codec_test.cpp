@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/command_line.h"
-#include "cli/frame_decoder.h"
-#include "cli/request_encoder.h"
+#include "client/frame_meaning.h"
+#include "protocol/request_encoder.h"
 #include "hex_bytes.h"
 
 namespace liftdesk {
@@ -47,7 +47,7 @@ const Row kRequests[] = {
 TEST(RequestEncoder, BuildsTheWindowsFrames) {
     for (const Row& row : kRequests) {
         SCOPED_TRACE(row.frame);
-        EXPECT_EQ(frameToHex(encodeRequest(operationOf(row.command)).bytes), row.frame);
+        EXPECT_EQ(frameToHex(encodeRequest(operationOf(row.command))->bytes), row.frame);
     }
 }
 

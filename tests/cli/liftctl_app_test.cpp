@@ -14,7 +14,7 @@
 #include "fake_line.h"
 #include "hex_bytes.h"
 #include "i18n/ini_file.h"
-#include "protocol/trace.h"
+#include "window/trace.h"
 #include "scratch_dir.h"
 #include "sim/unit_model.h"
 #include "tests/i18n/child_process.h"

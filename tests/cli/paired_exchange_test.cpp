@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/paired_exchange.h"
-#include "cli/unit_client.h"
+#include "client/paired_exchange.h"
+#include "client/unit_client.h"
 #include "fake_line.h"
 #include "hex_bytes.h"
 

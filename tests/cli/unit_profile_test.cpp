@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/unit_profile.h"
+#include "client/unit_profile.h"
 
 namespace liftdesk {
 namespace {

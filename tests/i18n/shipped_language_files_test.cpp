@@ -8,7 +8,7 @@
 #include "i18n/option_lists.h"
 #include "i18n/text_encoding.h"
 #include "i18n/text_keys.h"
-#include "protocol/port_rows.h"
+#include "window/port_rows.h"
 #include "temp_dir.h"
 
 namespace liftdesk {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "protocol/window_effect.h"
+#include "window/window_effect.h"
 
 namespace liftdesk::test {
 

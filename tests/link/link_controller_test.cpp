@@ -8,7 +8,8 @@
 #include "effect_sink.h"
 #include "link/link_controller.h"
 #include "process_census.h"
-#include "protocol/port_rows.h"
+#include "window/port_rows.h"
+#include "window/setting_rows.h"
 #include "pty_pair.h"
 
 namespace liftdesk {
@@ -266,7 +267,7 @@ TEST_F(LinkControllerTest, APartialFrameIsDroppedAfterFortyQuietTicks) {
 TEST_F(LinkControllerTest, AZeroByteEndsTheTextLogButNotTheHexLogOrTheFrame) {
     open();
     ASSERT_TRUE(pty_.send({0x63, 0x05, 0xFF, 0x00, 0xFF, 0xFF, 0x0D, 0x11}));
-    EXPECT_EQ(sink_.waitFor(1), WindowEffects{WindowEffect::setText(kUnlockTime1ResultBox, "60")});
+    EXPECT_EQ(sink_.waitFor(1), WindowEffects{WindowEffect::setText(resultBoxOf(CMD_UNLOCK_TIME_1), "60")});
     std::string text, hex;
     ASSERT_TRUE(link_.monitor().takeUpdate(text, hex));
     EXPECT_EQ(text, "\x63\x05\xFF");

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "protocol/floor_codec.h"
-#include "protocol/port_rows.h"
-#include "protocol/response_dispatcher.h"
-#include "protocol/trace.h"
+#include "window/port_rows.h"
+#include "window/response_dispatcher.h"
+#include "window/setting_rows.h"
+#include "window/trace.h"
 #include "sim/unit_model.h"
 
 namespace liftdesk {
@@ -71,7 +72,7 @@ TEST(UnitAnswersInTheWindow, PortFunctionFourTakesTheWindowIntoExtensionMode) {
     WindowEffects out;
     fresh.dispatch(w.unit.handle(RequestFrame::create(CMD_PORT_FUNCTION, 5))->bytes, out);
     EXPECT_EQ(out, (WindowEffects{E::idColumn(true), E::clearPortBoxes(), E::refreshHeaders(true),
-                                  E::setText(kPortFunctionResultBox, "<IDD1020_ITEM4>")}));
+                                  E::setText(resultBoxOf(CMD_PORT_FUNCTION), "<IDD1020_ITEM4>")}));
     EXPECT_TRUE(freshMode.load());
 
     EXPECT_EQ(w.ask(RequestFrame::create(CMD_PORT_FUNCTION, 1)),
@@ -101,22 +102,22 @@ struct SettingRow {
 
 TEST(UnitAnswersInTheWindow, SettingsShowTheirNoticeAndTheirValue) {
     const SettingRow rows[] = {
-        {RequestFrame::create(CMD_CARD_PERMISSION, 3), {E::setText(kCardPermissionResultBox, "<IDD1008_ITEM1>")}},
+        {RequestFrame::create(CMD_CARD_PERMISSION, 3), {E::setText(resultBoxOf(CMD_CARD_PERMISSION), "<IDD1008_ITEM1>")}},
         {RequestFrame::create(CMD_CARD_PERMISSION, 2), {E::notice("<IDD_MESSAGE9>")}},
-        {RequestFrame::create(CMD_CARD_PERMISSION, 3), {E::setText(kCardPermissionResultBox, "<IDD1008_ITEM2>")}},
-        {RequestFrame::create(CMD_UNLOCK_TIME_1, 0xFF), {E::setText(kUnlockTime1ResultBox, "60")}},
+        {RequestFrame::create(CMD_CARD_PERMISSION, 3), {E::setText(resultBoxOf(CMD_CARD_PERMISSION), "<IDD1008_ITEM2>")}},
+        {RequestFrame::create(CMD_UNLOCK_TIME_1, 0xFF), {E::setText(resultBoxOf(CMD_UNLOCK_TIME_1), "60")}},
         {RequestFrame::create(CMD_UNLOCK_TIME_1, 241), {E::notice("<IDD_MESSAGE10>")}},
-        {RequestFrame::create(CMD_UNLOCK_TIME_1, 0xFF), {E::setText(kUnlockTime1ResultBox, "1200")}},
+        {RequestFrame::create(CMD_UNLOCK_TIME_1, 0xFF), {E::setText(resultBoxOf(CMD_UNLOCK_TIME_1), "1200")}},
         {RequestFrame::create(CMD_UNLOCK_TIME_2, 7), {E::notice("<IDD_MESSAGE11>")}},
-        {RequestFrame::create(CMD_UNLOCK_TIME_2, 0xFF), {E::setText(kUnlockTime2ResultBox, "30")}},
+        {RequestFrame::create(CMD_UNLOCK_TIME_2, 0xFF), {E::setText(resultBoxOf(CMD_UNLOCK_TIME_2), "30")}},
         {RequestFrame::create(CMD_SYSTEM_TYPE, 2), {E::notice("<IDD_MESSAGE13>")}},
-        {RequestFrame::create(CMD_SYSTEM_TYPE, 3), {E::setText(kSystemTypeResultBox, "<IDD1014_ITEM2>")}},
-        {RequestFrame::create(CMD_DOCKING_MODE, 4), {E::setText(kDockingModeResultBox, "<IDD1016_ITEM1>")}},
+        {RequestFrame::create(CMD_SYSTEM_TYPE, 3), {E::setText(resultBoxOf(CMD_SYSTEM_TYPE), "<IDD1014_ITEM2>")}},
+        {RequestFrame::create(CMD_DOCKING_MODE, 4), {E::setText(resultBoxOf(CMD_DOCKING_MODE), "<IDD1016_ITEM1>")}},
         {RequestFrame::create(CMD_DOCKING_MODE, 3), {E::notice("<IDD_MESSAGE17>")}},
-        {RequestFrame::create(CMD_DOCKING_MODE, 4), {E::setText(kDockingModeResultBox, "<IDD1016_ITEM4>")}},
+        {RequestFrame::create(CMD_DOCKING_MODE, 4), {E::setText(resultBoxOf(CMD_DOCKING_MODE), "<IDD1016_ITEM4>")}},
         {RequestFrame::create(CMD_ELEVATOR_CALL, 1), {E::notice("<IDD_MESSAGE20>")}},
-        {RequestFrame::create(CMD_ELEVATOR_CALL, 3), {E::setText(kElevatorCallResultBox, "<IDD1019_ITEM2>")}},
-        {RequestFrame::create(CMD_PORT_FUNCTION, 5), {E::setText(kPortFunctionResultBox, "<IDD1020_ITEM1>")}},
+        {RequestFrame::create(CMD_ELEVATOR_CALL, 3), {E::setText(resultBoxOf(CMD_ELEVATOR_CALL), "<IDD1019_ITEM2>")}},
+        {RequestFrame::create(CMD_PORT_FUNCTION, 5), {E::setText(resultBoxOf(CMD_PORT_FUNCTION), "<IDD1020_ITEM1>")}},
     };
     Window w;
     for (const auto& row : rows) {

@@ -23,9 +23,9 @@ UnitModel configuredUnit() {
 }
 
 void expectSameState(const UnitModel& a, const UnitModel& b) {
-    for (int port = 1; port <= kUnitPorts; ++port) {
+    for (int port = 1; port <= kPortCount; ++port) {
         EXPECT_EQ(a.floor(port), b.floor(port)) << port;
-        for (int id = 1; id <= kExtensionIds; ++id) EXPECT_EQ(a.extensionFloor(id, port), b.extensionFloor(id, port));
+        for (int id = 1; id <= kExtensionIdCount; ++id) EXPECT_EQ(a.extensionFloor(id, port), b.extensionFloor(id, port));
     }
     EXPECT_EQ(a.cardPermission(), b.cardPermission());
     EXPECT_EQ(a.unlockTime1Seconds(), b.unlockTime1Seconds());

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "protocol/port_rows.h"
+#include "window/port_rows.h"
 #include "ui/button_action.h"
 
 namespace liftdesk::test {

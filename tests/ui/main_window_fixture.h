@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "i18n/language_catalog.h"
-#include "protocol/port_rows.h"
+#include "window/port_rows.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/main_dlg.h"
 

@@ -9,7 +9,7 @@
 
 #include <map>
 
-#include "protocol/port_rows.h"
+#include "window/port_rows.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/dialog_units.h"
 #include "ui/main_layout.h"

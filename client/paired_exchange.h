@@ -1,0 +1,48 @@
+#pragma once
+// One request and its answer: writes the request, waits for an answer to that very request (other
+// frames and garbage are passed over), and repeats the request when none comes in time.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "client/frame_meaning.h"
+#include "client/transport.h"
+#include "protocol/frame_stream.h"
+
+namespace liftdesk {
+
+struct ExchangeResult {
+    bool answered = false;
+    FrameMeaning answer;  // when answered
+    int attempts = 0;
+    std::string error;    // when not answered: why, for the user
+    bool interrupted = false;  // the wait was given up because the stop flag was set
+};
+
+class PairedExchange {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // timeoutMs: the wait for each answer; retries: further attempts after the first. A test may pass
+    // a clock that its transport advances, so that no real time passes.
+    PairedExchange(Transport& transport, int timeoutMs, int retries, Clock clock = {});
+
+    ExchangeResult exchange(const UnitOperation& op);
+
+    // Once `flag` is set, a wait for an answer ends at once (a signal cuts the wait short).
+    void stopWhen(const std::atomic<bool>* flag) { stop_ = flag; }
+
+private:
+    bool drain(std::string& error);
+
+    Transport& transport_;
+    int timeoutMs_;
+    int retries_;
+    Clock clock_;
+    FrameStream cutter_{FramePolicy::resynchronising({kResponseLead})};
+    const std::atomic<bool>* stop_ = nullptr;
+};
+
+}  // namespace liftdesk

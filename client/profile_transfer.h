@@ -1,0 +1,40 @@
+#pragma once
+// Reading a whole unit into a profile, and writing a profile into a unit with a read-back check.
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/unit_client.h"
+#include "client/unit_profile.h"
+
+namespace liftdesk {
+
+// Every setting, every port's floor and, when the port function is ext-setting, every extension
+// pair that holds a floor. False, with the reason, at the first request that fails.
+bool dumpUnit(UnitClient& client, UnitProfile& out, std::string& error);
+
+struct ApplyReport {
+    int written = 0;   // requests that set or deleted a value
+    int checked = 0;   // values read back
+    int removed = 0;   // extension floors the profile does not list, deleted
+    std::vector<ProfileDifference> differences;
+    std::string error;  // a request that failed or a stop: the apply ended there
+    std::string inFlight;  // the request that failed or was cut short ("set floor 3 123"); "" if none
+    bool interrupted = false;
+
+    bool ok() const { return error.empty() && differences.empty(); }
+    int valuesWritten() const { return written - removed; }  // of the profile's values
+};
+
+// Settings first (the port function last of them), then floors (an empty one is deleted), then
+// extension floors; then every value of the profile is read back and compared. Once `stop` is set,
+// no further request is made.
+ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const std::atomic<bool>* stop = nullptr);
+
+// For a stopped apply: "apply stopped after writing 4 of 9 values; 'set floor 5 55' was in flight
+// and may or may not have taken effect; running apply again completes the profile".
+std::string applyProgressText(const ApplyReport& report, const UnitProfile& profile);
+
+}  // namespace liftdesk

@@ -1,0 +1,56 @@
+// The window's half of each setting agrees with the unit's settings table and with the language
+// files we ship.
+
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "i18n/ini_file.h"
+#include "window/setting_rows.h"
+
+namespace liftdesk {
+namespace {
+
+TEST(SettingRows, EverySettingHasExactlyOneWindowRow) {
+    for (const SettingSpec& spec : kSettings) {
+        SCOPED_TRACE(spec.name);
+        int rows = 0;
+        for (const SettingRow& row : kSettingRows) rows += row.code == spec.code;
+        EXPECT_EQ(rows, 1);
+        const SettingRow& row = settingRow(spec);
+        EXPECT_EQ(row.code, spec.code);
+        // Options show through a key family; a time shows as seconds and has a refusal notice.
+        EXPECT_EQ(row.keyFamily == nullptr, spec.isSeconds());
+        EXPECT_EQ(row.refusalKey != nullptr, spec.isSeconds());
+    }
+}
+
+TEST(SettingRows, ControlsAreNotShared) {
+    std::set<int> seen;
+    for (const SettingRow& row : kSettingRows)
+        for (int id : {row.resultBox, row.queryButton, row.valueList, row.setButton})
+            EXPECT_TRUE(seen.insert(id).second) << id;
+}
+
+// Each shipped language file defines exactly as many entries of a family as the setting has options.
+TEST(SettingRows, OptionCountsMatchTheShippedLanguageFamilies) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(LIFTDESK_RES_DIR "/Language")) {
+        if (entry.path().extension() != ".ini") continue;
+        ++files;
+        const IniDocument doc = IniDocument::load(entry.path().string());
+        for (const SettingSpec& spec : kSettings) {
+            if (spec.isSeconds()) continue;
+            const SettingRow& row = settingRow(spec);
+            SCOPED_TRACE(entry.path().filename().string() + " " + spec.name);
+            const int count = static_cast<int>(spec.optionCount);
+            for (int k = 1; k <= count; ++k) EXPECT_TRUE(doc.has("String", optionItemKey(row, k))) << k;
+            EXPECT_FALSE(doc.has("String", optionItemKey(row, count + 1)));
+        }
+    }
+    EXPECT_GE(files, 2);
+}
+
+}  // namespace
+}  // namespace liftdesk

@@ -1,0 +1,19 @@
+#include "window/frame_assembler.h"
+
+namespace liftdesk {
+
+void FrameAssembler::pollTick() {
+    if (countdown_.expired()) {
+        stream_.dropPartial();
+        stream_.takeSkipped();
+    }
+}
+
+void FrameAssembler::feed(const std::uint8_t* data, std::size_t count, WindowEffects& out) {
+    stream_.feed(data, count);
+    while (const std::optional<FrameBytes> frame = stream_.next()) dispatcher_.dispatch(*frame, out);
+    // Nobody reads the bytes a resynchronising policy gives up; they must not pile up.
+    stream_.takeSkipped();
+}
+
+}  // namespace liftdesk

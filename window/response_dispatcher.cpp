@@ -1,0 +1,102 @@
+#include "window/response_dispatcher.h"
+
+#include <cstdio>
+
+#include "protocol/unit_answer.h"
+#include "window/port_rows.h"
+#include "window/setting_rows.h"
+#include "window/trace.h"
+
+namespace liftdesk {
+
+namespace {
+std::string messageKey(int number) {
+    char key[32];
+    std::snprintf(key, sizeof key, "IDD_MESSAGE%d", number);
+    return key;
+}
+}  // namespace
+
+std::string ResponseDispatcher::text(const std::string& key) const {
+    return lookup_ ? lookup_(key, kShortText) : std::string();
+}
+
+void ResponseDispatcher::floorBoxEffect(int port, std::string floorText, WindowEffects& out) const {
+    if (const int box = floorBoxOfPort(port)) out.push_back(WindowEffect::setText(box, std::move(floorText)));
+}
+
+void ResponseDispatcher::enterExtensionMode(bool enter, WindowEffects& out) {
+    if (mode_.load() != enter) out.push_back(WindowEffect::idColumn(enter));
+    mode_.store(enter);
+    out.push_back(WindowEffect::refreshHeaders(enter));
+    out.push_back(WindowEffect::clearPortBoxes());
+}
+
+void ResponseDispatcher::settingEffects(const UnitAnswer& answer, WindowEffects& out) {
+    const SettingSpec& spec = *answer.setting;
+    const SettingRow& row = settingRow(spec);
+    const bool portFunction = spec.code == CMD_PORT_FUNCTION;
+    if (answer.kind == UnitAnswer::Kind::SettingAcknowledged) {
+        const int option = spec.isSeconds() ? 1 : optionOfParam(spec, answer.status);
+        out.push_back(WindowEffect::notice(text(messageKey(row.firstAckNotice + option - 1))));
+        // The port rows carry extension IDs exactly while the port function is its last option.
+        if (portFunction) enterExtensionMode(option == static_cast<int>(spec.optionCount), out);
+        return;
+    }
+    if (answer.kind != UnitAnswer::Kind::SettingValue) return;
+    if (spec.isSeconds()) {
+        // A time travels as seconds / 5 + 1; byte 0 stands for no time at all (it would read as
+        // -5 s), so it leaves the box empty.
+        out.push_back(WindowEffect::setText(
+            row.resultBox, answer.value == 0 ? std::string() : std::to_string(secondsOfParam(answer.value))));
+        return;
+    }
+    if (spec.code == CMD_SYSTEM_TYPE) trace("in\n");
+    if (portFunction && optionOfParam(spec, answer.value) == static_cast<int>(spec.optionCount)) {
+        // A query that finds the unit already in extension mode keeps what the boxes show.
+        if (!mode_.load()) {
+            out.push_back(WindowEffect::idColumn(true));
+            out.push_back(WindowEffect::clearPortBoxes());
+        }
+        mode_.store(true);
+        out.push_back(WindowEffect::refreshHeaders(true));
+    }
+    // The option list's entry, or an empty box when the value is outside the list.
+    const int option = optionOfParam(spec, answer.value);
+    out.push_back(WindowEffect::setText(row.resultBox, option ? text(optionItemKey(row, option)) : ""));
+}
+
+bool ResponseDispatcher::dispatch(const FrameBytes& received, WindowEffects& out) {
+    const std::optional<UnitAnswer> answer =
+        decodeAnswer(received, mode_.load() ? PortReading::WindowExtensionMode : PortReading::WindowNormalMode);
+    if (!answer) return false;
+
+    auto notice = [&](int number) { out.push_back(WindowEffect::notice(text(messageKey(number)))); };
+    auto traceFlags = [&] {
+        trace("aBufRecAtCmd[3] = %x\n", static_cast<unsigned>(static_cast<int>(static_cast<std::int8_t>(answer->flags))));
+    };
+    switch (answer->kind) {
+    case UnitAnswer::Kind::FloorStored:
+        notice(7);
+        break;
+    case UnitAnswer::Kind::Floor:
+        floorBoxEffect(answer->port, answer->floor, out);
+        break;
+    case UnitAnswer::Kind::DeletedAll:
+        traceFlags();
+        notice(29);
+        break;
+    case UnitAnswer::Kind::FloorDeleted:
+        traceFlags();
+        floorBoxEffect(answer->port, "ffffff", out);
+        break;
+    case UnitAnswer::Kind::SettingValue:
+    case UnitAnswer::Kind::SettingAcknowledged:
+    case UnitAnswer::Kind::SettingOther:
+        settingEffects(*answer, out);
+        break;
+    }
+    return true;
+}
+
+}  // namespace liftdesk

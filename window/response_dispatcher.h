@@ -1,0 +1,33 @@
+#pragma once
+// Decodes one complete answer frame (protocol/unit_answer.h) and turns it into window effects. Runs on the receive
+// worker; switches the extension mode at dispatch time; never touches the window itself.
+
+#include <cstdint>
+
+#include "protocol/extension_mode.h"
+#include "protocol/frames.h"
+#include "i18n/text_lookup.h"
+#include "protocol/unit_answer.h"
+#include "window/window_effect.h"
+
+namespace liftdesk {
+
+class ResponseDispatcher {
+public:
+    ResponseDispatcher(TextLookup lookup, ExtensionMode& mode) : lookup_(std::move(lookup)), mode_(mode) {}
+
+    // Appends the frame's effects to `out` in order. Returns false when the frame is dropped
+    // (checksum, lead byte) or its code is unknown; nothing is appended then.
+    bool dispatch(const FrameBytes& frame, WindowEffects& out);
+
+private:
+    std::string text(const std::string& key) const;
+    void floorBoxEffect(int port, std::string text, WindowEffects& out) const;
+    void settingEffects(const UnitAnswer& answer, WindowEffects& out);
+    void enterExtensionMode(bool enter, WindowEffects& out);
+
+    TextLookup lookup_;
+    ExtensionMode& mode_;
+};
+
+}  // namespace liftdesk
