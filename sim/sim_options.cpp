@@ -110,7 +110,7 @@ SimOptionsParse parseSimOptions(int argc, const char* const* argv, SimOptions& o
         options.*(number->field) = n;
     }
     if (options.linkPath.empty() && options.listenAddress.empty()) {
-        error = "--link PATH or --listen HOST:PORT is required";
+        error = "--link PATH is required (or --listen HOST:PORT)";
         return SimOptionsParse::Error;
     }
     out = std::move(options);
