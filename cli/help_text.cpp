@@ -12,8 +12,9 @@ Reads and writes the settings of an elevator-control interface unit over a seria
 request at a time: each request waits for its own answer, and is repeated when none comes.
 
 Options (anywhere on the line):
-  --port DEV      serial device of the unit (default: the environment variable LIFTDESK_PORT)
-  --baud N        line speed (default 9600; the line is 8N1)
+  --port DEV      serial device of the unit (default: the environment variable LIFTDESK_PORT),
+                  or tcp://HOST:PORT for a unit behind a network converter in raw TCP mode
+  --baud N        line speed (default 9600; the line is 8N1; ignored for tcp://)
   --timeout MS    wait for each answer, 1 to 60000 ms (default 500)
   --retries N     repeat an unanswered request up to N more times, 0 to 10 (default 2)
   --json          print one JSON object per command instead of plain lines

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "cli/liftctl_app.h"
-#include "cli/serial_transport.h"
+#include "cli/line_transport.h"
 
 namespace {
 std::atomic<bool> interrupted{false};
@@ -37,8 +37,6 @@ int main(int argc, char** argv) {
     env.err = &std::cerr;
     env.portFromEnvironment = portFromEnvironment;
     env.interrupted = &interrupted;
-    env.openTransport = [](const std::string& device, long baud, std::string& error) {
-        return std::unique_ptr<liftdesk::Transport>(liftdesk::SerialTransport::open(device, baud, error));
-    };
+    env.openTransport = liftdesk::openLineTransport;
     return liftdesk::LiftctlApp(env).run(args);
 }

@@ -11,7 +11,7 @@
 #include "link/link_status.h"
 #include "link/raw_monitor.h"
 #include "link/receive_worker.h"
-#include "link/serial_link.h"
+#include "link/link_port.h"
 #include "protocol/extension_mode.h"
 #include "protocol/inactivity_countdown.h"
 #include "window/request_builder.h"
@@ -72,7 +72,7 @@ public:
 
     RawMonitor& monitor() { return monitor_; }
     InactivityCountdown& countdown() { return countdown_; }  // the window timer ticks it every 100 ms
-    CSerialLink& port() { return port_; }
+    LinkPort& port() { return port_; }
     const ReceiveWorker* worker() const { return worker_.get(); }  // present while the link is open
 
 private:
@@ -90,7 +90,7 @@ private:
     TextLookup lookup_;
     ExtensionMode& mode_;
     LinkCallbacks callbacks_;
-    CSerialLink port_;
+    LinkPort port_;
     RawMonitor monitor_;
     InactivityCountdown countdown_;
     RequestBuilder builder_;

@@ -9,7 +9,7 @@
 
 namespace liftdesk {
 
-ReceiveWorker::ReceiveWorker(CSerialLink& port, TextLookup lookup, ExtensionMode& mode,
+ReceiveWorker::ReceiveWorker(LinkPort& port, TextLookup lookup, ExtensionMode& mode,
                              InactivityCountdown& countdown, RawMonitor& monitor, PostEffects postEffects)
     : port_(port),
       countdown_(countdown),

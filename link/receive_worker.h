@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "link/raw_monitor.h"
-#include "link/serial_link.h"
+#include "link/link_port.h"
 #include "protocol/extension_mode.h"
 #include "window/frame_assembler.h"
 #include "protocol/inactivity_countdown.h"
@@ -27,7 +27,7 @@ public:
 
     // `postEffects` runs on the worker thread with each chunk's effects (never empty) and must
     // not block; when the device goes away it gets a last batch holding one LinkLost effect.
-    ReceiveWorker(CSerialLink& port, TextLookup lookup, ExtensionMode& mode, InactivityCountdown& countdown,
+    ReceiveWorker(LinkPort& port, TextLookup lookup, ExtensionMode& mode, InactivityCountdown& countdown,
                   RawMonitor& monitor, PostEffects postEffects);
     ~ReceiveWorker();  // stops
     ReceiveWorker(const ReceiveWorker&) = delete;
@@ -46,7 +46,7 @@ public:
 private:
     void run();
 
-    CSerialLink& port_;
+    LinkPort& port_;
     InactivityCountdown& countdown_;
     RawMonitor& monitor_;
     PostEffects postEffects_;

@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "liftdesk-sim: %s\n", error.c_str());
         return 2;
     }
-    std::printf("ready %s\n", options.linkPath.c_str());
+    // One line per way in, the terminal first, so a script waits for the one it uses.
+    if (!options.linkPath.empty()) std::printf("ready %s\n", options.linkPath.c_str());
+    if (!server.listenName().empty()) std::printf("ready %s\n", server.listenName().c_str());
     std::fflush(stdout);
 
     int signal = 0;

@@ -31,8 +31,9 @@ bool parseInt(const std::string& text, int& out) {
 }  // namespace
 
 std::string simUsage() {
-    return "usage: liftdesk-sim --link PATH [--state FILE] [--baud N] [--corrupt-every N] [--split-ms N]\n"
-           "                    [--noise N] [--silent] [--delay-ms N] [--verbose]\n";
+    return "usage: liftdesk-sim --link PATH [--listen HOST:PORT] [--state FILE] [--baud N] [--corrupt-every N]\n"
+           "                    [--split-ms N] [--noise N] [--silent] [--delay-ms N] [--verbose]\n"
+           "       liftdesk-sim --listen HOST:PORT [options]   (serves TCP only; PORT 0: any free port)\n";
 }
 
 SimOptionsParse parseSimOptions(int argc, const char* const* argv, SimOptions& out, std::string& error) {
@@ -82,6 +83,16 @@ SimOptionsParse parseSimOptions(int argc, const char* const* argv, SimOptions& o
             (name == "--link" ? options.linkPath : options.statePath) = value;
             continue;
         }
+        if (name == "--listen") {
+            // The address itself is checked when the server binds it, with the system's reason.
+            if (!takeValue()) return SimOptionsParse::Error;
+            if (value.empty()) {
+                error = "--listen needs HOST:PORT, e.g. 127.0.0.1:4001";
+                return SimOptionsParse::Error;
+            }
+            options.listenAddress = value;
+            continue;
+        }
         const NumberOption* number = nullptr;
         for (const auto& candidate : kNumberOptions)
             if (name == candidate.name) number = &candidate;
@@ -98,8 +109,8 @@ SimOptionsParse parseSimOptions(int argc, const char* const* argv, SimOptions& o
         }
         options.*(number->field) = n;
     }
-    if (options.linkPath.empty()) {
-        error = "--link PATH is required";
+    if (options.linkPath.empty() && options.listenAddress.empty()) {
+        error = "--link PATH is required (or --listen HOST:PORT)";
         return SimOptionsParse::Error;
     }
     out = std::move(options);

@@ -7,7 +7,8 @@
 namespace liftdesk {
 
 struct SimOptions {
-    std::string linkPath;   // symbolic link made to the terminal side
+    std::string linkPath;       // symbolic link made to the terminal side; empty: no terminal
+    std::string listenAddress;  // HOST:PORT to serve one TCP client at a time on; empty: none
     std::string statePath;  // INI file loaded at start and saved on every change; empty: none
     int baud = 0;           // answers paced at 10 bits per byte; 0: no pacing
     int corruptEvery = 0;   // every N-th answer with a wrong checksum; 0: never

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,7 +71,14 @@ bool SimServer::start(std::string& error) {
     }
     wakeRead_ = wake[0];
     wakeWrite_ = wake[1];
-    if (!terminal_.open(options_.linkPath, error)) {
+    if (!options_.linkPath.empty()) {
+        if (!terminal_.open(options_.linkPath, error)) {
+            stop();
+            return false;
+        }
+        line_.fd = terminal_.controllerFd();
+    }
+    if (!options_.listenAddress.empty() && !listener_.open(options_.listenAddress, error)) {
         stop();
         return false;
     }
@@ -85,50 +93,88 @@ void SimServer::stop() {
         (void)!write(wakeWrite_, &byte, 1);
         thread_.join();
     }
+    if (client_.open()) close(client_.fd);
+    client_.reset();
+    listener_.close();
+    line_.reset();
     terminal_.close();
     for (int* fd : {&wakeRead_, &wakeWrite_}) {
         if (*fd >= 0) close(*fd);
         *fd = -1;
     }
-    pending_.clear();
-    writeBlocked_ = false;
 }
 
 void SimServer::serve() {
-    const int fd = terminal_.controllerFd();
     while (true) {
-        pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {fd, static_cast<short>(POLLIN | (writeBlocked_ ? POLLOUT : 0)), 0}};
+        // Unused places hold -1, which poll skips.
+        const auto events = [](const SimChannel& c) { return static_cast<short>(POLLIN | (c.writeBlocked ? POLLOUT : 0)); };
+        pollfd fds[4] = {{wakeRead_, POLLIN, 0},
+                         {line_.fd, events(line_), 0},
+                         {client_.fd, events(client_), 0},
+                         {listener_.fd(), POLLIN, 0}};
         timespec wait{};
         const timespec* timeout = nullptr;  // idle: sleep until input or stop
-        if (!pending_.empty() && !writeBlocked_) {
-            wait = toTimespec(std::max(pending_.front().due - Clock::now(), Clock::duration::zero()));
+        for (const SimChannel* c : {&line_, &client_}) {
+            if (c->pending.empty() || c->writeBlocked) continue;
+            const timespec due = toTimespec(std::max(c->pending.front().due - Clock::now(), Clock::duration::zero()));
+            if (!timeout || due.tv_sec < wait.tv_sec || (due.tv_sec == wait.tv_sec && due.tv_nsec < wait.tv_nsec))
+                wait = due;
             timeout = &wait;
         }
-        if (ppoll(fds, 2, timeout, nullptr) < 0 && errno != EINTR) {
+        if (ppoll(fds, 4, timeout, nullptr) < 0 && errno != EINTR) {
             log(std::string("liftdesk-sim: poll failed: ") + std::strerror(errno));
             return;
         }
         if (fds[0].revents) return;
-        if (fds[1].revents & POLLOUT) writeBlocked_ = false;
-        if (fds[1].revents & POLLIN) receive();
-        if (!flushDue()) return;
+        for (auto [channel, revents] : {std::pair<SimChannel*, short>{&line_, fds[1].revents}, {&client_, fds[2].revents}}) {
+            if (!channel->open()) continue;
+            if (revents & POLLOUT) channel->writeBlocked = false;
+            if (revents & (POLLIN | POLLHUP | POLLERR)) receive(*channel);
+        }
+        // After the client's own input: a client that closed and connected again within one wake
+        // finds its place free.
+        if (fds[3].revents & POLLIN) acceptClient();
+        if (!flushDue(line_)) return;
+        flushDue(client_);
     }
 }
 
-void SimServer::receive() {
+void SimServer::acceptClient() {
+    const int fd = accept4(listener_.fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;  // the client gave up before it was taken: nothing to do
+    if (client_.open()) {
+        // One client at a time, as a converter in TCP server mode: the second learns it at once.
+        log("liftdesk-sim: refused " + peerText(fd) + ": already serving " + peerText(client_.fd));
+        close(fd);
+        return;
+    }
+    client_.fd = fd;
+    if (options_.verbose) log("   client " + peerText(fd) + " connected");
+}
+
+void SimServer::dropClient(const char* why) {
+    if (!client_.open()) return;
+    if (options_.verbose) log("   client " + peerText(client_.fd) + " " + why);
+    close(client_.fd);
+    client_.reset();
+}
+
+void SimServer::receive(SimChannel& channel) {
     std::uint8_t chunk[256];
     ssize_t n;
-    while ((n = read(terminal_.controllerFd(), chunk, sizeof chunk)) > 0) {
+    while ((n = read(channel.fd, chunk, sizeof chunk)) > 0) {
         const auto now = Clock::now();
-        const auto requests = stream_.feed(chunk, static_cast<std::size_t>(n), now);
+        const auto requests = channel.stream.feed(chunk, static_cast<std::size_t>(n), now);
         if (options_.verbose)
-            if (const std::size_t skipped = stream_.takeDiscarded())
+            if (const std::size_t skipped = channel.stream.takeDiscarded())
                 log("   skipped " + std::to_string(skipped) + " byte(s) that form no request");
-        for (const auto& request : requests) answer(request, now);
+        for (const auto& request : requests) answer(channel, request, now);
     }
+    // A network client's end: it closed (0) or its connection broke; the terminal never ends.
+    if (channel.socket && (n == 0 || (errno != EAGAIN && errno != EINTR))) dropClient("left");
 }
 
-void SimServer::answer(const RequestFrame& request, Clock::time_point now) {
+void SimServer::answer(SimChannel& channel, const RequestFrame& request, Clock::time_point now) {
     if (options_.verbose) log("<- " + describeRequest(request));
     std::optional<ResponseFrame> response;
     bool changed = false;
@@ -155,25 +201,31 @@ void SimServer::answer(const RequestFrame& request, Clock::time_point now) {
     ScheduledAnswer scheduled = scheduler_.schedule(*response, now);
     if (options_.verbose)
         log("-> " + describeResponse(scheduled.frame) + (scheduled.corrupted ? " (checksum spoiled)" : ""));
-    for (auto& chunk : scheduled.chunks) pending_.push_back(std::move(chunk));
+    for (auto& chunk : scheduled.chunks) channel.pending.push_back(std::move(chunk));
 }
 
-bool SimServer::flushDue() {
+bool SimServer::flushDue(SimChannel& channel) {
     const auto now = Clock::now();
-    while (!writeBlocked_ && !pending_.empty() && pending_.front().due <= now) {
-        auto& bytes = pending_.front().bytes;
-        const ssize_t n = write(terminal_.controllerFd(), bytes.data(), bytes.size());
+    while (channel.open() && !channel.writeBlocked && !channel.pending.empty() && channel.pending.front().due <= now) {
+        auto& bytes = channel.pending.front().bytes;
+        // MSG_NOSIGNAL: a client that has gone must not end the unit with SIGPIPE.
+        const ssize_t n = channel.socket ? send(channel.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
+                                         : write(channel.fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR) {
-                // The terminal's input queue is full: wait until its reader makes room.
-                writeBlocked_ = errno == EAGAIN;
+                // The reader's queue is full: wait until it makes room.
+                channel.writeBlocked = errno == EAGAIN;
                 continue;
+            }
+            if (channel.socket) {
+                dropClient("left");
+                return true;
             }
             log(std::string("liftdesk-sim: write failed: ") + std::strerror(errno));
             return false;
         }
         bytes.erase(bytes.begin(), bytes.begin() + n);
-        if (bytes.empty()) pending_.pop_front();
+        if (bytes.empty()) channel.pending.pop_front();
     }
     return true;
 }

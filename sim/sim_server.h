@@ -1,7 +1,8 @@
 #pragma once
-// The simulated unit on a pseudo-terminal: reads requests from whoever opens the link, answers
-// them through the unit model with the configured faults and line speed, keeps the state file up
-// to date. Serves on its own thread, waking only for input, due output or stop.
+// The simulated unit on a pseudo-terminal and/or a TCP port: reads requests from whoever opens the
+// link or connects (one network client at a time: another one is refused, its connection closed
+// at once), answers them through the unit model with the configured faults and line speed, keeps
+// the state file up to date. Serves on its own thread, waking only for input, due output or stop.
 
 #include <deque>
 #include <functional>
@@ -12,8 +13,9 @@
 #include "i18n/ini_file.h"
 #include "sim/answer_scheduler.h"
 #include "sim/pseudo_terminal.h"
-#include "sim/request_stream.h"
+#include "sim/sim_channel.h"
 #include "sim/sim_options.h"
+#include "sim/tcp_listener.h"
 #include "sim/unit_model.h"
 
 namespace liftdesk {
@@ -29,32 +31,37 @@ public:
     SimServer& operator=(const SimServer&) = delete;
     ~SimServer() { stop(); }
 
-    // Loads the state file (saving it once to prove it writable), opens the terminal pair, links
-    // the path and starts serving. False, with `error` set and nothing left behind, on any failure;
-    // a state file that exists but cannot be read as a whole is such a failure, and stays untouched.
+    // Loads the state file (saving it once to prove it writable), opens the terminal pair and links
+    // the path (with --link), listens (with --listen) and starts serving. False, with `error` set
+    // and nothing left behind, on any failure; a state file that exists but cannot be read as a
+    // whole is such a failure, and stays untouched.
     bool start(std::string& error);
     // Stops serving and removes the link; safe to call twice. Output not yet due is dropped.
     void stop();
 
     const std::string& terminalPath() const { return terminal_.terminalPath(); }
+    // "tcp://HOST:PORT" with the port bound (the real one for port 0); empty without --listen.
+    const std::string& listenName() const { return listener_.name(); }
     // A copy of the unit as it stands; any thread.
     UnitModel model() const;
 
 private:
     void serve();
-    void receive();
-    void answer(const RequestFrame& request, std::chrono::steady_clock::time_point now);
-    bool flushDue();
+    void receive(SimChannel& channel);
+    void answer(SimChannel& channel, const RequestFrame& request, std::chrono::steady_clock::time_point now);
+    bool flushDue(SimChannel& channel);
+    void acceptClient();
+    void dropClient(const char* why);
     FileStatus saveState(const UnitModel& model);
     void log(const std::string& line) const;
 
     SimOptions options_;
     LogSink log_;
     PseudoTerminal terminal_;
-    RequestStream stream_;
+    TcpListener listener_;
+    SimChannel line_{false};   // the pseudo-terminal
+    SimChannel client_{true};  // the network client
     AnswerScheduler scheduler_;
-    std::deque<OutputChunk> pending_;
-    bool writeBlocked_ = false;
     IniDocument stateDoc_;
 
     mutable std::mutex modelMutex_;

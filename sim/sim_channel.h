@@ -1,0 +1,32 @@
+#pragma once
+// One way into the simulated unit: the pseudo-terminal's controlling side or the network client of
+// the moment. Each has its own input cutting and its own queue of answers, so answers go back the
+// way their request came and a client that leaves takes its unsent answers with it.
+
+#include <deque>
+
+#include "sim/answer_scheduler.h"
+#include "sim/request_stream.h"
+
+namespace liftdesk {
+
+struct SimChannel {
+    explicit SimChannel(bool isSocket) : socket(isSocket) {}
+
+    int fd = -1;        // non-blocking; -1: nobody there
+    const bool socket;  // a network client: it ends by closing, and is written with send()
+    RequestStream stream;
+    std::deque<OutputChunk> pending;
+    bool writeBlocked = false;  // the reader's queue is full: wait for room before writing more
+
+    bool open() const { return fd >= 0; }
+    // Forgets the bytes of the last user; the descriptor is the owner's to close.
+    void reset() {
+        fd = -1;
+        stream = RequestStream();
+        pending.clear();
+        writeBlocked = false;
+    }
+};
+
+}  // namespace liftdesk

@@ -1,0 +1,157 @@
+// The liftctl program against liftdesk-sim serving on a loopback TCP port, as against a unit behind
+// a network converter: commands, a profile copied, the unit killed mid-session, failed connects.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "child_process.h"
+
+namespace liftdesk {
+namespace {
+
+using test::ChildProcess;
+using test::readText;
+
+struct Finished {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// One simulated unit on 127.0.0.1 at a port the system picks; extra options add faults.
+class NetworkUnit {
+public:
+    NetworkUnit(const test::ScratchDir& dir, const std::string& tag, std::vector<std::string> options = {})
+        : out_(dir.file(tag + ".out")), log_(dir.file(tag + ".log")) {
+        std::vector<std::string> argv = {LIFTDESK_SIM_PATH, "--listen", "127.0.0.1:0", "--verbose"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        if (!process_.start(argv, out_, log_) || !test::waitForText(out_, "\n")) return;
+        const std::string line = readText(out_);
+        if (line.rfind("ready tcp://127.0.0.1:", 0) == 0) name_ = line.substr(6, line.find('\n') - 6);
+    }
+    ~NetworkUnit() { stop(SIGTERM); }
+
+    const std::string& name() const { return name_; }  // "" when it did not start
+    std::string log() const { return readText(log_); }
+    void stop(int signal) {
+        process_.signal(signal);
+        process_.wait();
+    }
+
+private:
+    std::string out_, log_, name_;
+    ChildProcess process_;
+};
+
+class LiftctlOverTcp : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.ok()); }
+
+    Finished liftctl(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+        args.insert(args.begin(), LIFTCTL_PATH);
+        const std::string out = dir_.file("liftctl.out"), err = dir_.file("liftctl.err");
+        ChildProcess child;
+        if (!child.start(args, out, err, env)) return {-1, "", "could not start liftctl"};
+        const int status = child.wait();
+        return {status, readText(out), readText(err)};
+    }
+
+    test::ScratchDir dir_;
+};
+
+TEST_F(LiftctlOverTcp, GetSetAndTheEnvironmentWithTheSpeedIgnored) {
+    NetworkUnit unit(dir_, "unit");
+    ASSERT_FALSE(unit.name().empty()) << unit.log();
+    const struct {
+        std::vector<std::string> args;
+        const char* out;
+    } steps[] = {
+        {{"set", "floor", "12", "123"}, "set floor 12 123: done\n"},
+        {{"get", "floor", "12"}, "123\n"},
+        {{"--baud", "1", "set", "unlock1", "1200"}, "set unlock1 1200: done\n"},
+        {{"get", "unlock1"}, "1200\n"},
+        {{"delete", "floor", "12"}, "delete floor 12: done\n"},
+        {{"get", "floor", "12"}, "\n"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::PrintToString(step.args));
+        std::vector<std::string> args = {"--port", unit.name()};
+        args.insert(args.end(), step.args.begin(), step.args.end());
+        const Finished r = liftctl(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, step.out);
+        EXPECT_EQ(r.err, "");
+    }
+    const Finished fromEnv = liftctl({"get", "unlock1"}, {"LIFTDESK_PORT=" + unit.name()});
+    EXPECT_EQ(fromEnv.status, 0) << fromEnv.err;
+    EXPECT_EQ(fromEnv.out, "1200\n");
+}
+
+TEST_F(LiftctlOverTcp, DumpFromOneUnitApplyToAnotherAndDumpAgainIsIdentical) {
+    NetworkUnit a(dir_, "a"), b(dir_, "b", {"--split-ms", "5", "--noise", "3"});
+    ASSERT_FALSE(a.name().empty() || b.name().empty()) << a.log() << b.log();
+    ASSERT_EQ(liftctl({"--port", a.name(), "set", "floor", "5", "55"}).status, 0);
+    ASSERT_EQ(liftctl({"--port", a.name(), "set", "call", "up-down"}).status, 0);
+
+    const std::string first = dir_.file("a.ini"), second = dir_.file("b.ini");
+    const Finished dumped = liftctl({"--port", a.name(), "dump", first});
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    const Finished applied = liftctl({"--port", b.name(), "apply", first});
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    const Finished again = liftctl({"--port", b.name(), "dump", second});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(readText(first), readText(second));
+    EXPECT_NE(readText(second).find("port5=55"), std::string::npos);
+}
+
+// The unit going away in the middle of a dump is the line gone: liftctl stops with a device error
+// and writes no file; a unit serving again is reached by the next command.
+TEST_F(LiftctlOverTcp, TheUnitKilledMidSessionEndsTheCommandAndTheNextOneConnectsAgain) {
+    auto unit = std::make_unique<NetworkUnit>(dir_, "slow", std::vector<std::string>{"--delay-ms", "50"});
+    ASSERT_FALSE(unit->name().empty()) << unit->log();
+    const std::string file = dir_.file("never.ini");
+
+    ChildProcess dump;
+    const std::string out = dir_.file("dump.out"), err = dir_.file("dump.err");
+    ASSERT_TRUE(dump.start({LIFTCTL_PATH, "--port", unit->name(), "dump", file}, out, err));
+    ASSERT_TRUE(test::waitForText(dir_.file("slow.log"), "<- "));
+    unit->stop(SIGKILL);
+    EXPECT_EQ(dump.wait(), 1) << readText(err);
+    EXPECT_NE(readText(err).find("liftctl: " + unit->name() + ": "), std::string::npos) << readText(err);
+    EXPECT_FALSE(std::ifstream(file).good());
+
+    NetworkUnit back(dir_, "back");
+    ASSERT_FALSE(back.name().empty()) << back.log();
+    const Finished r = liftctl({"--port", back.name(), "get", "call"});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(LiftctlOverTcp, FailedConnectsSayWhy) {
+    std::string refusedName;
+    {
+        NetworkUnit gone(dir_, "gone");
+        ASSERT_FALSE(gone.name().empty());
+        refusedName = gone.name();
+    }
+    const struct {
+        std::string port;
+        const char* saying;
+    } cases[] = {
+        {refusedName, "refused the connection"},
+        {"tcp://converter.invalid:4001", "is not known"},
+        {"tcp://127.0.0.1", "the port is missing"},
+        {"tcp://[::1:4001", "no closing bracket"},
+    };
+    for (const auto& c : cases) {
+        const Finished r = liftctl({"--port", c.port, "get", "floor", "1"});
+        EXPECT_EQ(r.status, 1) << c.port;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("liftctl: " + c.port + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.saying), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace liftdesk
