@@ -19,7 +19,10 @@ char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 
 // A text as a buffer of `capacity` characters would hold it, the last place kept for the end mark.
 std::string cut(std::string_view text, int capacity) {
-    return capacity <= 1 ? std::string() : truncateUtf8(text, static_cast<std::size_t>(capacity - 1));
+    if (capacity <= 1) return {};
+    // No more bytes than places: no more characters either, nothing to cut.
+    if (text.size() < static_cast<std::size_t>(capacity)) return std::string(text);
+    return truncateUtf8(text, static_cast<std::size_t>(capacity - 1));
 }
 
 bool hasIniExtension(const std::string& name) {
@@ -110,9 +113,9 @@ bool LanguageCatalog::KeyEqual::operator()(std::string_view a, std::string_view 
     return true;
 }
 
-std::shared_ptr<const LanguageCatalog::TextTable> LanguageCatalog::readTexts(const std::string& path) {
+std::unique_ptr<const LanguageCatalog::TextTable> LanguageCatalog::readTexts(const std::string& path) {
     const IniDocument doc = IniDocument::load(path);
-    auto table = std::make_shared<TextTable>();
+    auto table = std::make_unique<TextTable>();
     // keys() names each key once, and get() gives the first of duplicates, as a lookup in the file would.
     for (const std::string& key : doc.keys(kStringSection)) table->emplace(key, doc.get(kStringSection, key));
     return table;
@@ -121,11 +124,21 @@ std::shared_ptr<const LanguageCatalog::TextTable> LanguageCatalog::readTexts(con
 void LanguageCatalog::load(const std::string& path) {
     FileStamp stamp;
     const bool exists = stampOf(path, stamp);
-    std::shared_ptr<const TextTable> texts = exists ? readTexts(path) : nullptr;
     std::lock_guard<std::mutex> lock(mutex_);
     currentFile_ = path;
     stamp_ = stamp;
-    texts_ = std::move(texts);
+    if (!exists) {
+        texts_.store(nullptr, std::memory_order_release);
+        return;
+    }
+    for (const ReadTable& read : tables_) {
+        if (read.path == path && read.stamp == stamp) {
+            texts_.store(read.table.get(), std::memory_order_release);
+            return;
+        }
+    }
+    tables_.push_back({path, stamp, readTexts(path)});
+    texts_.store(tables_.back().table.get(), std::memory_order_release);
 }
 
 void LanguageCatalog::reloadIfChanged() {
@@ -135,16 +148,17 @@ void LanguageCatalog::reloadIfChanged() {
     const bool exists = stampOf(path, stamp);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (exists == (texts_ != nullptr) && (!exists || stamp == stamp_)) return;
+        const bool loaded = texts_.load(std::memory_order_relaxed) != nullptr;
+        if (exists == loaded && (!exists || stamp == stamp_)) return;
     }
     load(path);
 }
 
 std::string LanguageCatalog::lookup(const std::string& key, int capacity) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!texts_) return {};
-    const auto found = texts_->find(key);
-    return found == texts_->end() ? std::string() : cut(found->second, capacity);
+    const TextTable* texts = texts_.load(std::memory_order_acquire);
+    if (!texts) return {};
+    const auto found = texts->find(key);
+    return found == texts->end() ? std::string() : cut(found->second, capacity);
 }
 
 bool LanguageCatalog::lookupSucceeded(const std::string& key, int capacity, std::string& text) const {

@@ -6,6 +6,7 @@
 // thread; selecting a language, applying texts and the language-list queries belong to the
 // window's thread.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -91,7 +92,7 @@ private:
     using TextTable = std::unordered_map<std::string, std::string, KeyHash, KeyEqual>;
 
     static bool stampOf(const std::string& path, FileStamp& stamp);
-    static std::shared_ptr<const TextTable> readTexts(const std::string& path);
+    static std::unique_ptr<const TextTable> readTexts(const std::string& path);
     // The first enumerated file declaring the language, or "".
     std::string fileDeclaring(const std::string& languageName) const;
     void load(const std::string& path);
@@ -100,8 +101,17 @@ private:
     const std::string languageDir_;
     mutable std::mutex mutex_;
     std::string currentFile_;
-    FileStamp stamp_;                          // of currentFile_ when it was read
-    std::shared_ptr<const TextTable> texts_;  // section "String" of currentFile_; null: none
+    FileStamp stamp_;  // of currentFile_ when it was read
+    // Section "String" of currentFile_ (null: none), read by lookups without a lock. Every table
+    // read stays until the catalog goes, since a lookup on another thread may still be reading an
+    // older one; a file version read before is not read again, which bounds them.
+    std::atomic<const TextTable*> texts_{nullptr};
+    struct ReadTable {
+        std::string path;
+        FileStamp stamp;
+        std::unique_ptr<const TextTable> table;
+    };
+    std::vector<ReadTable> tables_;
 };
 
 }  // namespace liftdesk

@@ -22,6 +22,7 @@
 
 #include "protocol/port_rows.h"
 #include "ui/app_icon.h"
+#include "ui/caret_blink_limit.h"
 #include "ui/dialog_font.h"
 #include "ui/dialog_notice_presenter.h"
 #include "ui/dialog_units.h"
@@ -68,6 +69,7 @@ CMainDlg::CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent)
     };
     link_ = std::make_unique<LinkController>(catalog_.textLookup(), extensionMode_, std::move(callbacks));
 
+    new CaretBlinkLimit(this);
     createControls();
     if (options.portScanner) static_cast<PortComboBox*>(list(1003))->setScanner(std::move(options.portScanner));
     initDialog(options.initialPort);
