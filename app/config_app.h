@@ -20,7 +20,7 @@ public:
     struct Options {
         NoticePresenter* presenter = nullptr;  // nullptr: real modal dialogs
         std::function<void(int ms)> pause;     // empty: the link sleeps
-        QString initialPort = QStringLiteral("com1");
+        QString initialPort;                   // empty: chosen from the system's ports (see CMainDlg)
     };
 
     CConfigApp();

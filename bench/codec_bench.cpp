@@ -1,10 +1,16 @@
 // Codec throughput: answers assembled, validated and dispatched per second, with the effects they
-// yield, as the receive worker runs them.
+// yield and their texts looked up in the shipped English language file, as the receive worker runs
+// them.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "i18n/language_catalog.h"
 #include "window/frame_assembler.h"
 #include "window/request_builder.h"
 
@@ -33,7 +39,20 @@ void BM_AssembleAndDispatch(benchmark::State& state) {
     const std::size_t chunk = static_cast<std::size_t>(state.range(0));
     ExtensionMode mode{false};
     InactivityCountdown countdown;
-    ResponseDispatcher dispatcher([](const std::string& key, int) { return key; }, mode);
+    // The real lookup, over a copy of the settings so that selecting the language writes nowhere shared.
+    char dir[] = "/tmp/liftdesk-codec-XXXXXX";
+    if (!mkdtemp(dir)) {
+        state.SkipWithError("no scratch directory");
+        return;
+    }
+    const std::string settings = std::string(dir) + "/setting.ini";
+    LanguageCatalog catalog(settings, LIFTDESK_RES_DIR "/Language");
+    catalog.selectLanguage("English");
+    if (catalog.lookup("IDD_MESSAGE7", kShortText).empty()) {
+        state.SkipWithError("the shipped English texts were not found");
+        return;
+    }
+    ResponseDispatcher dispatcher(catalog.textLookup(), mode);
     FrameAssembler assembler(dispatcher, countdown);
     WindowEffects out;
     for (auto _ : state) {
@@ -48,6 +67,8 @@ void BM_AssembleAndDispatch(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * static_cast<double>(stream.size() / kFrameSize),
         benchmark::Counter::kIsRate);
+    std::remove(settings.c_str());
+    rmdir(dir);
 }
 BENCHMARK(BM_AssembleAndDispatch)->Arg(8)->Arg(256);
 

@@ -1,28 +1,59 @@
-// Start-up time to the shown window, and the process's peak memory, on the offscreen platform:
-// settings and language chosen, every control created and re-labelled, the window shown.
+// The window's costs on the offscreen platform:
+// - start-up to the shown window in this process (settings and language chosen, every control
+//   created and re-labelled, the window shown) and the process's peak memory;
+// - cold start-up of the program beside a minimal Qt Widgets window, each a fresh process, measured
+//   side by side in one run: time to the shown window and exit, and peak memory, with their ratios;
+// - an open link on a quiet line: how often each thread of the process wakes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/config_app.h"
+#include "ui/caret_blink_limit.h"
 
 namespace liftdesk {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// A scratch current directory holding the shipped language files and settings.
+class ScratchHome {
+public:
+    ScratchHome() {
+        std::filesystem::copy(LIFTDESK_RES_DIR "/Language", path() + "/Language");
+        std::filesystem::copy(LIFTDESK_RES_DIR "/setting.ini", path() + "/setting.ini");
+    }
+    std::string path() const { return dir_.path().toStdString(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
 void BM_StartupToShownWindow(benchmark::State& state) {
-    QTemporaryDir dir;
-    std::filesystem::copy(LIFTDESK_RES_DIR "/Language", dir.path().toStdString() + "/Language");
-    std::filesystem::copy(LIFTDESK_RES_DIR "/setting.ini", dir.path().toStdString() + "/setting.ini");
+    ScratchHome home;
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    QDir::setCurrent(QString::fromStdString(home.path()));
 
     for (auto _ : state) {
         CConfigApp app;
@@ -38,6 +69,152 @@ void BM_StartupToShownWindow(benchmark::State& state) {
     QDir::setCurrent(previous);
 }
 BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+struct ChildRun {
+    double ms = 0;
+    double peakMiB = 0;
+    bool ok = false;
+};
+
+// Starts the program in `dir` on the offscreen platform, waits for it to end.
+ChildRun runChild(const char* program, const std::string& dir) {
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("LIFTDESK_EXIT_AFTER_START", "1", 1);
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ChildRun run;
+    int status = 0;
+    rusage usage {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
+    run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_ColdStartVsMinimalQtWindow(benchmark::State& state) {
+    ScratchHome home;
+    std::vector<double> appMs, refMs, appMiB, refMiB;
+    for (auto _ : state) {
+        // Alternating, so that both see the same machine load and caches.
+        const ChildRun app = runChild(LIFTDESK_PROGRAM, home.path());
+        const ChildRun ref = runChild(MINIMAL_QT_WINDOW, home.path());
+        if (!app.ok || !ref.ok) {
+            state.SkipWithError("a child program failed");
+            return;
+        }
+        appMs.push_back(app.ms);
+        refMs.push_back(ref.ms);
+        appMiB.push_back(app.peakMiB);
+        refMiB.push_back(ref.peakMiB);
+    }
+    state.counters["app_ms"] = median(appMs);
+    state.counters["minimal_ms"] = median(refMs);
+    state.counters["time_ratio"] = median(appMs) / median(refMs);
+    state.counters["app_peak_MiB"] = median(appMiB);
+    state.counters["minimal_peak_MiB"] = median(refMiB);
+    state.counters["memory_ratio"] = median(appMiB) / median(refMiB);
+}
+BENCHMARK(BM_ColdStartVsMinimalQtWindow)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Context switches of every thread of this process, by thread id.
+std::map<std::string, long> switchesPerThread() {
+    std::map<std::string, long> out;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return out;
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
+        long total = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::stol(line.substr(line.find(':') + 1));
+        out[entry->d_name] = total;
+    }
+    closedir(tasks);
+    return out;
+}
+
+std::string ownThreadId() { return std::to_string(static_cast<long>(gettid())); }
+
+// The window with its link open to a quiet pseudo-terminal, the event loop running: wake-ups per
+// second of the busiest thread and of all threads together (the measuring thread left out).
+void BM_IdleOpenWindowWakeupsPerThread(benchmark::State& state) {
+    constexpr int kIdleSeconds = 5;
+    setTraceSink([](const std::string&) {});
+    ScratchHome home;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(home.path()));
+    int master = -1, slave = -1;
+    char slaveName[128] = {};
+    if (openpty(&master, &slave, slaveName, nullptr, nullptr) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    CConfigApp::Options options;
+    options.pause = [](int) {};
+    options.initialPort = QString::fromLocal8Bit(slaveName);
+    {
+        CConfigApp app(std::move(options));
+        app.initInstance();
+        app.mainWindow()->show();
+        app.mainWindow()->buttonClicked(1005);
+        if (!app.mainWindow()->link().isOpen()) {
+            state.SkipWithError("the link did not open");
+        } else {
+            for (auto _ : state) {
+                // Settle: start-up work (the port scan after show) is done, and the caret has
+                // stopped blinking as it does once the user leaves the window alone.
+                QEventLoop settle;
+                QTimer::singleShot(CaretBlinkLimit::kBlinkForMs + 1000, &settle, &QEventLoop::quit);
+                settle.exec();
+
+                QEventLoop idle;
+                std::map<std::string, long> before, after;
+                std::thread measurer([&] {
+                    before = switchesPerThread();
+                    std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
+                    after = switchesPerThread();
+                    const std::string self = ownThreadId();
+                    before.erase(self);
+                    after.erase(self);
+                    QMetaObject::invokeMethod(&idle, &QEventLoop::quit, Qt::QueuedConnection);
+                });
+                idle.exec();
+                measurer.join();
+                long busiest = 0, total = 0;
+                for (const auto& [tid, count] : after) {
+                    const auto was = before.find(tid);
+                    const long woke = count - (was == before.end() ? 0 : was->second);
+                    busiest = std::max(busiest, woke);
+                    total += woke;
+                }
+                state.counters["threads"] = static_cast<double>(after.size());
+                state.counters["busiest_thread_wakeups_per_s"] = static_cast<double>(busiest) / kIdleSeconds;
+                state.counters["all_threads_wakeups_per_s"] = static_cast<double>(total) / kIdleSeconds;
+                state.SetIterationTime(kIdleSeconds);
+            }
+        }
+    }
+    close(master);
+    close(slave);
+    QDir::setCurrent(previous);
+    setTraceSink({});
+}
+BENCHMARK(BM_IdleOpenWindowWakeupsPerThread)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace liftdesk

@@ -15,9 +15,14 @@ constexpr const char* kLanguageKey = "Language";
 constexpr const char* kStringSection = "String";
 constexpr const char* kDefaultLanguage = "English";
 
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // A text as a buffer of `capacity` characters would hold it, the last place kept for the end mark.
 std::string cut(std::string_view text, int capacity) {
-    return capacity <= 1 ? std::string() : truncateUtf8(text, static_cast<std::size_t>(capacity - 1));
+    if (capacity <= 1) return {};
+    // No more bytes than places: no more characters either, nothing to cut.
+    if (text.size() < static_cast<std::size_t>(capacity)) return std::string(text);
+    return truncateUtf8(text, static_cast<std::size_t>(capacity - 1));
 }
 
 bool hasIniExtension(const std::string& name) {
@@ -78,10 +83,7 @@ void LanguageCatalog::selectLanguage(const std::string& requestedName) {
     }
     // A settings file we cannot write only means the choice is not remembered.
     (void)writeProfileString(settingsPath_, kSettingSection, kLanguageKey, name);
-    if (chosen.empty()) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    currentFile_ = chosen;
-    cacheValid_ = false;
+    if (!chosen.empty()) load(chosen);
 }
 
 bool LanguageCatalog::stampOf(const std::string& path, FileStamp& stamp) {
@@ -95,24 +97,68 @@ bool LanguageCatalog::stampOf(const std::string& path, FileStamp& stamp) {
     return true;
 }
 
-const IniDocument* LanguageCatalog::currentDocumentLocked() const {
+std::size_t LanguageCatalog::KeyHash::operator()(std::string_view key) const {
+    std::size_t hash = 14695981039346656037ull;  // FNV-1a over the lower-cased bytes
+    for (char c : key) {
+        hash ^= static_cast<unsigned char>(asciiLower(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool LanguageCatalog::KeyEqual::operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+    return true;
+}
+
+std::unique_ptr<const LanguageCatalog::TextTable> LanguageCatalog::readTexts(const std::string& path) {
+    const IniDocument doc = IniDocument::load(path);
+    auto table = std::make_unique<TextTable>();
+    // keys() names each key once, and get() gives the first of duplicates, as a lookup in the file would.
+    for (const std::string& key : doc.keys(kStringSection)) table->emplace(key, doc.get(kStringSection, key));
+    return table;
+}
+
+void LanguageCatalog::load(const std::string& path) {
     FileStamp stamp;
-    if (currentFile_.empty() || !stampOf(currentFile_, stamp)) {
-        cacheValid_ = false;
-        return nullptr;
+    const bool exists = stampOf(path, stamp);
+    std::lock_guard<std::mutex> lock(mutex_);
+    currentFile_ = path;
+    stamp_ = stamp;
+    if (!exists) {
+        texts_.store(nullptr, std::memory_order_release);
+        return;
     }
-    if (!cacheValid_ || !(stamp == cachedStamp_)) {
-        cached_ = IniDocument::load(currentFile_);
-        cachedStamp_ = stamp;
-        cacheValid_ = true;
+    for (const ReadTable& read : tables_) {
+        if (read.path == path && read.stamp == stamp) {
+            texts_.store(read.table.get(), std::memory_order_release);
+            return;
+        }
     }
-    return &cached_;
+    tables_.push_back({path, stamp, readTexts(path)});
+    texts_.store(tables_.back().table.get(), std::memory_order_release);
+}
+
+void LanguageCatalog::reloadIfChanged() {
+    const std::string path = currentFile();
+    if (path.empty()) return;
+    FileStamp stamp;
+    const bool exists = stampOf(path, stamp);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const bool loaded = texts_.load(std::memory_order_relaxed) != nullptr;
+        if (exists == loaded && (!exists || stamp == stamp_)) return;
+    }
+    load(path);
 }
 
 std::string LanguageCatalog::lookup(const std::string& key, int capacity) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const IniDocument* doc = currentDocumentLocked();
-    return doc ? cut(doc->get(kStringSection, key), capacity) : std::string();
+    const TextTable* texts = texts_.load(std::memory_order_acquire);
+    if (!texts) return {};
+    const auto found = texts->find(key);
+    return found == texts->end() ? std::string() : cut(found->second, capacity);
 }
 
 bool LanguageCatalog::lookupSucceeded(const std::string& key, int capacity, std::string& text) const {

@@ -1,11 +1,18 @@
 #pragma once
 // The current language file, chosen by the language name it declares, and the lookup of texts in
-// it. The choice is recorded in the settings file. Lookups may come from any thread; selecting a
-// language, applying texts and the language-list queries belong to the window's thread.
+// it. The choice is recorded in the settings file. The file's texts are parsed once into a table
+// when the language is selected, and read again only when the file has changed since, checked on
+// each selection and on reloadIfChanged(): a lookup touches no file. Lookups may come from any
+// thread; selecting a language, applying texts and the language-list queries belong to the
+// window's thread.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "i18n/ini_file.h"
@@ -34,9 +41,12 @@ public:
     // in the settings file even when no file matched. Without a match the current file stays;
     // but when the recorded language has no file, English is chosen and recorded if it has one.
     void selectLanguage(const std::string& requestedName);
+    // Reads the current file again when it changed on disk since it was read (a file that has
+    // gone gives empty lookups). The table is otherwise kept as read.
+    void reloadIfChanged();
 
-    // Section "String" of the current file, at most capacity - 1 characters; "" when the key, the
-    // file or a current choice is missing. Thread-safe.
+    // Section "String" of the current file as last read, at most capacity - 1 characters; "" when
+    // the key, the file or a current choice is missing. Thread-safe; a hash lookup, no file access.
     std::string lookup(const std::string& key, int capacity) const;
     // True, with the text, when the lookup gives a non-empty text. Thread-safe.
     bool lookupSucceeded(const std::string& key, int capacity, std::string& text) const;
@@ -72,19 +82,36 @@ private:
         std::int64_t mtimeSec = 0, mtimeNsec = 0;
         bool operator==(const FileStamp& o) const;
     };
+    // Keys compare without regard to ASCII case, as in the files.
+    struct KeyHash {
+        std::size_t operator()(std::string_view key) const;
+    };
+    struct KeyEqual {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using TextTable = std::unordered_map<std::string, std::string, KeyHash, KeyEqual>;
+
     static bool stampOf(const std::string& path, FileStamp& stamp);
+    static std::unique_ptr<const TextTable> readTexts(const std::string& path);
     // The first enumerated file declaring the language, or "".
     std::string fileDeclaring(const std::string& languageName) const;
-    const IniDocument* currentDocumentLocked() const;
+    void load(const std::string& path);
 
     const std::string settingsPath_;
     const std::string languageDir_;
     mutable std::mutex mutex_;
     std::string currentFile_;
-    // The parsed current file, re-read when the file on disk changes.
-    mutable IniDocument cached_;
-    mutable FileStamp cachedStamp_;
-    mutable bool cacheValid_ = false;
+    FileStamp stamp_;  // of currentFile_ when it was read
+    // Section "String" of currentFile_ (null: none), read by lookups without a lock. Every table
+    // read stays until the catalog goes, since a lookup on another thread may still be reading an
+    // older one; a file version read before is not read again, which bounds them.
+    std::atomic<const TextTable*> texts_{nullptr};
+    struct ReadTable {
+        std::string path;
+        FileStamp stamp;
+        std::unique_ptr<const TextTable> table;
+    };
+    std::vector<ReadTable> tables_;
 };
 
 }  // namespace liftdesk

@@ -38,7 +38,8 @@ void LinkController::pause(int ms) const {
 
 bool LinkController::openLink(const std::string& name, long speed) {
     if (!port_.open(name, speed)) return false;
-    worker_ = std::make_unique<ReceiveWorker>(port_, lookup_, mode_, countdown_, monitor_, callbacks_.postEffects);
+    worker_ = std::make_unique<ReceiveWorker>(port_, lookup_, mode_, countdown_, monitor_, callbacks_.postEffects,
+                                              callbacks_.countdownArmed);
     if (worker_->start()) return true;
     worker_.reset();
     port_.close();

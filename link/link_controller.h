@@ -27,6 +27,9 @@ struct LinkCallbacks {
     std::function<void(const std::string& text)> showNotice;     // window thread, modal, text looked up
     std::function<void(const std::string& text)> setStatusText;  // window thread: status line 1018
     std::function<void(int ms)> pause;                           // window thread; empty = sleep
+    // Worker thread: received bytes rearmed a countdown that had run out; the window's timer,
+    // which stops when it has nothing to do, must tick again. Must not block.
+    std::function<void()> countdownArmed;
 };
 
 class LinkController {
@@ -71,7 +74,7 @@ public:
     void clearMonitor() { monitor_.clear(); }
 
     RawMonitor& monitor() { return monitor_; }
-    InactivityCountdown& countdown() { return countdown_; }  // the window timer ticks it every 100 ms
+    InactivityCountdown& countdown() { return countdown_; }  // the window timer ticks it every 100 ms while above 0
     LinkPort& port() { return port_; }
     const ReceiveWorker* worker() const { return worker_.get(); }  // present while the link is open
 

@@ -34,6 +34,11 @@ bool RawMonitor::takeUpdate(std::string& textLog, std::string& hexLog) {
     return true;
 }
 
+bool RawMonitor::updatePending() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pending_;
+}
+
 void RawMonitor::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     text_.clear();

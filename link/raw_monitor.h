@@ -23,7 +23,8 @@ public:
     // Window timer: when an update is pending, clears the flag, copies both logs, returns true.
     bool takeUpdate(std::string& textLog, std::string& hexLog);
 
-    void clear();  // empties both logs
+    bool updatePending() const;  // an update waits to be taken
+    void clear();                // empties both logs
     std::string textLog() const;
     std::string hexLog() const;
 

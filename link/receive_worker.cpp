@@ -10,11 +10,13 @@
 namespace liftdesk {
 
 ReceiveWorker::ReceiveWorker(LinkPort& port, TextLookup lookup, ExtensionMode& mode,
-                             InactivityCountdown& countdown, RawMonitor& monitor, PostEffects postEffects)
+                             InactivityCountdown& countdown, RawMonitor& monitor, PostEffects postEffects,
+                             std::function<void()> countdownArmed)
     : port_(port),
       countdown_(countdown),
       monitor_(monitor),
       postEffects_(std::move(postEffects)),
+      countdownArmed_(std::move(countdownArmed)),
       dispatcher_(std::move(lookup), mode),
       assembler_(dispatcher_, countdown) {}
 
@@ -61,8 +63,8 @@ void ReceiveWorker::run() {
         std::uint8_t chunk[kReadChunk];
         const std::size_t count = port_.read(chunk, sizeof chunk);
         if (count > 0) {
-            countdown_.rearm();
             monitor_.append(chunk, count);
+            if (countdown_.rearm() && countdownArmed_) countdownArmed_();
             WindowEffects effects;
             assembler_.feed(chunk, count, effects);
             if (!effects.empty() && postEffects_) postEffects_(std::move(effects));

@@ -27,8 +27,10 @@ public:
 
     // `postEffects` runs on the worker thread with each chunk's effects (never empty) and must
     // not block; when the device goes away it gets a last batch holding one LinkLost effect.
+    // `countdownArmed` runs on the worker thread when a read rearms a countdown that had run out,
+    // so that whoever ticks it (and stops ticking at 0) starts again; it must not block.
     ReceiveWorker(LinkPort& port, TextLookup lookup, ExtensionMode& mode, InactivityCountdown& countdown,
-                  RawMonitor& monitor, PostEffects postEffects);
+                  RawMonitor& monitor, PostEffects postEffects, std::function<void()> countdownArmed = {});
     ~ReceiveWorker();  // stops
     ReceiveWorker(const ReceiveWorker&) = delete;
     ReceiveWorker& operator=(const ReceiveWorker&) = delete;
@@ -50,6 +52,7 @@ private:
     InactivityCountdown& countdown_;
     RawMonitor& monitor_;
     PostEffects postEffects_;
+    std::function<void()> countdownArmed_;
     ResponseDispatcher dispatcher_;
     FrameAssembler assembler_;
     std::thread thread_;

@@ -12,7 +12,8 @@ class InactivityCountdown {
 public:
     static constexpr std::uint8_t kRearmTicks = 40;
 
-    void rearm() { value_.store(kRearmTicks, std::memory_order_relaxed); }
+    // True when the count was 0: whoever ticks may have stopped and must start again.
+    bool rearm() { return value_.exchange(kRearmTicks, std::memory_order_relaxed) == 0; }
 
     // Lowers the count by one unless it is already 0; safe against a concurrent rearm.
     void tick() {

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Renders the main window into a PNG on the offscreen platform (no display needed), from a
 # scratch directory holding the shipped language files and settings.
-#   scripts/screenshot.sh BUILD_DIR [OUT.png] [LANGUAGE]     defaults: docs/window-en.png English
+#   scripts/screenshot.sh BUILD_DIR [OUT.png] [LANGUAGE] [WIDTHxHEIGHT SCALE]
+#     defaults: docs/window-en.png English, the platform's default screen at scale 1.
+#   e.g. scripts/screenshot.sh build docs/window-1366x768-150-zh.png Chinese 1366x768 1.5
+# With a screen size the window is fitted to that screen (scrolling its page when too small).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:?usage: scripts/screenshot.sh BUILD_DIR [OUT.png] [LANGUAGE]}" && pwd)"
 out="${2:-$root/docs/window-en.png}"
 language="${3:-English}"
+screen="${4:-}"
+scale="${5:-1}"
 tool="$build/app/liftdesk-screenshot"
 if [[ ! -x "$tool" ]]; then
   echo "screenshot: $tool is missing; build first (make build, or cmake --build $build)" >&2
@@ -21,6 +26,14 @@ trap 'rm -rf "$scratch"' EXIT
 cp -r "$root/res/Language" "$scratch/"
 cp "$root/res/setting.ini" "$scratch/"
 
+platform=offscreen
+if [[ -n "$screen" ]]; then
+  width="${screen%x*}" height="${screen#*x}"
+  printf '{"screens": [{"name": "shot", "x": 0, "y": 0, "width": %d, "height": %d, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}\n' \
+    "$width" "$height" >"$scratch/screen.json"
+  platform="offscreen:configfile=$scratch/screen.json"
+fi
+
 cd "$scratch"
-QT_QPA_PLATFORM=offscreen "$tool" "$out" "$language" >/dev/null
-echo "wrote $out ($language)"
+QT_QPA_PLATFORM="$platform" QT_SCALE_FACTOR="$scale" "$tool" "$out" "$language" >/dev/null
+echo "wrote $out ($language${screen:+, $screen x $scale})"

@@ -25,10 +25,10 @@ CAboutDlg::CAboutDlg(const LanguageCatalog& catalog, QWidget* parent) : Labelled
     version->setGeometry(du.rect(40, 14, 119, 8));
     controls_.add(ControlMap::kStaticId, version);
 
+    // Named by the text it shows, from the language file like every label.
     auto* ok = new QPushButton(this);
     ok->setGeometry(du.rect(178, 7, 50, 14));
     ok->setDefault(true);
-    ok->setAccessibleName(QStringLiteral("OK"));
     controls_.add(kOkId, ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -12,6 +12,8 @@ void ControlMap::add(int id, QWidget* control) {
     control->setProperty(kIdProperty, id);
     control->setObjectName(QStringLiteral("id%1").arg(id));
     controls_.append(control);
+    ids_.push_back(id);
+    byId_[id].push_back(control);
 }
 
 int ControlMap::idOf(const QWidget* control) {
@@ -20,23 +22,13 @@ int ControlMap::idOf(const QWidget* control) {
 }
 
 QWidget* ControlMap::find(int id) const {
-    for (QWidget* control : controls_)
-        if (idOf(control) == id) return control;
-    return nullptr;
+    const auto found = byId_.find(id);
+    return found == byId_.end() ? nullptr : found->second.front();
 }
 
 QList<QWidget*> ControlMap::findAll(int id) const {
-    QList<QWidget*> found;
-    for (QWidget* control : controls_)
-        if (idOf(control) == id) found.append(control);
-    return found;
-}
-
-std::vector<int> ControlMap::ids() const {
-    std::vector<int> out;
-    out.reserve(static_cast<std::size_t>(controls_.size()));
-    for (const QWidget* control : controls_) out.push_back(idOf(control));
-    return out;
+    const auto found = byId_.find(id);
+    return found == byId_.end() ? QList<QWidget*>() : QList<QWidget*>(found->second.begin(), found->second.end());
 }
 
 }  // namespace liftdesk

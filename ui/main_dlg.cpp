@@ -9,6 +9,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QGuiApplication>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QTimer>
@@ -17,6 +22,7 @@
 
 #include "window/port_rows.h"
 #include "ui/app_icon.h"
+#include "ui/caret_blink_limit.h"
 #include "ui/dialog_font.h"
 #include "ui/dialog_notice_presenter.h"
 #include "ui/dialog_units.h"
@@ -57,9 +63,15 @@ CMainDlg::CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent)
     callbacks.showNotice = [this](const std::string& text) { showNotice(text); };
     callbacks.setStatusText = [this](const std::string& text) { setStatusText(text); };
     callbacks.pause = std::move(options.pause);
+    callbacks.countdownArmed = [this] {
+        // Queued to this window; dropped with it if it goes first (the link, and the worker, end before).
+        QMetaObject::invokeMethod(this, [this] { wakeTimer(); }, Qt::QueuedConnection);
+    };
     link_ = std::make_unique<LinkController>(catalog_.textLookup(), extensionMode_, std::move(callbacks));
 
+    new CaretBlinkLimit(this);
     createControls();
+    if (options.portScanner) static_cast<PortComboBox*>(list(1003))->setScanner(std::move(options.portScanner));
     initDialog(options.initialPort);
 }
 
@@ -76,17 +88,27 @@ void CMainDlg::createControls() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     const DialogUnits du(font());
-    setFixedSize(du.x(kMainDialogWidth), du.y(kMainDialogHeight));
+    // The controls sit on a page of fixed size; the window shows it whole, or scrolls it on a
+    // screen too small for it (see fitToScreen).
+    page_ = new QWidget;
+    page_->setFixedSize(du.x(kMainDialogWidth), du.y(kMainDialogHeight));
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidget(page_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    setFixedSize(page_->size());
 
     const QRegularExpression digits(QStringLiteral("[0-9]*"));
     for (const ControlSpec& spec : mainWindowControls()) {
         const QString text = QString::fromUtf8(spec.text);
         QWidget* control = nullptr;
         switch (spec.kind) {
-        case ControlKind::Group: control = new GroupFrame(text, this); break;
+        case ControlKind::Group: control = new GroupFrame(text, page_); break;
         case ControlKind::Label:
         case ControlKind::CentredLabel: {
-            auto* label = new QLabel(text, this);
+            auto* label = new QLabel(text, page_);
             label->setTextFormat(Qt::PlainText);
             const bool centred = spec.kind == ControlKind::CentredLabel;
             label->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
@@ -95,16 +117,16 @@ void CMainDlg::createControls() {
             break;
         }
         case ControlKind::Box: {
-            auto* box = new QLineEdit(text, this);
+            auto* box = new QLineEdit(text, page_);
             if (isDigitsOnlyBox(spec.id)) box->setValidator(new QRegularExpressionValidator(digits, box));
             control = box;
             break;
         }
-        case ControlKind::MultiLineBox: control = new QPlainTextEdit(text, this); break;
+        case ControlKind::MultiLineBox: control = new QPlainTextEdit(text, page_); break;
         case ControlKind::List:
-        case ControlKind::EditableList: control = makeList(spec, this); break;
+        case ControlKind::EditableList: control = makeList(spec, page_); break;
         case ControlKind::Button: {
-            auto* button = new QPushButton(text, this);
+            auto* button = new QPushButton(text, page_);
             // Enter belongs to no button: the window ignores it.
             button->setAutoDefault(false);
             const int id = spec.id;
@@ -118,10 +140,15 @@ void CMainDlg::createControls() {
         if (isMonitorControl(spec.id)) {
             control->setVisible(false);
             control->setEnabled(false);
+            control->installEventFilter(this);  // a monitor shown later takes the logs kept for it
         }
         controls_.add(spec.id, control);
     }
     for (const PortRowIds& row : kPortRows) control(row.idBox)->setEnabled(false);
+
+    // Captions beside their lists name them to screen readers.
+    for (auto [caption, listId] : {std::pair{1127, 1003}, std::pair{1128, 1004}, std::pair{1155, 1017}})
+        controls_.get<QLabel>(caption)->setBuddy(control(listId));
 
     auto* languages = list(1017);
     connect(languages, &QComboBox::activated, this, [this](int index) { languagePicked(index); });
@@ -138,9 +165,10 @@ void CMainDlg::initDialog(const QString& initialPort) {
     timer_ = new QTimer(this);
     timer_->setInterval(kTimerPeriodMs);
     connect(timer_, &QTimer::timeout, this, [this] { timerTick(); });
-    timer_->start();
+    // Started when received bytes arm the inactivity countdown; stops itself when idle.
 
-    setControlText(1003, initialPort.toStdString());
+    choosePortOnShow_ = initialPort.isEmpty();
+    setControlText(1003, initialPort.isEmpty() ? std::string("com1") : initialPort.toStdString());
     setControlText(1004, "9600");
     setControlText(1015, "60");
     setControlText(1011, "60");
@@ -152,11 +180,13 @@ void CMainDlg::initDialog(const QString& initialPort) {
         if (list(id)->count() > 0) list(id)->setCurrentIndex(0);
     setIdColumn(false);
     afterRelabel();
+    // The first thing a technician does is pick the port.
+    control(1003)->setFocus();
 }
 
 QComboBox* CMainDlg::list(int id) const { return controls_.get<QComboBox>(id); }
 
-QString CMainDlg::aboutItemText() { return QString::fromUtf8("关于 软件(&A)..."); }
+QString CMainDlg::aboutItemText() const { return textOr("IDD_MENU_ABOUT", "关于 软件(&A)..."); }
 
 // --- Window operations ------------------------------------------------------------------------
 
@@ -215,10 +245,23 @@ void CMainDlg::showAbout() { presenter_->showAbout(); }
 
 // --- Timer --------------------------------------------------------------------------------------
 
+void CMainDlg::wakeTimer() {
+    if (!timer_->isActive() && timerHasWork()) timer_->start();
+}
+
+bool CMainDlg::monitorShown() const { return control(1012)->isVisibleTo(this) || control(1001)->isVisibleTo(this); }
+
+bool CMainDlg::timerHasWork() const {
+    return !link_->countdown().expired() || (monitorShown() && link_->monitor().updatePending());
+}
+
 void CMainDlg::timerTick() {
+    // A hidden monitor is not refreshed: its logs stay pending and are copied once it shows.
     std::string textLog, hexLog;
-    if (link_->monitor().takeUpdate(textLog, hexLog)) pushMonitorLogs(textLog, hexLog);
+    if (monitorShown() && link_->monitor().takeUpdate(textLog, hexLog)) pushMonitorLogs(textLog, hexLog);
     link_->countdown().tick();
+    // Nothing to count down and nothing to show: an idle window does not wake.
+    if (!timerHasWork()) timer_->stop();
 }
 
 void CMainDlg::pushMonitorLogs(const std::string& textLog, const std::string& hexLog) {
@@ -226,10 +269,56 @@ void CMainDlg::pushMonitorLogs(const std::string& textLog, const std::string& he
     setControlText(1001, hexLog);
 }
 
+void CMainDlg::fitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    // The frame's size is known once the window manager has framed the window; before that, room
+    // for a title bar and borders is kept.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.width() <= 0 && frame.height() <= 0 && !QGuiApplication::platformName().startsWith(QLatin1String("offscreen")))
+        frame = QSize(2 * kAssumedBorder, kAssumedTitleBar + 2 * kAssumedBorder);
+    const QSize room = available.size() - frame;
+    const QSize content = page_->size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    // A scroll bar in one direction takes room from the other.
+    const bool scrollsDown = content.height() > room.height();
+    const bool scrollsAcross = content.width() + (scrollsDown ? bar : 0) > room.width();
+    const int width = std::min(content.width() + (scrollsDown ? bar : 0), room.width());
+    const int height = std::min(content.height() + (scrollsAcross ? bar : 0), room.height());
+    setFixedSize(std::max(width, 1), std::max(height, 1));
+    // Placed whole on the screen, title bar included, centred where there is room.
+    const int x = available.x() + std::max(0, (available.width() - width - frame.width()) / 2);
+    const int y = available.y() + std::max(0, (available.height() - height - frame.height()) / 2);
+    move(x, y);
+}
+
+void CMainDlg::showEvent(QShowEvent* event) {
+    fitToScreen();
+    LabelledDialog::showEvent(event);
+    if (!choosePortOnShow_) return;
+    choosePortOnShow_ = false;
+    // Looking at the system's ports is the slowest part of start-up: it waits until the window shows.
+    QTimer::singleShot(0, this, [this] {
+        auto* ports = static_cast<PortComboBox*>(list(1003));
+        // Only while the box still shows the built-in default: nothing the user typed is replaced.
+        if (ports->currentText() == QStringLiteral("com1") && !ports->lineEdit()->isModified()) ports->chooseFirstSystemPort();
+    });
+}
+
+bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShowToParent) wakeTimer();
+    return LabelledDialog::eventFilter(watched, event);
+}
+
 // --- Keys and menu ------------------------------------------------------------------------------
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter presses the focused button, as Space does; anywhere else it is ignored, and it
+        // never closes the window (no button is the default).
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button && button->isEnabled() && button->isVisible() && event->modifiers() == Qt::NoModifier) button->click();
         event->accept();
         return;
     }
@@ -266,11 +355,17 @@ void CMainDlg::layoutNotes() {
     }
 }
 
+QString CMainDlg::textOr(const char* key, const char* builtIn) const {
+    const QString text = QString::fromStdString(lookup(key, kLongText)).trimmed();
+    return text.isEmpty() ? QString::fromUtf8(builtIn) : text;
+}
+
 void CMainDlg::refreshAccessibleNames() {
     auto textOf = [this](int id, const char* fallback) {
         const QString text = controlText(id).trimmed();
         return text.isEmpty() ? QString::fromUtf8(fallback) : text;
     };
+    auto joined = [](const QString& a, const QString& b) { return QStringLiteral("%1, %2").arg(a, b); };
     const QString floorHeader = textOf(1163, "Floor");
     const QString idHeader = controlText(1164).trimmed().isEmpty()
                                  ? QString::fromStdString(lookup("IDD_STATIC_ID", kLongText)).trimmed()
@@ -279,34 +374,60 @@ void CMainDlg::refreshAccessibleNames() {
     for (int port = 1; port <= kPortCount; ++port) {
         const PortRowIds& row = portRow(port);
         const QString portName = textOf(row.label, "Port");
-        auto named = [&](int id, const QString& what) {
-            control(id)->setAccessibleName(QStringLiteral("%1, %2").arg(what, portName));
-        };
+        auto named = [&](int id, const QString& what) { control(id)->setAccessibleName(joined(what, portName)); };
         named(row.floorBox, floorHeader);
         named(row.idBox, idName);
         for (int button : {row.query, row.set, row.del}) named(button, controlText(button));
     }
-    // Settings rows: every control named after its group, buttons with their own label first.
+    // Settings rows: named after what the row sets (the group, or for group 3's two rows the row's
+    // own subject), the result box and the list told apart by what each holds.
+    const QString valueRead = textOr("IDD_ACC_RESULT", "读取值");
+    const QString valueToSet = textOr("IDD_ACC_CHOICE", "设置值");
+    const QString seconds = textOr("IDD_ACC_SECONDS", "秒");
     struct Row {
         int group, result, query, list, set;
+        const char* subjectKey;  // nullptr: the group's title
+        const char* builtInSubject;
     };
-    static constexpr Row rows[] = {{1146, 1088, 1087, 1016, 1086}, {1147, 1084, 1083, 1014, 1082},
-                                   {1148, 1059, 1072, 1008, 1073}, {1148, 1070, 1077, 1015, 1076},
-                                   {1149, 1071, 1080, 1011, 1079}, {1157, 1074, 1081, 1019, 1075},
-                                   {1159, 1124, 1125, 1020, 1122}};
+    static constexpr Row rows[] = {{1146, 1088, 1087, 1016, 1086, nullptr, ""},
+                                   {1147, 1084, 1083, 1014, 1082, nullptr, ""},
+                                   {1148, 1059, 1072, 1008, 1073, "IDD_ACC_CARD_PERMISSION", "刷卡权限"},
+                                   {1148, 1070, 1077, 1015, 1076, "IDD_ACC_UNLOCK_TIME1", "开锁时间1"},
+                                   {1149, 1071, 1080, 1011, 1079, nullptr, ""},
+                                   {1157, 1074, 1081, 1019, 1075, nullptr, ""},
+                                   {1159, 1124, 1125, 1020, 1122, nullptr, ""}};
     for (const Row& row : rows) {
-        const QString group = textOf(row.group, "Setting");
-        control(row.result)->setAccessibleName(group);
-        control(row.list)->setAccessibleName(group);
-        for (int button : {row.query, row.set})
-            control(button)->setAccessibleName(QStringLiteral("%1, %2").arg(controlText(button), group));
+        const QString subject = row.subjectKey ? textOr(row.subjectKey, row.builtInSubject) : textOf(row.group, "Setting");
+        control(row.result)->setAccessibleName(joined(subject, valueRead));
+        nameList(row.list, joined(subject, valueToSet));
+        for (int button : {row.query, row.set}) control(button)->setAccessibleName(joined(controlText(button), subject));
     }
-    control(1003)->setAccessibleName(textOf(1127, "Port"));
-    control(1004)->setAccessibleName(textOf(1128, "Baud rate"));
-    control(1017)->setAccessibleName(textOf(1155, "Language"));
+    // The "s" labels, in window order: after result 1070, list 1015, result 1071, list 1011.
+    const QList<QWidget*> unitLabels = controls_.findAll(ControlMap::kStaticId);
+    const int besideSeconds[] = {1070, 1015, 1071, 1011};
+    for (int i = 0; i < unitLabels.size() && i < 4; ++i) {
+        QWidget* beside = control(besideSeconds[i]);
+        const QString name = beside->accessibleName().isEmpty() ? beside->accessibleDescription() : beside->accessibleName();
+        unitLabels[i]->setAccessibleName(joined(name, seconds));
+    }
+    // Lists with a caption beside them are named by it, as its buddy; the description repeats it.
+    control(1003)->setAccessibleDescription(textOf(1127, "Port"));
+    control(1004)->setAccessibleDescription(textOf(1128, "Baud rate"));
+    control(1017)->setAccessibleDescription(textOf(1155, "Language"));
     const QString monitor = textOf(1156, "Serial data");
-    for (int id : {1012, 1009, 1001}) control(id)->setAccessibleName(monitor);
+    control(1012)->setAccessibleName(joined(monitor, textOr("IDD_ACC_TEXT_LOG", "接收文本")));
+    control(1009)->setAccessibleName(joined(monitor, textOr("IDD_ACC_SEND_TEXT", "发送文本")));
+    control(1001)->setAccessibleName(joined(monitor, textOr("IDD_ACC_HEX_LOG", "接收字节")));
+    for (int button : {1010, 1013}) control(button)->setAccessibleName(joined(controlText(button), monitor));
     // Labels, groups and the link bar's buttons are named by what they show, which Qt keeps current.
+}
+
+void CMainDlg::nameList(int id, const QString& name) {
+    // Some platforms announce a drop-down list by its value alone: the description (and, where a
+    // caption stands beside it, the caption as its buddy) says what the value is for.
+    QWidget* list = control(id);
+    list->setAccessibleName(name);
+    list->setAccessibleDescription(name);
 }
 
 }  // namespace liftdesk

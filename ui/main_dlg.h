@@ -18,7 +18,9 @@
 #include "ui/group_frame.h"
 #include "ui/labelled_dialog.h"
 #include "ui/notice_presenter.h"
+#include "ui/serial_port_candidates.h"
 
+class QScrollArea;
 class QTimer;
 class QComboBox;
 
@@ -32,7 +34,10 @@ public:
     struct Options {
         NoticePresenter* presenter = nullptr;  // nullptr: real modal dialogs
         std::function<void(int ms)> pause;     // empty: the link sleeps
-        QString initialPort = QStringLiteral("com1");
+        // Empty: "com1", replaced by the first USB adapter (else the first other system port)
+        // once the window shows. Otherwise the text shown as it stands.
+        QString initialPort;
+        std::function<QList<SerialPortCandidate>()> portScanner;  // empty: the system's ports
     };
 
     CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent = nullptr);
@@ -56,20 +61,32 @@ public:
     void showNotice(const std::string& text);
     void showAbout();
 
+    // The 100 ms timer runs only while it has work: the inactivity countdown above 0 (a partial
+    // frame may need dropping) or a monitor update to show while the monitor is shown.
     void timerTick();
+    void wakeTimer();  // starts the timer when it has work and is stopped
+    bool timerHasWork() const;
     void buttonClicked(int id);
 
     LinkController& link() { return *link_; }
     ExtensionMode& extensionMode() { return extensionMode_; }
     LanguageCatalog& catalog() { return catalog_; }
     QTimer* timer() const { return timer_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    QWidget* page() const { return page_; }
     QComboBox* list(int id) const;
 
-    // The about item of the window menu (the platform has no system menu to carry it).
-    static QString aboutItemText();
+    // The about item of the window menu (the platform has no system menu to carry it), from the
+    // language file ("IDD_MENU_ABOUT").
+    QString aboutItemText() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Shrinks the window to the screen's free area (the page then scrolls) and places it, frame
+    // and title bar included, inside that area.
+    void fitToScreen();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -78,9 +95,12 @@ private:
     void afterRelabel();
     void layoutNotes();
     void refreshAccessibleNames();
+    void nameList(int id, const QString& name);
+    QString textOr(const char* key, const char* builtIn) const;  // looked up, or the built-in text
     void drainEffects();
     void setStatusText(const std::string& text);
     void showOpenFailure();
+    bool monitorShown() const;
     void pushMonitorLogs(const std::string& textLog, const std::string& hexLog);
     void deleteAll();
     std::string lookup(const char* key, int capacity) const { return catalog_.lookup(key, capacity); }
@@ -91,8 +111,13 @@ private:
     ExtensionMode extensionMode_{false};
     EffectQueue effects_;
     std::unique_ptr<LinkController> link_;
+    static constexpr int kAssumedTitleBar = 32;  // px, until the window manager tells
+    static constexpr int kAssumedBorder = 4;
+    QWidget* page_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QTimer* timer_ = nullptr;
-    QString languageShown_;  // what list 1017 displayed before the user picked
+    QString languageShown_;
+    bool choosePortOnShow_ = false;  // the system's ports are looked at only once the window shows  // what list 1017 displayed before the user picked
 };
 
 }  // namespace liftdesk

@@ -6,7 +6,10 @@
 #include "protocol/frames.h"
 #include "window/port_rows.h"
 #include "ui/button_action.h"
+#include "link/device_diagnosis.h"
 #include "ui/main_dlg.h"
+#include "ui/open_failure_text.h"
+#include "ui/port_names.h"
 
 namespace liftdesk {
 
@@ -28,7 +31,7 @@ private:
 void CMainDlg::buttonClicked(int id) {
     switch (id) {
     case 1005:
-        link_->openAction(controlText(1003).toStdString(), controlText(1004).toStdString());
+        link_->openAction(portDevicePath(controlText(1003)).toStdString(), controlText(1004).toStdString());
         showOpenFailure();
         return;
     case 1006: link_->closeAction(); return;
@@ -61,15 +64,23 @@ void CMainDlg::deleteAll() {
 }
 
 void CMainDlg::showOpenFailure() {
-    // The status line only says that Open failed; its tooltip and standard error say why.
+    // The status line says that Open failed; a notice, and the status line's tooltip, say why in
+    // the window's language; standard error keeps the link's own sentence for logs.
     QWidget* status = control(1018);
     if (link_->status() != LinkStatus::OpenFailed) {
         status->setToolTip(QString());
         return;
     }
-    const std::string reason = link_->lastOpenErrorText();
+    OpenFailureFacts facts;
+    // A network converter's failure has no serial facts; its reason is the link's own sentence.
+    facts.error = link_->port().isNetwork() ? CSerialLink::OpenError::Other : link_->port().serial().lastOpenError();
+    facts.device = link_->port().devicePath();
+    if (facts.error == CSerialLink::OpenError::PermissionDenied) facts.group = deviceGroup(facts.device);
+    if (facts.error == CSerialLink::OpenError::InUse) facts.holder = deviceHolder(facts.device);
+    const std::string reason = openFailureText(facts, catalog_.textLookup());
     status->setToolTip(QString::fromStdString(reason));
-    std::cerr << "liftdesk: " << reason << std::endl;
+    std::cerr << "liftdesk: " << link_->lastOpenErrorText() << std::endl;
+    showNotice(reason);
 }
 
 }  // namespace liftdesk

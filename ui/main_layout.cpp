@@ -43,12 +43,13 @@ std::vector<ControlSpec> buildControls() {
     c.push_back({1123, K::Button, 95, 16, 38, 14, "全部删除"});
     c.push_back({1026, K::Button, 136, 16, 32, 14, "清空"});
     c.push_back({1127, K::Label, 173, 19, 21, 8, "串口"});
-    c.push_back({1003, K::EditableList, 196, 16, 56, 13, ""});
-    c.push_back({1128, K::Label, 256, 19, 36, 8, "波特率"});
-    c.push_back({1004, K::EditableList, 294, 16, 44, 13, ""});
-    c.push_back({1005, K::Button, 343, 16, 30, 14, "打开"});
-    c.push_back({1006, K::Button, 376, 16, 30, 14, "关闭"});
-    c.push_back({kStatusLineId, K::CentredLabel, 410, 13, 126, 22, ""});
+    // Wide enough for a common device path ("/dev/ttyUSB0") beside the drop-down arrow.
+    c.push_back({1003, K::EditableList, 196, 16, 84, 13, ""});
+    c.push_back({1128, K::Label, 284, 19, 36, 8, "波特率"});
+    c.push_back({1004, K::EditableList, 322, 16, 44, 13, ""});
+    c.push_back({1005, K::Button, 371, 16, 30, 14, "打开"});
+    c.push_back({1006, K::Button, 404, 16, 30, 14, "关闭"});
+    c.push_back({kStatusLineId, K::CentredLabel, 438, 13, 98, 22, ""});
 
     // Port rows: sixteen rows spread evenly from y = 67 to y = 320.
     c.push_back({1129, K::Group, 7, 43, 196, 316, "控制"});

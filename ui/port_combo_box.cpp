@@ -1,14 +1,27 @@
 #include "ui/port_combo_box.h"
 
+#include <QAbstractItemView>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 namespace liftdesk {
+
+QString portEntryText(const SerialPortCandidate& port) {
+    const QString description = port.description.trimmed();
+    return description.isEmpty() ? port.name : QStringLiteral("%1 \u2014 %2").arg(port.name, description);
+}
 
 PortComboBox::PortComboBox(QStringList builtInEntries, QWidget* parent)
     : QComboBox(parent), builtInCount_(static_cast<int>(builtInEntries.size())) {
     setEditable(true);
     addItems(builtInEntries);
-    rescan();
+    // A system port's entry shows its description; the box takes its device path.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const QString path = itemData(index, kDevicePathRole).toString();
+        if (!path.isEmpty()) setEditText(path);
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) { setToolTip(text); });
+    setToolTip(currentText());
 }
 
 void PortComboBox::rescan() {
@@ -16,15 +29,29 @@ void PortComboBox::rescan() {
     const QSignalBlocker quiet(this);
     while (count() > builtInCount_) removeItem(count() - 1);
     for (const SerialPortCandidate& port : scanner_ ? scanner_() : QList<SerialPortCandidate>()) {
-        addItem(port.name);
+        addItem(portEntryText(port));
+        setItemData(count() - 1, port.path.isEmpty() ? QStringLiteral("/dev/") + port.name : port.path, kDevicePathRole);
         const QString tip = portToolTip(port);
         if (!tip.isEmpty()) setItemData(count() - 1, tip, Qt::ToolTipRole);
     }
     setEditText(shown);
+    setToolTip(shown);
+}
+
+bool PortComboBox::chooseFirstSystemPort() {
+    rescan();
+    // The scan lists USB adapters first.
+    if (count() <= builtInCount_) return false;
+    const QString path = itemData(builtInCount_, kDevicePathRole).toString();
+    setEditText(path);
+    setToolTip(path);
+    return true;
 }
 
 void PortComboBox::showPopup() {
     rescan();
+    // Entries with their descriptions are wider than the box: the list takes the width they need.
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth());
     QComboBox::showPopup();
 }
 

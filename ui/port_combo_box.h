@@ -1,6 +1,8 @@
 #pragma once
-// The port list (1003): its built-in entries, then the system's serial ports, scanned afresh each
-// time the list drops down so that an adapter plugged in meanwhile appears. Typed text is kept.
+// The port list (1003): its built-in entries, then the system's serial ports as "ttyUSB0 — FT232R
+// USB UART", scanned when the list first drops down or is asked to choose a port, and afresh each
+// time it drops down, so that an adapter plugged in meanwhile appears. Picking a system port puts
+// its device path in the box; typed text is kept; the whole text is also the box's tooltip.
 
 #include <QComboBox>
 
@@ -13,16 +15,23 @@ namespace liftdesk {
 class PortComboBox : public QComboBox {
 public:
     using Scanner = std::function<QList<SerialPortCandidate>()>;
+    static constexpr int kDevicePathRole = Qt::UserRole + 1;
 
     PortComboBox(QStringList builtInEntries, QWidget* parent = nullptr);
 
     void setScanner(Scanner scanner) { scanner_ = std::move(scanner); }
     void rescan();  // replaces the entries after the built-in ones; keeps the edit text
+    // Scans, then shows the first USB adapter's path, else the first other system port's; leaves
+    // the text as it is when the system has none. True when a port was chosen.
+    bool chooseFirstSystemPort();
     void showPopup() override;
 
 private:
     int builtInCount_;
     Scanner scanner_ = scanSerialPorts;
 };
+
+// "ttyUSB0 — FT232R USB UART"; the bare name when there is no description.
+QString portEntryText(const SerialPortCandidate& port);
 
 }  // namespace liftdesk

@@ -55,6 +55,7 @@ QList<SerialPortCandidate> scanSerialPorts() {
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         SerialPortCandidate port;
         port.name = info.portName();
+        port.path = info.systemLocation();
         port.description = info.description();
         port.manufacturer = info.manufacturer();
         port.serialNumber = info.serialNumber();

@@ -10,6 +10,7 @@ namespace liftdesk {
 
 struct SerialPortCandidate {
     QString name;  // as the link takes it: a bare name is looked for under /dev/
+    QString path;  // the device file, "/dev/ttyUSB0"; empty: /dev/<name>
     QString description;
     QString manufacturer;
     QString serialNumber;

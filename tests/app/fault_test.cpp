@@ -82,6 +82,8 @@ protected:
 TEST_F(WindowFault, AUnitFloodingGarbageShowsNothingAndTheLinkWorksAfterFourQuietSeconds) {
     openLink();
     const std::size_t residentBefore = residentBytes();
+    // The monitor is refreshed only while shown: shown here, so that its boxes are fed.
+    for (int id : {1156, 1012, 1001}) window()->control(id)->show();
 
     // Watched after the window's own tick on every timeout, so the boxes seen are those just pushed.
     int ticks = 0;

@@ -104,10 +104,18 @@ TEST_F(StartUp, TheTimerRunsEveryHundredMillisecondsAndLowersTheCountdown) {
     start();
     CMainDlg* window = app->mainWindow();
     EXPECT_EQ(window->timer()->interval(), 100);
-    EXPECT_TRUE(window->timer()->isActive());
+    EXPECT_FALSE(window->timer()->isActive()) << "nothing to count down: an idle window does not wake";
     window->link().countdown().rearm();
+    window->wakeTimer();
+    EXPECT_TRUE(window->timer()->isActive());
     window->timerTick();
     EXPECT_EQ(window->link().countdown().value(), 39);
+    for (int i = 1; i < InactivityCountdown::kRearmTicks; ++i) {
+        EXPECT_TRUE(window->timer()->isActive()) << i;
+        window->timerTick();
+    }
+    EXPECT_TRUE(window->link().countdown().expired());
+    EXPECT_FALSE(window->timer()->isActive()) << "the countdown ran out: the timer stops";
     for (int i = 0; i < 50; ++i) window->timerTick();
     EXPECT_EQ(window->link().countdown().value(), 0);
 }

@@ -203,14 +203,27 @@ TEST_F(LanguageCatalogTest, LookupCutsToCapacityMinusOneCharacters) {
     EXPECT_EQ(catalog_.textLookup()("Wide", 2), "\xE4\xB8\xAD");
 }
 
-TEST_F(LanguageCatalogTest, LookupFollowsChangesToTheCurrentFile) {
+TEST_F(LanguageCatalogTest, LookupFollowsChangesToTheCurrentFileOnceChecked) {
     const std::string english = languageFile("English.ini", "English", {{"Hello", "Hello"}});
     catalog_.selectLanguage("English");
     ASSERT_EQ(catalog_.lookup("Hello", kShortText), "Hello");
     ASSERT_TRUE(writeProfileString(english, "String", "Hello", "Good day"));
+    EXPECT_EQ(catalog_.lookup("Hello", kShortText), "Hello") << "a lookup reads no file";
+    catalog_.reloadIfChanged();
     EXPECT_EQ(catalog_.lookup("Hello", kShortText), "Good day");
+    ASSERT_TRUE(writeProfileString(english, "String", "Hello", "Welcome"));
+    catalog_.selectLanguage("English");
+    EXPECT_EQ(catalog_.lookup("Hello", kShortText), "Welcome") << "selecting the language checks the file";
     ASSERT_EQ(std::remove(english.c_str()), 0);
+    catalog_.reloadIfChanged();
     EXPECT_EQ(catalog_.lookup("Hello", kShortText), "") << "the file is gone";
+}
+
+TEST_F(LanguageCatalogTest, DuplicateKeysGiveTheFirstWithoutRegardToCase) {
+    languageFile("English.ini", "English", {{"Hello", "first"}, {"HELLO", "second"}, {"hello", "third"}});
+    catalog_.selectLanguage("English");
+    EXPECT_EQ(catalog_.lookup("hElLo", kShortText), "first");
+    EXPECT_EQ(catalog_.lookup("Hello ", kShortText), "");
 }
 
 TEST_F(LanguageCatalogTest, LegacyGb18030LanguageFileIsReadAsUtf8) {

@@ -30,7 +30,7 @@ protected:
     LinkControllerTcpTest()
         : link_(lookupForTest, mode_,
                 LinkCallbacks{sink_.poster(), [this](const std::string& t) { notices_.push_back(t); },
-                              [this](const std::string& t) { statusTexts_.push_back(t); }, [](int) {}}) {}
+                              [this](const std::string& t) { statusTexts_.push_back(t); }, [](int) {}, {}}) {}
 
     void SetUp() override { ASSERT_TRUE(listener_.ok()); }
 

@@ -29,7 +29,7 @@ protected:
         : link_(lookupForTest, mode_,
                 LinkCallbacks{sink_.poster(), [this](const std::string& t) { notices_.push_back(t); },
                               [this](const std::string& t) { statusTexts_.push_back(t); },
-                              [this](int ms) { pauses_.push_back(ms); }}) {}
+                              [this](int ms) { pauses_.push_back(ms); }, {}}) {}
 
     void SetUp() override {
         if (!pty_.ok()) GTEST_SKIP() << "no pseudo-terminal available here";

@@ -173,22 +173,34 @@ TEST_F(MainWindowControls, HasAFixedSizeInDialogUnitsOfItsFontAndNoMaximiseBox) 
     EXPECT_EQ(window->control(portRow(16).floorBox)->geometry().top(), du.y(320));
 }
 
-TEST_F(MainWindowControls, EnterDoesNothingAndEscapeClosesTheWindow) {
+TEST_F(MainWindowControls, EnterPressesOnlyTheFocusedButtonAndEscapeClosesTheWindow) {
     window->open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (int id : {portRow(1).floorBox, 1088, 1004, 1016}) {
+        window->control(id)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(presenter.notices.empty()) << "Enter in a box or list pressed a button";
     QWidget* query = window->control(portRow(1).query);
     query->setFocus();
     QTest::keyClick(query, Qt::Key_Return);
-    QTest::keyClick(window->control(portRow(1).floorBox), Qt::Key_Enter);
+    EXPECT_EQ(presenter.notices.size(), 1u) << "Enter on the Query button presses it (the link is closed)";
+    QTest::keyClick(query, Qt::Key_Enter);
+    EXPECT_EQ(presenter.notices.size(), 2u);
+    window->control(1123)->setFocus();
+    QTest::keyClick(window->control(1123), Qt::Key_Return);
+    EXPECT_EQ(presenter.questions.size(), 1u) << "Enter on Delete all asks first";
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(presenter.notices.empty()) << "Enter pressed a button";
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
 }
 
 TEST_F(MainWindowControls, AboutIsOfferedOnF1AndInTheWindowMenu) {
-    EXPECT_EQ(CMainDlg::aboutItemText(), QString::fromUtf8("关于 软件(&A)..."));
+    EXPECT_EQ(window->aboutItemText(), QString::fromStdString(catalog->lookup("IDD_MENU_ABOUT", 999)));
+    EXPECT_EQ(window->aboutItemText(), QStringLiteral("&About Liftdesk..."));
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -250,16 +262,18 @@ TEST_F(MainWindowControls, EveryControlSomeoneCanUseHasAnAccessibleName) {
     EXPECT_EQ(window->control(portRow(12).floorBox)->accessibleName(), QStringLiteral("Floor No., Port 12"));
     EXPECT_EQ(window->control(portRow(12).del)->accessibleName(), QStringLiteral("Delete, Port 12"));
     EXPECT_EQ(window->control(portRow(3).idBox)->accessibleName(), QStringLiteral("ID, Port 3"));
-    EXPECT_EQ(window->control(1016)->accessibleName(), window->controlText(1146));
+    EXPECT_EQ(window->control(1016)->accessibleName(), window->controlText(1146) + QStringLiteral(", value to set"));
+    EXPECT_EQ(window->control(1088)->accessibleName(), window->controlText(1146) + QStringLiteral(", value read"));
 }
 
-TEST_F(MainWindowControls, FailedOpenShowsTheStatusAndSaysWhyInTheTooltip) {
+TEST_F(MainWindowControls, FailedOpenShowsTheStatusAndSaysWhyInANoticeInTheWindowsLanguage) {
     window->setControlText(1003, "ttyNONE7");
     window->buttonClicked(1005);
     EXPECT_FALSE(window->link().isOpen());
     EXPECT_EQ(text(1018), catalog->lookup("IDD_STATUS2", 999));
-    EXPECT_FALSE(window->control(1018)->toolTip().isEmpty());
-    EXPECT_EQ(window->control(1018)->toolTip().toStdString(), window->link().lastOpenErrorText());
+    const std::string why = "There is no device /dev/ttyNONE7. Check the cable, or pick another port.";
+    EXPECT_EQ(presenter.notices, std::vector<std::string>{why});
+    EXPECT_EQ(window->control(1018)->toolTip().toStdString(), why);
 }
 
 class MainWindowWithoutLanguage : public MainWindowTest {};

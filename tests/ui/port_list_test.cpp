@@ -58,7 +58,7 @@ TEST(PortComboBox, OffersTheSystemPortsAfterTheBuiltInOnesAndRescansOnDropDown) 
     box.showPopup();
     EXPECT_EQ(box.count(), 4);
     EXPECT_EQ(box.itemText(0), QStringLiteral("com1"));
-    EXPECT_EQ(box.itemText(2), QStringLiteral("ttyUSB0"));
+    EXPECT_EQ(box.itemText(2), QString::fromUtf8("ttyUSB0 — USB adapter"));
     EXPECT_EQ(box.itemData(2, Qt::ToolTipRole).toString(), QStringLiteral("USB adapter"));
     EXPECT_EQ(box.currentText(), QStringLiteral("/dev/my-adapter"));  // typed text survives
     box.hidePopup();

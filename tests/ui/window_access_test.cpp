@@ -1,0 +1,236 @@
+// The window for every user: where the focus starts, what a screen reader hears, which port it
+// offers, and why Open failed, in each shipped language.
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include <map>
+#include <set>
+
+#include "window/port_rows.h"
+#include "tests/ui/main_window_fixture.h"
+#include "ui/about_dlg.h"
+#include "ui/open_failure_text.h"
+#include "ui/port_combo_box.h"
+#include "ui/port_names.h"
+
+namespace liftdesk::test {
+namespace {
+
+constexpr int kLists[] = {1003, 1004, 1016, 1014, 1008, 1015, 1011, 1019, 1020, 1017};
+
+class WindowAccess : public MainWindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        dir.addShippedLanguages();
+        open(GetParam());
+    }
+    // What a screen reader announces as the control's name: the name set for it, else Qt's own.
+    static QString nameOf(QWidget* control) {
+        if (!control->accessibleName().isEmpty()) return control->accessibleName();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        return accessible ? accessible->text(QAccessible::Name).trimmed() : QString();
+    }
+};
+
+TEST_P(WindowAccess, EveryControlHasItsOwnNameWithTheCaptionsOfListsAside) {
+    std::map<QString, int> seen;
+    for (QWidget* control : window->controls().controls()) {
+        const int id = ControlMap::idOf(control);
+        auto* label = qobject_cast<QLabel*>(control);
+        if (label && label->buddy()) continue;  // a caption names its list, and says the same
+        const QString name = nameOf(control);
+        if (label && name.isEmpty()) continue;  // an empty header or status line says nothing
+        EXPECT_FALSE(name.isEmpty()) << id;
+        const auto [at, fresh] = seen.emplace(name, id);
+        EXPECT_TRUE(fresh) << "'" << name.toStdString() << "' names " << at->second << " and " << id;
+    }
+    // The unlock-time-1 row is not the card-permission row.
+    EXPECT_NE(nameOf(window->control(1070)), nameOf(window->control(1059)));
+    EXPECT_NE(nameOf(window->control(1077)), nameOf(window->control(1072)));
+    EXPECT_NE(nameOf(window->control(1076)), nameOf(window->control(1073)));
+    EXPECT_TRUE(nameOf(window->control(1077)).contains(QString::fromStdString(catalog->lookup("IDD_ACC_UNLOCK_TIME1", 999))));
+}
+
+TEST_P(WindowAccess, EveryListIsLabelledBesideItsValue) {
+    for (int id : kLists) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window->control(id));
+        ASSERT_NE(accessible, nullptr);
+        const auto labels = accessible->relations(QAccessible::Label);
+        const QString description = accessible->text(QAccessible::Description);
+        EXPECT_TRUE(!labels.isEmpty() || !description.isEmpty()) << id;
+        EXPECT_FALSE(description.isEmpty()) << id;
+    }
+    // The captions beside the port, speed and language lists are their labels.
+    for (auto [caption, list] : {std::pair{1127, 1003}, std::pair{1128, 1004}, std::pair{1155, 1017}}) {
+        const auto labels = QAccessible::queryAccessibleInterface(window->control(list))->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << list;
+        EXPECT_EQ(labels.front().first->object(), window->control(caption)) << list;
+    }
+}
+
+TEST_P(WindowAccess, TheAboutBoxButtonAndTheMenuEntryReadAsTheyShow) {
+    CAboutDlg about(*catalog);
+    auto* ok = about.controls().get<QPushButton>(CAboutDlg::kOkId);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text().toStdString(), catalog->lookup("IDD100_1", 999));
+    EXPECT_EQ(nameOf(ok), ok->text());
+    EXPECT_EQ(window->aboutItemText().toStdString(), catalog->lookup("IDD_MENU_ABOUT", 999));
+}
+
+TEST_P(WindowAccess, StartsWithTheFocusOnThePortBox) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused == window->control(1003) || window->control(1003)->isAncestorOf(focused))
+        << focused->objectName().toStdString();
+}
+
+TEST_P(WindowAccess, FailedOpenSaysWhyInTheWindowsLanguage) {
+    window->setControlText(1003, "ttyNONE7");
+    window->buttonClicked(1005);
+    ASSERT_EQ(presenter.notices.size(), 1u);
+    std::string expected = catalog->lookup("IDD_OPENFAIL_NODEVICE", 999);
+    expected.replace(expected.find("{device}"), 8, "/dev/ttyNONE7");
+    EXPECT_EQ(presenter.notices[0], expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLanguages, WindowAccess, ::testing::Values("English", "Chinese"));
+
+// --- Open failures ---------------------------------------------------------------------------
+
+struct FailureRow {
+    CSerialLink::OpenError error;
+    const char* group;
+    const char* holder;
+    const char* expected;  // from the lookup below
+};
+
+TEST(OpenFailureText, TellsEachFactWithItsOwnText) {
+    const TextLookup lookup = [](const std::string& key, int) {
+        static const std::map<std::string, std::string> texts = {
+            {"IDD_OPENFAIL_NODEVICE", "none {device}"},
+            {"IDD_OPENFAIL_PERMISSION", "join {group} for {device}, {group}"},
+            {"IDD_OPENFAIL_PERMISSION_NOGROUP", "no right {device}"},
+            {"IDD_OPENFAIL_INUSE", "{device} held by {holder}"},
+            {"IDD_OPENFAIL_INUSE_UNKNOWN", "{device} held"},
+            {"IDD_OPENFAIL_SPEED", "speed {device}"},
+            {"IDD_OPENFAIL_NOTSERIAL", "not serial {device}"},
+            {"IDD_OPENFAIL_OWNTERMINAL", "own terminal {device}"},
+            {"IDD_OPENFAIL_OTHER", "other {device}"}};
+        const auto found = texts.find(key);
+        return found == texts.end() ? std::string() : found->second;
+    };
+    using E = CSerialLink::OpenError;
+    const FailureRow rows[] = {
+        {E::NoSuchDevice, "", "", "none /dev/x"},
+        {E::PermissionDenied, "dialout", "", "join dialout for /dev/x, dialout"},
+        {E::PermissionDenied, "", "", "no right /dev/x"},
+        {E::InUse, "", "minicom (pid 12)", "/dev/x held by minicom (pid 12)"},
+        {E::InUse, "", "", "/dev/x held"},
+        {E::BadSpeed, "", "", "speed /dev/x"},
+        {E::NotSerial, "", "", "not serial /dev/x"},
+        {E::OwnTerminal, "", "", "own terminal /dev/x"},
+        {E::Other, "", "", "other /dev/x"},
+        {E::None, "", "", ""},
+    };
+    for (const FailureRow& row : rows) {
+        const OpenFailureFacts facts{row.error, "/dev/x", row.group, row.holder};
+        EXPECT_EQ(openFailureText(facts, lookup), row.expected) << static_cast<int>(row.error);
+    }
+    EXPECT_EQ(openFailureText({E::NoSuchDevice, "/dev/x", "", ""}, TextLookup()), "");
+}
+
+// --- Ports -------------------------------------------------------------------------------------
+
+TEST(PortNames, ComNamesStandForTheOnBoardPortsAndOtherTextStaysAsItIs) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"com1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"}, {"Com10", "/dev/ttyS9"},  {"com0", "com0"},
+        {"com", "com"},         {"com1x", "com1x"},    {"/dev/com1", "/dev/com1"}, {"ttyUSB0", "ttyUSB0"},
+        {"", ""},               {" com1", " com1"},
+    };
+    for (const auto& [text, path] : rows)
+        EXPECT_EQ(portDevicePath(QString::fromUtf8(text)), QString::fromUtf8(path)) << text;
+}
+
+SerialPortCandidate systemPort(const char* name, bool usb, const char* description = "") {
+    SerialPortCandidate p;
+    p.name = QString::fromUtf8(name);
+    p.path = QStringLiteral("/dev/") + p.name;
+    p.usb = usb;
+    p.description = QString::fromUtf8(description);
+    return p;
+}
+
+struct ChoiceRow {
+    QList<SerialPortCandidate> system;
+    const char* shown;
+};
+
+TEST(PortComboBox, ChoosesTheFirstUsbAdapterElseTheFirstOtherPortElseKeepsTheText) {
+    const ChoiceRow rows[] = {
+        {{systemPort("ttyS4", false), systemPort("ttyUSB1", true), systemPort("ttyUSB0", true)}, "/dev/ttyUSB0"},
+        {{systemPort("ttyS4", false), systemPort("ttyS1", false)}, "/dev/ttyS1"},
+        {{}, "com1"},
+    };
+    for (const ChoiceRow& row : rows) {
+        PortComboBox box({QStringLiteral("com1")});
+        box.setScanner([&] { return orderedSerialPorts(row.system); });
+        box.setEditText(QStringLiteral("com1"));
+        EXPECT_EQ(box.chooseFirstSystemPort(), !row.system.isEmpty());
+        EXPECT_EQ(box.currentText(), QString::fromUtf8(row.shown));
+        EXPECT_EQ(box.toolTip(), QString::fromUtf8(row.shown)) << "the whole text is the tooltip";
+    }
+}
+
+TEST(PortComboBox, AnEntryShowsItsDescriptionAndPickingItPutsThePathInTheBox) {
+    PortComboBox box({QStringLiteral("com1")});
+    box.setScanner([] { return QList<SerialPortCandidate>{systemPort("ttyUSB0", true, "FT232R USB UART")}; });
+    box.rescan();
+    ASSERT_EQ(box.count(), 2);
+    EXPECT_EQ(box.itemText(1), QString::fromUtf8("ttyUSB0 — FT232R USB UART"));
+    box.setCurrentIndex(1);
+    EXPECT_EQ(box.currentText(), QStringLiteral("/dev/ttyUSB0"));
+    box.setCurrentIndex(0);
+    EXPECT_EQ(box.currentText(), QStringLiteral("com1"));
+}
+
+class WindowPorts : public MainWindowTest {};
+
+TEST_F(WindowPorts, LooksAtTheSystemsPortsOnlyOnceTheWindowShowsAndThenPreselects) {
+    dir.addShippedLanguages();
+    catalog = std::make_unique<LanguageCatalog>(dir.settingsPath(), dir.languageDir());
+    catalog->selectLanguage("English");
+    int scans = 0;
+    CMainDlg::Options options;
+    options.presenter = &presenter;
+    options.pause = [](int) {};
+    options.portScanner = [&] {
+        ++scans;
+        return orderedSerialPorts({systemPort("ttyS0", false), systemPort("ttyUSB3", true, "CP2102")});
+    };
+    window = std::make_unique<CMainDlg>(*catalog, std::move(options));
+    EXPECT_EQ(scans, 0) << "no scan before the window shows";
+    EXPECT_EQ(text(1003), "com1");
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(waitFor([&] { return scans > 0; }));
+    EXPECT_EQ(text(1003), "/dev/ttyUSB3");
+}
+
+TEST_F(WindowPorts, TheBoxHoldsACommonDevicePathWhole) {
+    dir.addShippedLanguages();
+    open("English");
+    auto* box = get<QComboBox>(1003);
+    const int arrow = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(QStringLiteral("/dev/ttyUSB0")) + arrow, box->width());
+}
+
+}  // namespace
+}  // namespace liftdesk::test
