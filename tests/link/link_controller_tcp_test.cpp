@@ -50,6 +50,25 @@ protected:
     LinkController link_;
 };
 
+// The status line names the converter by its address; the language text's {address} is filled in.
+TEST(LinkControllerTcpStatus, TheStatusLineSaysWhereItIsConnected) {
+    LoopbackListener listener;
+    ASSERT_TRUE(listener.ok());
+    ExtensionMode mode;
+    std::vector<std::string> statusTexts;
+    const TextLookup lookup = [](const std::string& key, int) {
+        return key == "IDD_STATUS_CONNECTED" ? std::string("Connected to {address}.") : key;
+    };
+    LinkController link(lookup, mode,
+                        LinkCallbacks{{}, {}, [&](const std::string& t) { statusTexts.push_back(t); }, [](int) {}, {}});
+    link.openAction(listener.name(), "");
+    ASSERT_TRUE(link.isOpen());
+    ASSERT_FALSE(statusTexts.empty());
+    EXPECT_EQ(statusTexts.back(), "Connected to 127.0.0.1:" + std::to_string(listener.port()) + ".");
+    link.closeAction();
+    EXPECT_EQ(statusTexts.back(), "IDD_STATUS3");
+}
+
 TEST_F(LinkControllerTcpTest, SetAndQueryMakeTheRoundTripWhateverTheSpeedBoxSays) {
     for (const char* speedText : {"", "0", "abc"}) {
         SCOPED_TRACE(speedText);
