@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "cli/liftctl_app.h"
-#include "cli/serial_transport.h"
+#include "cli/line_transport.h"
 #include "i18n/ini_file.h"
 #include "sim/sim_server.h"
 #include "sim/unit_model.h"
@@ -113,7 +113,7 @@ void BM_DumpFullUnit(benchmark::State& state) {
         env.err = &err;
         env.openTransport = [paceRequests](const std::string& device, long baud,
                                            std::string& error) -> std::unique_ptr<Transport> {
-            std::unique_ptr<Transport> line = SerialTransport::open(device, baud, error);
+            std::unique_ptr<Transport> line = openLineTransport(device, baud, error);
             if (line && paceRequests) return std::make_unique<PacedTransport>(std::move(line));
             return line;
         };

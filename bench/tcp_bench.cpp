@@ -126,16 +126,15 @@ BENCHMARK(BM_RoundTripBareLoopbackTcp)->UseRealTime();
 void BM_RoundTripTcpConnection(benchmark::State& state) {
     EchoListener listener;
     TcpConnection connection;
-    if (!connection.open("tcp://127.0.0.1:" + std::to_string(listener.port())))
-        return state.SkipWithError(connection.lastFailureText().c_str());
+    if (!connection.open("tcp://127.0.0.1:" + std::to_string(listener.port()))) return state.SkipWithError("connect");
     for (auto _ : state) {
-        if (connection.write(kRequest.data(), kRequest.size()) != kRequest.size()) return state.SkipWithError("write");
+        if (!connection.write(kRequest.data(), kRequest.size())) return state.SkipWithError("write");
         Frame back;
         std::size_t got = 0;
         while (got < back.size()) {
-            if (connection.waitReadable(5000) != TcpConnection::WaitResult::Readable) return state.SkipWithError("wait");
+            if (connection.waitReadable(5000) != Line::Wait::Readable) return state.SkipWithError("wait");
             got += connection.read(back.data() + got, back.size() - got);
-            if (connection.deviceGone()) return state.SkipWithError("gone");
+            if (connection.gone()) return state.SkipWithError("gone");
         }
     }
     connection.close();

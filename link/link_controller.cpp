@@ -26,7 +26,19 @@ void LinkController::notice(const char* key, int capacity) const {
 
 void LinkController::setStatus(LinkStatus status, int capacity) {
     status_ = status;
-    if (callbacks_.setStatusText) callbacks_.setStatusText(text(statusKey(status), capacity));
+    if (!callbacks_.setStatusText) return;
+    // A network converter is named by its address: "Connected to 192.168.1.20:4001."
+    const std::string endpoint = line_ && status == LinkStatus::Opened ? line_->endpoint() : std::string();
+    if (endpoint.empty()) {
+        callbacks_.setStatusText(text(statusKey(status), capacity));
+        return;
+    }
+    std::string connected = text("IDD_STATUS_CONNECTED", capacity);
+    if (connected.empty()) connected = text(statusKey(status), capacity);  // a language file without it
+    const std::string placeholder = "{address}";
+    if (const std::size_t at = connected.find(placeholder); at != std::string::npos)
+        connected.replace(at, placeholder.size(), endpoint);
+    callbacks_.setStatusText(connected);
 }
 
 void LinkController::pause(int ms) const {
@@ -37,12 +49,18 @@ void LinkController::pause(int ms) const {
 }
 
 bool LinkController::openLink(const std::string& name, long speed) {
-    if (!port_.open(name, speed)) return false;
-    worker_ = std::make_unique<ReceiveWorker>(port_, lookup_, mode_, countdown_, monitor_, callbacks_.postEffects,
+    line_ = makeLine(name);
+    const Result<Done> opened = line_->open(name, speed);
+    if (!opened) {
+        lastOpenError_ = opened.error();
+        return false;
+    }
+    worker_ = std::make_unique<ReceiveWorker>(*line_, lookup_, mode_, countdown_, monitor_, callbacks_.postEffects,
                                               callbacks_.countdownArmed);
     if (worker_->start()) return true;
     worker_.reset();
-    port_.close();
+    line_->close();
+    lastOpenError_ = Error{ErrorCode::Other, 0, name, {}, {}, "the receive thread could not start"};
     return false;
 }
 
@@ -50,7 +68,7 @@ void LinkController::closeLink() {
     // The worker ends before the port closes, so it never polls a closed (or reused) descriptor.
     if (worker_) worker_->stop();
     worker_.reset();
-    port_.close();
+    if (line_) line_->close();
 }
 
 void LinkController::openAction(const std::string& portName, const std::string& speedText) {
@@ -96,14 +114,14 @@ void LinkController::sendRequest(std::uint8_t code, std::uint8_t param,
 }
 
 std::size_t LinkController::writeOrReport(const std::uint8_t* data, std::size_t count) {
-    const std::size_t written = port_.write(data, count);
-    if (written != count) {
+    const bool whole = line_ && line_->write(data, count).ok();
+    if (!whole) {
         notice("IDD_MESSAGE30", kLongText);
         setStatus(LinkStatus::SendFailed, kLongText);
     } else if (status_ == LinkStatus::SendFailed) {
         setStatus(LinkStatus::Opened, kLongText);
     }
-    return written;
+    return whole ? count : 0;
 }
 
 std::size_t LinkController::sendGuard(const std::uint8_t* data, std::size_t count) {

@@ -11,7 +11,7 @@
 #include "link/link_status.h"
 #include "link/raw_monitor.h"
 #include "link/receive_worker.h"
-#include "link/link_port.h"
+#include "link/line.h"
 #include "protocol/extension_mode.h"
 #include "protocol/inactivity_countdown.h"
 #include "window/request_builder.h"
@@ -54,7 +54,8 @@ public:
 
     bool isOpen() const { return open_; }  // the port-open flag
     LinkStatus status() const { return status_; }
-    std::string lastOpenErrorText() const { return port_.lastOpenErrorText(); }
+    // Why the last Open failed (its code, the system's error and the facts); words are the window's.
+    const Error& lastOpenError() const { return lastOpenError_; }
 
     // Builds the request (link open = the port-open flag), shows the refusal notice, or passes the
     // frame through the send guard. `readFloorBox` is called only for codes 1 and 11.
@@ -75,7 +76,7 @@ public:
 
     RawMonitor& monitor() { return monitor_; }
     InactivityCountdown& countdown() { return countdown_; }  // the window timer ticks it every 100 ms while above 0
-    LinkPort& port() { return port_; }
+    Line* line() { return line_.get(); }  // the line of the last Open, open or not; null before it
     const ReceiveWorker* worker() const { return worker_.get(); }  // present while the link is open
 
 private:
@@ -93,7 +94,8 @@ private:
     TextLookup lookup_;
     ExtensionMode& mode_;
     LinkCallbacks callbacks_;
-    LinkPort port_;
+    std::unique_ptr<Line> line_;
+    Error lastOpenError_;
     RawMonitor monitor_;
     InactivityCountdown countdown_;
     RequestBuilder builder_;

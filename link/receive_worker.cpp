@@ -9,10 +9,10 @@
 
 namespace liftdesk {
 
-ReceiveWorker::ReceiveWorker(LinkPort& port, TextLookup lookup, ExtensionMode& mode,
+ReceiveWorker::ReceiveWorker(Line& line, TextLookup lookup, ExtensionMode& mode,
                              InactivityCountdown& countdown, RawMonitor& monitor, PostEffects postEffects,
                              std::function<void()> countdownArmed)
-    : port_(port),
+    : line_(line),
       countdown_(countdown),
       monitor_(monitor),
       postEffects_(std::move(postEffects)),
@@ -23,7 +23,7 @@ ReceiveWorker::ReceiveWorker(LinkPort& port, TextLookup lookup, ExtensionMode& m
 ReceiveWorker::~ReceiveWorker() { stop(); }
 
 bool ReceiveWorker::start() {
-    if (thread_.joinable() || !port_.isOpen()) return false;
+    if (thread_.joinable() || !line_.isOpen()) return false;
     stopEvent_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stopEvent_ < 0) return false;
     try {
@@ -47,7 +47,7 @@ void ReceiveWorker::stop() {
 }
 
 void ReceiveWorker::run() {
-    pollfd waits[2] = {{port_.nativeHandle(), POLLIN, 0}, {stopEvent_, POLLIN, 0}};
+    pollfd waits[2] = {{line_.waitHandle(), POLLIN, 0}, {stopEvent_, POLLIN, 0}};
     for (;;) {
         // No time-out: an idle line costs no wake-ups. The inactivity rule still holds because the
         // poll tick below runs first in the wake that the next bytes cause.
@@ -61,7 +61,7 @@ void ReceiveWorker::run() {
 
         assembler_.pollTick();
         std::uint8_t chunk[kReadChunk];
-        const std::size_t count = port_.read(chunk, sizeof chunk);
+        const std::size_t count = line_.read(chunk, sizeof chunk);
         if (count > 0) {
             monitor_.append(chunk, count);
             if (countdown_.rearm() && countdownArmed_) countdownArmed_();
@@ -72,9 +72,9 @@ void ReceiveWorker::run() {
 
         // A hang-up may still leave bytes queued: those are read first, one wake at a time.
         const bool hungUp = (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-        if (port_.deviceGone() || (hungUp && count == 0)) {
+        if (line_.gone() || (hungUp && count == 0)) {
             lost_ = true;
-            if (postEffects_) postEffects_(WindowEffects{WindowEffect::linkLost(port_.devicePath() + " went away")});
+            if (postEffects_) postEffects_(WindowEffects{WindowEffect::linkLost(line_.name() + " went away")});
             break;  // a gone device would wake poll at once, forever
         }
     }

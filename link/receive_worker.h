@@ -1,5 +1,5 @@
 #pragma once
-// The thread that lives while the link is open: it sleeps on the port and a stop event together,
+// The thread that lives while the link is open: it sleeps on the line and a stop event together,
 // and on each wake reads what arrived, logs it and feeds the frame assembler. It never waits for
 // the window's thread; effects leave through `postEffects`, in frame order.
 
@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "link/raw_monitor.h"
-#include "link/link_port.h"
+#include "link/line.h"
 #include "protocol/extension_mode.h"
 #include "window/frame_assembler.h"
 #include "protocol/inactivity_countdown.h"
@@ -29,7 +29,7 @@ public:
     // not block; when the device goes away it gets a last batch holding one LinkLost effect.
     // `countdownArmed` runs on the worker thread when a read rearms a countdown that had run out,
     // so that whoever ticks it (and stops ticking at 0) starts again; it must not block.
-    ReceiveWorker(LinkPort& port, TextLookup lookup, ExtensionMode& mode, InactivityCountdown& countdown,
+    ReceiveWorker(Line& line, TextLookup lookup, ExtensionMode& mode, InactivityCountdown& countdown,
                   RawMonitor& monitor, PostEffects postEffects, std::function<void()> countdownArmed = {});
     ~ReceiveWorker();  // stops
     ReceiveWorker(const ReceiveWorker&) = delete;
@@ -48,7 +48,7 @@ public:
 private:
     void run();
 
-    LinkPort& port_;
+    Line& line_;
     InactivityCountdown& countdown_;
     RawMonitor& monitor_;
     PostEffects postEffects_;

@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
 namespace liftdesk {
 
@@ -34,16 +33,16 @@ bool isReservedInvalidName(const std::string& host) {
     return h.size() > n && strcasecmp(h.c_str() + h.size() - n, kTld) == 0;
 }
 
-TcpConnection::Failure classifyConnectErrno(int e) {
+ErrorCode classifyConnectErrno(int e) {
     switch (e) {
-    case ECONNREFUSED: return TcpConnection::Failure::Refused;
+    case ECONNREFUSED: return ErrorCode::ConnectionRefused;
     case ENETUNREACH:
     case EHOSTUNREACH:
     case ENETDOWN:
     case EHOSTDOWN:
-    case EADDRNOTAVAIL: return TcpConnection::Failure::Unreachable;
-    case ETIMEDOUT: return TcpConnection::Failure::TimedOut;
-    default: return TcpConnection::Failure::Other;
+    case EADDRNOTAVAIL: return ErrorCode::Unreachable;
+    case ETIMEDOUT: return ErrorCode::TimedOut;
+    default: return ErrorCode::Other;
     }
 }
 
@@ -54,11 +53,8 @@ std::string secondsText(int ms) {
 
 TcpConnection::~TcpConnection() { close(); }
 
-bool TcpConnection::fail(Failure failure, int savedErrno, const std::string& text) {
-    failure_ = failure;
-    failureErrno_ = savedErrno;
-    failureText_ = text;
-    return false;
+Error TcpConnection::fail(ErrorCode code, int savedErrno, std::string detail) const {
+    return Error{code, savedErrno, name_, {}, {}, std::move(detail)};
 }
 
 // A connected descriptor, or -1 with the reason in savedErrno (ETIMEDOUT when the time ran out).
@@ -96,23 +92,18 @@ int TcpConnection::connectTo(const void* address, unsigned length, int& savedErr
     return fd;
 }
 
-bool TcpConnection::open(const std::string& name) {
+Result<Done> TcpConnection::open(const std::string& name, long /*speed: the converter sets the line*/) {
     close();
     name_ = name;
     endpoint_.clear();
     gone_ = false;
-    failure_ = Failure::None;
-    failureErrno_ = 0;
-    failureText_.clear();
 
     TcpAddress address;
     std::string reason;
-    if (!parseTcpPortName(name, address, reason)) return fail(Failure::BadName, EINVAL, reason);
+    if (!parseTcpPortName(name, address, reason)) return fail(ErrorCode::BadAddress, EINVAL, reason);
     endpoint_ = tcpEndpointText(address);
 
-    const std::string unknown = "The host name \"" + address.host + "\" is not known";
-    const std::string check = ": check the name or give the converter's address.";
-    if (isReservedInvalidName(address.host)) return fail(Failure::NameNotFound, 0, unknown + check);
+    if (isReservedInvalidName(address.host)) return fail(ErrorCode::NameNotFound, 0, {});
 
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -122,7 +113,7 @@ bool TcpConnection::open(const std::string& name) {
     const int lookup = ::getaddrinfo(address.host.c_str(), std::to_string(address.port).c_str(), &hints, &found);
     if (lookup != 0) {
         const int e = lookup == EAI_SYSTEM ? errno : 0;
-        return fail(Failure::NameNotFound, e, unknown + " (" + ::gai_strerror(lookup) + ")" + check);
+        return fail(ErrorCode::NameNotFound, e, ::gai_strerror(lookup));
     }
 
     // Each address in the order the resolver gives; the last one's reason is reported.
@@ -132,26 +123,10 @@ bool TcpConnection::open(const std::string& name) {
     ::freeaddrinfo(found);
     if (fd >= 0) {
         fd_ = fd;
-        return true;
+        return Done{};
     }
-
-    const Failure failure = classifyConnectErrno(lastErrno);
-    switch (failure) {
-    case Failure::Refused:
-        return fail(failure, lastErrno,
-                    endpoint_ + " refused the connection: check the port number, and that the converter is in TCP "
-                                "server mode and serves no other program.");
-    case Failure::Unreachable:
-        return fail(failure, lastErrno,
-                    endpoint_ + " cannot be reached (" + std::strerror(lastErrno) +
-                        "): check the address and the network connection.");
-    case Failure::TimedOut:
-        return fail(failure, lastErrno,
-                    endpoint_ + " did not answer within " + secondsText(connectTimeoutMs_) +
-                        ": check the address, and that the converter is switched on and on this network.");
-    default:
-        return fail(failure, lastErrno, "Cannot connect to " + endpoint_ + ": " + std::strerror(lastErrno) + ".");
-    }
+    const ErrorCode code = classifyConnectErrno(lastErrno);
+    return fail(code, lastErrno, code == ErrorCode::TimedOut ? secondsText(connectTimeoutMs_) : std::string());
 }
 
 void TcpConnection::close() {
@@ -160,11 +135,17 @@ void TcpConnection::close() {
     if (fd >= 0) ::close(fd);
 }
 
-std::size_t TcpConnection::write(const std::uint8_t* data, std::size_t count) {
+Result<Done> TcpConnection::write(const std::uint8_t* data, std::size_t count) {
     std::lock_guard<std::mutex> lock(writeMutex_);
     const int fd = fd_.load();
+    const auto goneNow = [&](int e) {
+        gone_ = true;
+        return fail(ErrorCode::LineGone, e, {});
+    };
+    const auto timedOut = [&] { return fail(ErrorCode::WriteTimedOut, 0, {}); };
+    if (fd < 0) return fail(ErrorCode::LineGone, EBADF, {});
     // A peer that has closed may still take bytes (its side is only half closed), but nobody reads them.
-    if (fd < 0 || count == 0 || gone_.load()) return 0;
+    if (gone_.load()) return fail(ErrorCode::LineGone, 0, {});
 
     const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
     std::size_t moved = 0;
@@ -176,22 +157,16 @@ std::size_t TcpConnection::write(const std::uint8_t* data, std::size_t count) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            gone_ = true;
-            return 0;
-        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return goneNow(errno);
         const int left = msLeft(deadline);
-        if (left <= 0) return 0;  // time-out: what the connection took stays with it
+        if (left <= 0) return timedOut();  // time-out: what the connection took stays with it
         pollfd p{fd, POLLOUT, 0};
         const int ready = ::poll(&p, 1, left);
         if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0) return 0;
-        if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
-            gone_ = true;
-            return 0;
-        }
+        if (ready == 0) return timedOut();
+        if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return goneNow(ready < 0 ? errno : EPIPE);
     }
-    return moved;
+    return Done{};
 }
 
 std::size_t TcpConnection::read(std::uint8_t* buffer, std::size_t capacity) {
@@ -202,16 +177,6 @@ std::size_t TcpConnection::read(std::uint8_t* buffer, std::size_t capacity) {
     // 0 is the peer's orderly close; any other error on a connection ends it too (reset, time-out).
     if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) gone_ = true;
     return 0;
-}
-
-TcpConnection::WaitResult TcpConnection::waitReadable(int waitMs) {
-    const int fd = fd_.load();
-    if (fd < 0 || gone_.load()) return WaitResult::Gone;
-    pollfd p{fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, waitMs);
-    if (ready < 0) return errno == EINTR ? WaitResult::Interrupted : WaitResult::Gone;
-    // A close or a reset wakes the wait too: the read that follows finds out which it was.
-    return ready == 0 ? WaitResult::TimedOut : WaitResult::Readable;
 }
 
 }  // namespace liftdesk

@@ -1,12 +1,9 @@
 // The main window's button actions: link bar, port rows, settings groups and the monitor.
 #include <QComboBox>
 
-#include <iostream>
-
 #include "protocol/frames.h"
 #include "window/port_rows.h"
 #include "ui/button_action.h"
-#include "link/device_diagnosis.h"
 #include "ui/main_dlg.h"
 #include "ui/open_failure_text.h"
 #include "ui/port_names.h"
@@ -65,21 +62,14 @@ void CMainDlg::deleteAll() {
 
 void CMainDlg::showOpenFailure() {
     // The status line says that Open failed; a notice, and the status line's tooltip, say why in
-    // the window's language; standard error keeps the link's own sentence for logs.
+    // the window's language.
     QWidget* status = control(1018);
     if (link_->status() != LinkStatus::OpenFailed) {
         status->setToolTip(QString());
         return;
     }
-    OpenFailureFacts facts;
-    // A network converter's failure has no serial facts; its reason is the link's own sentence.
-    facts.error = link_->port().isNetwork() ? CSerialLink::OpenError::Other : link_->port().serial().lastOpenError();
-    facts.device = link_->port().devicePath();
-    if (facts.error == CSerialLink::OpenError::PermissionDenied) facts.group = deviceGroup(facts.device);
-    if (facts.error == CSerialLink::OpenError::InUse) facts.holder = deviceHolder(facts.device);
-    const std::string reason = openFailureText(facts, catalog_.textLookup());
+    const std::string reason = openFailureText(link_->lastOpenError(), catalog_.textLookup());
     status->setToolTip(QString::fromStdString(reason));
-    std::cerr << "liftdesk: " << link_->lastOpenErrorText() << std::endl;
     showNotice(reason);
 }
 

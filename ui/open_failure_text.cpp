@@ -1,39 +1,49 @@
 #include "ui/open_failure_text.h"
 
+#include "link/port_name.h"
+
 namespace liftdesk {
 
 namespace {
-using OpenError = CSerialLink::OpenError;
-
 void fill(std::string& text, const std::string& placeholder, const std::string& value) {
     for (std::size_t at = text.find(placeholder); at != std::string::npos;
          at = text.find(placeholder, at + value.size()))
         text.replace(at, placeholder.size(), value);
 }
 
-const char* keyFor(const OpenFailureFacts& facts) {
-    switch (facts.error) {
-    case OpenError::None: return nullptr;
-    case OpenError::NoSuchDevice: return "IDD_OPENFAIL_NODEVICE";
-    case OpenError::PermissionDenied:
-        return facts.group.empty() ? "IDD_OPENFAIL_PERMISSION_NOGROUP" : "IDD_OPENFAIL_PERMISSION";
-    case OpenError::InUse: return facts.holder.empty() ? "IDD_OPENFAIL_INUSE_UNKNOWN" : "IDD_OPENFAIL_INUSE";
-    case OpenError::BadSpeed: return "IDD_OPENFAIL_SPEED";
-    case OpenError::NotSerial: return "IDD_OPENFAIL_NOTSERIAL";
-    case OpenError::OwnTerminal: return "IDD_OPENFAIL_OWNTERMINAL";
-    case OpenError::Other: break;
+const char* keyFor(const Error& error) {
+    switch (error.code) {
+    case ErrorCode::NoSuchDevice: return "IDD_OPENFAIL_NODEVICE";
+    case ErrorCode::PermissionDenied:
+        return error.group.empty() ? "IDD_OPENFAIL_PERMISSION_NOGROUP" : "IDD_OPENFAIL_PERMISSION";
+    case ErrorCode::InUse: return error.holder.empty() ? "IDD_OPENFAIL_INUSE_UNKNOWN" : "IDD_OPENFAIL_INUSE";
+    case ErrorCode::BadSpeed: return "IDD_OPENFAIL_SPEED";
+    case ErrorCode::NotSerial: return "IDD_OPENFAIL_NOTSERIAL";
+    case ErrorCode::OwnTerminal: return "IDD_OPENFAIL_OWNTERMINAL";
+    case ErrorCode::BadAddress: return "IDD_OPENFAIL_BADADDRESS";
+    case ErrorCode::NameNotFound: return "IDD_OPENFAIL_NONAME";
+    case ErrorCode::ConnectionRefused: return "IDD_OPENFAIL_REFUSED";
+    case ErrorCode::Unreachable: return "IDD_OPENFAIL_UNREACHABLE";
+    case ErrorCode::TimedOut: return "IDD_OPENFAIL_TIMEOUT";
+    default: break;
     }
     return "IDD_OPENFAIL_OTHER";
 }
 }  // namespace
 
-std::string openFailureText(const OpenFailureFacts& facts, const TextLookup& lookup) {
-    const char* key = keyFor(facts);
-    if (!key || !lookup) return {};
-    std::string text = lookup(key, kLongText);
-    fill(text, "{device}", facts.device);
-    fill(text, "{group}", facts.group);
-    fill(text, "{holder}", facts.holder);
+std::string networkAddressText(const std::string& name) {
+    TcpAddress address;
+    std::string ignored;
+    return parseTcpPortName(name, address, ignored) ? tcpEndpointText(address) : name;
+}
+
+std::string openFailureText(const Error& error, const TextLookup& lookup) {
+    if (!lookup) return {};
+    std::string text = lookup(keyFor(error), kLongText);
+    fill(text, "{device}", error.subject);
+    fill(text, "{group}", error.group);
+    fill(text, "{holder}", error.holder);
+    fill(text, "{address}", networkAddressText(error.subject));
     return text;
 }
 

@@ -53,12 +53,12 @@ protected:
 
     void openLink() {
         click(1005);
-        ASSERT_TRUE(link().isOpen()) << link().lastOpenErrorText();
+        ASSERT_TRUE(link().isOpen()) << "cannot open " << link().lastOpenError().subject;
     }
     // Bytes the unit sent that the worker has not read yet.
     int queuedForWindow() const {
         int queued = 0;
-        return ::ioctl(link().port().nativeHandle(), FIONREAD, &queued) == 0 ? queued : -1;
+        return ::ioctl(link().line()->waitHandle(), FIONREAD, &queued) == 0 ? queued : -1;
     }
     // The floor goes to the unit and comes back: the whole way works, both directions.
     void setThenQueryFloor(int port, const std::string& floor) {
@@ -134,7 +134,7 @@ TEST_F(WindowFault, ALineThatTakesNoByteGivesUpTheRequestAndTheWindowGoesOn) {
 
     // Output suspended: the line takes no byte, like a peer that stopped reading with every buffer
     // on the way full. The click returns once the write gives up, and says so.
-    ASSERT_EQ(::tcflow(link().port().nativeHandle(), TCOOFF), 0);
+    ASSERT_EQ(::tcflow(link().line()->waitHandle(), TCOOFF), 0);
     set(portRow(3).floorBox, "");
     click(portRow(3).query);
     EXPECT_TRUE(link().isOpen());
@@ -143,7 +143,7 @@ TEST_F(WindowFault, ALineThatTakesNoByteGivesUpTheRequestAndTheWindowGoesOn) {
     EXPECT_FALSE(presenter.notices.back().empty());
     EXPECT_EQ(text(1018), app->catalog()->lookup("IDD_STATUS4", 999));
 
-    ASSERT_EQ(::tcflow(link().port().nativeHandle(), TCOON), 0);
+    ASSERT_EQ(::tcflow(link().line()->waitHandle(), TCOON), 0);
     setThenQueryFloor(3, "4567");
     click(1006);
     EXPECT_FALSE(link().isOpen());
@@ -160,7 +160,7 @@ TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
     const std::size_t resident = residentBytes();
     for (int i = 0; i < 1000; ++i) {
         click(1005);
-        ASSERT_TRUE(link().isOpen()) << "cycle " << i << ": " << link().lastOpenErrorText();
+        ASSERT_TRUE(link().isOpen()) << "cycle " << i << ": " << "cannot open " << link().lastOpenError().subject;
         click(1006);
         ASSERT_FALSE(link().isOpen()) << "cycle " << i;
         if (i % 100 == 0) QCoreApplication::processEvents();

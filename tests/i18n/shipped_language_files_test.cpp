@@ -38,7 +38,8 @@ std::vector<std::string> requiredKeys() {
     // Why Open failed, accessible names and the window menu's about item.
     for (const char* key : {"IDD_OPENFAIL_NODEVICE", "IDD_OPENFAIL_PERMISSION", "IDD_OPENFAIL_PERMISSION_NOGROUP",
                             "IDD_OPENFAIL_INUSE", "IDD_OPENFAIL_INUSE_UNKNOWN", "IDD_OPENFAIL_SPEED",
-                            "IDD_OPENFAIL_NOTSERIAL", "IDD_OPENFAIL_OWNTERMINAL", "IDD_OPENFAIL_OTHER", "IDD_ACC_RESULT", "IDD_ACC_CHOICE",
+                            "IDD_OPENFAIL_NOTSERIAL", "IDD_OPENFAIL_OWNTERMINAL", "IDD_OPENFAIL_OTHER", "IDD_OPENFAIL_BADADDRESS", "IDD_OPENFAIL_NONAME",
+                            "IDD_OPENFAIL_REFUSED", "IDD_OPENFAIL_UNREACHABLE", "IDD_OPENFAIL_TIMEOUT", "IDD_STATUS_CONNECTED", "IDD_ACC_RESULT", "IDD_ACC_CHOICE",
                             "IDD_ACC_SECONDS", "IDD_ACC_CARD_PERMISSION", "IDD_ACC_UNLOCK_TIME1", "IDD_ACC_TEXT_LOG",
                             "IDD_ACC_SEND_TEXT", "IDD_ACC_HEX_LOG", "IDD_MENU_ABOUT"})
         keys.push_back(key);

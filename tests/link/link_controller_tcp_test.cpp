@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "effect_sink.h"
+#include "cli/line_error_text.h"
 #include "link/link_controller.h"
 #include "loopback_listener.h"
 #include "window/port_rows.h"
@@ -37,7 +38,7 @@ protected:
     // The speed box means nothing to a converter: even one that names no speed opens.
     void open(const std::string& speedText = "") {
         link_.openAction(listener_.name(), speedText);
-        ASSERT_TRUE(link_.isOpen()) << link_.lastOpenErrorText();
+        ASSERT_TRUE(link_.isOpen()) << lineErrorText(link_.lastOpenError());
         ASSERT_TRUE(listener_.accept());
     }
 
@@ -49,13 +50,32 @@ protected:
     LinkController link_;
 };
 
+// The status line names the converter by its address; the language text's {address} is filled in.
+TEST(LinkControllerTcpStatus, TheStatusLineSaysWhereItIsConnected) {
+    LoopbackListener listener;
+    ASSERT_TRUE(listener.ok());
+    ExtensionMode mode;
+    std::vector<std::string> statusTexts;
+    const TextLookup lookup = [](const std::string& key, int) {
+        return key == "IDD_STATUS_CONNECTED" ? std::string("Connected to {address}.") : key;
+    };
+    LinkController link(lookup, mode,
+                        LinkCallbacks{{}, {}, [&](const std::string& t) { statusTexts.push_back(t); }, [](int) {}, {}});
+    link.openAction(listener.name(), "");
+    ASSERT_TRUE(link.isOpen());
+    ASSERT_FALSE(statusTexts.empty());
+    EXPECT_EQ(statusTexts.back(), "Connected to 127.0.0.1:" + std::to_string(listener.port()) + ".");
+    link.closeAction();
+    EXPECT_EQ(statusTexts.back(), "IDD_STATUS3");
+}
+
 TEST_F(LinkControllerTcpTest, SetAndQueryMakeTheRoundTripWhateverTheSpeedBoxSays) {
     for (const char* speedText : {"", "0", "abc"}) {
         SCOPED_TRACE(speedText);
         const std::size_t before = sink_.effects().size();
         open(speedText);
         EXPECT_EQ(link_.status(), LinkStatus::Opened);
-        EXPECT_TRUE(link_.port().isNetwork());
+        EXPECT_FALSE(link_.line()->endpoint().empty());
 
         link_.sendRequest(CMD_FLOOR_SET, 3, [](int port) { return port == 3 ? std::string("123") : std::string(); });
         EXPECT_EQ(listener_.receive(8), (Bytes{0x82, 0x01, 0x03, 0xBF, 0xFF, 0xF1, 0x23, 0xDA}));
@@ -118,11 +138,11 @@ TEST_F(LinkControllerTcpTest, AConnectionRefusedIsAFailedOpenWithItsReason) {
     EXPECT_FALSE(link_.isOpen());
     EXPECT_EQ(link_.worker(), nullptr);
     EXPECT_EQ(link_.status(), LinkStatus::OpenFailed);
-    EXPECT_NE(link_.lastOpenErrorText().find("refused the connection"), std::string::npos) << link_.lastOpenErrorText();
+    EXPECT_NE(lineErrorText(link_.lastOpenError()).find("refused the connection"), std::string::npos) << lineErrorText(link_.lastOpenError());
 
     link_.openAction("tcp://127.0.0.1", "9600");
     EXPECT_FALSE(link_.isOpen());
-    EXPECT_NE(link_.lastOpenErrorText().find("the port is missing"), std::string::npos) << link_.lastOpenErrorText();
+    EXPECT_NE(lineErrorText(link_.lastOpenError()).find("the port is missing"), std::string::npos) << lineErrorText(link_.lastOpenError());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effect_sink.h"
+#include "cli/line_error_text.h"
 #include "link/link_controller.h"
 #include "process_census.h"
 #include "window/port_rows.h"
@@ -37,7 +38,7 @@ protected:
 
     void open() {
         link_.openAction(pty_.path(), "9600");
-        ASSERT_TRUE(link_.isOpen()) << link_.lastOpenErrorText();
+        ASSERT_TRUE(link_.isOpen()) << lineErrorText(link_.lastOpenError());
     }
 
     // Waits until the worker has logged `count` bytes in all since the monitor was last cleared.
@@ -70,7 +71,7 @@ TEST_F(LinkControllerTest, OpenShowsTheStatusAndAnOpenLinkIgnoresOpen) {
 
     link_.openAction(pty_.path(), "19200");
     EXPECT_EQ(link_.worker(), worker);
-    EXPECT_EQ(link_.port().speed(), 9600);
+    EXPECT_EQ(link_.line()->speed(), 9600);
     EXPECT_EQ(statusTexts_.size(), 1u);
     EXPECT_EQ(pauses_, (std::vector<int>{100, 100, 3}));
 }
@@ -82,7 +83,7 @@ TEST_F(LinkControllerTest, AFailedOpenShowsStatus2AndOpenRetries) {
     EXPECT_EQ(link_.status(), LinkStatus::OpenFailed);
     EXPECT_EQ(statusTexts_, std::vector<std::string>{"IDD_STATUS2@999"});
     EXPECT_EQ(pauses_, std::vector<int>{100});
-    EXPECT_NE(link_.lastOpenErrorText().find("/dev/liftdesk-nope"), std::string::npos);
+    EXPECT_NE(lineErrorText(link_.lastOpenError()).find("/dev/liftdesk-nope"), std::string::npos);
 
     open();
     EXPECT_EQ(link_.status(), LinkStatus::Opened);
@@ -100,7 +101,7 @@ TEST_F(LinkControllerTest, TakesTheSpeedFromTheLeadingIntegerOfTheBox) {
     for (const auto& c : cases) {
         link_.openAction(pty_.path(), c.box);
         EXPECT_EQ(link_.isOpen(), c.speed != 0) << c.box;
-        EXPECT_EQ(link_.port().speed(), c.speed) << c.box;
+        EXPECT_EQ(link_.line()->speed(), c.speed) << c.box;
         link_.closeAction();
     }
 }
@@ -113,7 +114,7 @@ TEST_F(LinkControllerTest, UsesTheWholePortName) {
     const std::string alias = std::string(dir) + "/ttyUSB-long-name";
     ASSERT_EQ(symlink(pty_.path().c_str(), alias.c_str()), 0);
     link_.openAction(alias, "9600");
-    EXPECT_TRUE(link_.isOpen()) << link_.lastOpenErrorText();
+    EXPECT_TRUE(link_.isOpen()) << lineErrorText(link_.lastOpenError());
     link_.closeAction();
     unlink(alias.c_str());
     rmdir(dir);
@@ -174,14 +175,14 @@ TEST_F(LinkControllerTest, RefusalsShowTheirNoticeAndSendNothing) {
 // the next request that goes through puts the status back to open.
 TEST_F(LinkControllerTest, ARequestTheLineDoesNotTakeIsReported) {
     open();
-    ASSERT_EQ(::tcflow(link_.port().nativeHandle(), TCOOFF), 0);
+    ASSERT_EQ(::tcflow(link_.line()->waitHandle(), TCOOFF), 0);
     link_.sendRequest(CMD_FLOOR_QUERY, 12);
     EXPECT_EQ(notices_, std::vector<std::string>{"IDD_MESSAGE30@999"});
     EXPECT_EQ(link_.status(), LinkStatus::SendFailed);
     EXPECT_EQ(statusTexts_.back(), "IDD_STATUS4@999");
     EXPECT_TRUE(link_.isOpen());
 
-    ASSERT_EQ(::tcflow(link_.port().nativeHandle(), TCOON), 0);
+    ASSERT_EQ(::tcflow(link_.line()->waitHandle(), TCOON), 0);
     const std::size_t statusCount = statusTexts_.size();
     link_.sendRequest(CMD_FLOOR_QUERY, 12);
     EXPECT_EQ(pty_.receive(8), bytesOf(RequestFrame::create(CMD_FLOOR_QUERY, 0x12).bytes));
@@ -305,7 +306,7 @@ TEST_F(LinkControllerTest, APeerHangingUpClosesTheLinkAsCloseWould) {
     // The device is back (here: a new one): Open works again.
     PtyPair back;
     link_.openAction(back.path(), "9600");
-    EXPECT_TRUE(link_.isOpen()) << link_.lastOpenErrorText();
+    EXPECT_TRUE(link_.isOpen()) << lineErrorText(link_.lastOpenError());
 }
 
 // A LinkLost still queued when the user closed and opened another device must leave that link be.
@@ -330,7 +331,7 @@ TEST_F(LinkControllerTest, AThousandOpenCloseCyclesLeaveNothingBehind) {
     const std::size_t threads = test::threads();
     for (int i = 0; i < 1000; ++i) {
         link_.openAction(pty_.path(), "9600");
-        ASSERT_TRUE(link_.isOpen()) << "cycle " << i << ": " << link_.lastOpenErrorText();
+        ASSERT_TRUE(link_.isOpen()) << "cycle " << i << ": " << lineErrorText(link_.lastOpenError());
         link_.closeAction();
     }
     EXPECT_EQ(test::openDescriptors(), descriptors);

@@ -29,19 +29,23 @@ Bytes bytesOf(const std::string& hex) {
 // A client of the unit: sends requests, reads what comes back, waiting five seconds at most.
 class Client {
 public:
-    explicit Client(const std::string& name) { ok_ = connection_.open(name); }
+    explicit Client(const std::string& name) {
+        const Result<Done> opened = connection_.open(name);
+        ok_ = opened.ok();
+        if (!ok_) failure_ = "cannot connect to " + name + " (" + std::to_string(static_cast<int>(opened.error().code)) + ")";
+    }
     bool ok() const { return ok_; }
-    std::string failure() const { return connection_.lastFailureText(); }
+    std::string failure() const { return failure_; }
     bool send(const std::string& hex) {
         const Bytes b = bytesOf(hex);
-        return connection_.write(b.data(), b.size()) == b.size();
+        return connection_.write(b.data(), b.size()).ok();
     }
     Bytes read(std::size_t count) {
         Bytes got;
-        while (got.size() < count && connection_.waitReadable(5000) == TcpConnection::WaitResult::Readable) {
+        while (got.size() < count && connection_.waitReadable(5000) == Line::Wait::Readable) {
             std::uint8_t chunk[64];
             const std::size_t n = connection_.read(chunk, std::min(sizeof chunk, count - got.size()));
-            if (n == 0 && connection_.deviceGone()) break;
+            if (n == 0 && connection_.gone()) break;
             got.insert(got.end(), chunk, chunk + n);
         }
         return got;
@@ -49,13 +53,14 @@ public:
     // The unit closed the connection (seen within five seconds).
     bool closedByUnit() {
         read(1);
-        return connection_.deviceGone();
+        return connection_.gone();
     }
     void close() { connection_.close(); }
 
 private:
     TcpConnection connection_;
     bool ok_ = false;
+    std::string failure_;
 };
 
 struct ServedOnTcp {

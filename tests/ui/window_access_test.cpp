@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(ShippedLanguages, WindowAccess, ::testing::Values("Engl
 // --- Open failures ---------------------------------------------------------------------------
 
 struct FailureRow {
-    CSerialLink::OpenError error;
+    ErrorCode error;
     const char* group;
     const char* holder;
     const char* expected;  // from the lookup below
@@ -123,11 +123,16 @@ TEST(OpenFailureText, TellsEachFactWithItsOwnText) {
             {"IDD_OPENFAIL_SPEED", "speed {device}"},
             {"IDD_OPENFAIL_NOTSERIAL", "not serial {device}"},
             {"IDD_OPENFAIL_OWNTERMINAL", "own terminal {device}"},
-            {"IDD_OPENFAIL_OTHER", "other {device}"}};
+            {"IDD_OPENFAIL_OTHER", "other {device}"},
+            {"IDD_OPENFAIL_BADADDRESS", "bad {device}"},
+            {"IDD_OPENFAIL_NONAME", "no name {device}"},
+            {"IDD_OPENFAIL_REFUSED", "refused {address}"},
+            {"IDD_OPENFAIL_UNREACHABLE", "unreachable {address}"},
+            {"IDD_OPENFAIL_TIMEOUT", "silent {address}"}};
         const auto found = texts.find(key);
         return found == texts.end() ? std::string() : found->second;
     };
-    using E = CSerialLink::OpenError;
+    using E = ErrorCode;
     const FailureRow rows[] = {
         {E::NoSuchDevice, "", "", "none /dev/x"},
         {E::PermissionDenied, "dialout", "", "join dialout for /dev/x, dialout"},
@@ -138,13 +143,39 @@ TEST(OpenFailureText, TellsEachFactWithItsOwnText) {
         {E::NotSerial, "", "", "not serial /dev/x"},
         {E::OwnTerminal, "", "", "own terminal /dev/x"},
         {E::Other, "", "", "other /dev/x"},
-        {E::None, "", "", ""},
     };
     for (const FailureRow& row : rows) {
-        const OpenFailureFacts facts{row.error, "/dev/x", row.group, row.holder};
-        EXPECT_EQ(openFailureText(facts, lookup), row.expected) << static_cast<int>(row.error);
+        const Error error{row.error, 0, "/dev/x", row.group, row.holder, {}};
+        EXPECT_EQ(openFailureText(error, lookup), row.expected) << static_cast<int>(row.error);
     }
-    EXPECT_EQ(openFailureText({E::NoSuchDevice, "/dev/x", "", ""}, TextLookup()), "");
+    EXPECT_EQ(openFailureText(Error{E::NoSuchDevice, 0, "/dev/x", "", "", ""}, TextLookup()), "");
+}
+
+// A network converter is named by its address; a name that is no address is shown as typed.
+TEST(OpenFailureText, NamesANetworkConverterByItsAddress) {
+    const TextLookup lookup = [](const std::string& key, int) {
+        static const std::map<std::string, std::string> texts = {{"IDD_OPENFAIL_BADADDRESS", "bad {device}"},
+                                                                 {"IDD_OPENFAIL_NONAME", "no name {device}"},
+                                                                 {"IDD_OPENFAIL_REFUSED", "refused {address}"},
+                                                                 {"IDD_OPENFAIL_UNREACHABLE", "unreachable {address}"},
+                                                                 {"IDD_OPENFAIL_TIMEOUT", "silent {address}"}};
+        const auto found = texts.find(key);
+        return found == texts.end() ? std::string() : found->second;
+    };
+    using E = ErrorCode;
+    const struct {
+        E code;
+        const char* name;
+        const char* expected;
+    } rows[] = {
+        {E::BadAddress, "tcp://converter", "bad tcp://converter"},
+        {E::NameNotFound, "tcp://unit.invalid:4001", "no name tcp://unit.invalid:4001"},
+        {E::ConnectionRefused, "tcp://192.168.1.20:4001", "refused 192.168.1.20:4001"},
+        {E::Unreachable, "tcp://[fe80::1]:4001", "unreachable [fe80::1]:4001"},
+        {E::TimedOut, "TCP://10.0.0.9:23", "silent 10.0.0.9:23"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(openFailureText(Error{row.code, 0, row.name, {}, {}, {}}, lookup), row.expected) << row.name;
 }
 
 // --- Ports -------------------------------------------------------------------------------------

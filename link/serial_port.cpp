@@ -1,4 +1,4 @@
-#include "link/serial_link.h"
+#include "link/serial_port.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,17 +20,17 @@ namespace liftdesk {
 namespace {
 bool isGoneErrno(int e) { return e == EIO || e == ENXIO || e == ENODEV; }
 
-CSerialLink::OpenError classifyOpenErrno(int e) {
+ErrorCode classifyOpenErrno(int e) {
     switch (e) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
-    case ENOTDIR: return CSerialLink::OpenError::NoSuchDevice;
+    case ENOTDIR: return ErrorCode::NoSuchDevice;
     case EACCES:
-    case EPERM: return CSerialLink::OpenError::PermissionDenied;
-    case EBUSY: return CSerialLink::OpenError::InUse;
-    case ENOTTY: return CSerialLink::OpenError::NotSerial;
-    default: return CSerialLink::OpenError::Other;
+    case EPERM: return ErrorCode::PermissionDenied;
+    case EBUSY: return ErrorCode::InUse;
+    case ENOTTY: return ErrorCode::NotSerial;
+    default: return ErrorCode::Other;
     }
 }
 
@@ -47,59 +47,34 @@ void makeRaw8N1(termios& tio) {
     tio.c_cc[VTIME] = 0;
 }
 
-std::string openErrorText(CSerialLink::OpenError error, const std::string& path, long speed, int savedErrno) {
-    using E = CSerialLink::OpenError;
-    switch (error) {
-    case E::None: return {};
-    case E::NoSuchDevice:
-        return "There is no device " + path + ": check the port name and that the adapter is plugged in.";
-    case E::PermissionDenied: {
-        const std::string group = deviceGroup(path);
-        if (group.empty()) return "No permission to open " + path + ".";
-        return "No permission to open " + path + ": join the group \"" + group + "\" (sudo usermod -aG " + group +
-               " $USER), then log out and in again for it to take effect.";
-    }
-    case E::InUse: {
-        const std::string holder = deviceHolder(path);
-        return path + " is in use by another program" + (holder.empty() ? "." : ": " + holder + ".");
-    }
-    case E::BadSpeed: return "The line " + path + " cannot take a speed of " + std::to_string(speed) + " bit/s.";
-    case E::NotSerial: return path + " is not a serial port.";
-    case E::OwnTerminal:
-        return path + " is the terminal this program runs in, not a serial port: give the port the unit is on "
-                      "(such as /dev/ttyUSB0).";
-    case E::Other: break;
-    }
-    return "Cannot open " + path + ": " + std::strerror(savedErrno) + ".";
-}
 }  // namespace
 
-CSerialLink::~CSerialLink() { close(); }
+SerialPort::~SerialPort() { close(); }
 
-bool CSerialLink::fail(OpenError error, int fd, int savedErrno) {
+Error SerialPort::fail(ErrorCode code, int fd, int savedErrno) {
     if (fd >= 0 && haveSavedSettings_) tcsetattr(fd, TCSANOW, &savedSettings_);
     haveSavedSettings_ = false;
     if (fd >= 0) ::close(fd);
-    error_ = error;
-    // Composed after the close, so that the search for a holder does not find this very attempt.
-    errorText_ = openErrorText(error, path_, requestedSpeed_, savedErrno);
-    return false;
+    Error error{code, savedErrno, path_, {}, {}, {}};
+    if (code == ErrorCode::PermissionDenied) error.group = deviceGroup(path_);
+    // Looked for after the close, so that the search for a holder does not find this very attempt.
+    if (code == ErrorCode::InUse) error.holder = deviceHolder(path_);
+    if (code == ErrorCode::BadSpeed) error.detail = std::to_string(requestedSpeed_);
+    return error;
 }
 
-bool CSerialLink::open(const std::string& name, long speed) {
+Result<Done> SerialPort::open(const std::string& name, long speed) {
     close();
     std::lock_guard<std::mutex> lock(mutex_);
     path_ = liftdesk::devicePath(name);
     requestedSpeed_ = speed;
-    error_ = OpenError::None;
-    errorText_.clear();
     gone_ = false;
 
     // Checked before touching the device: a zero rate would hang up a real line.
-    if (speed <= 0) return fail(OpenError::BadSpeed, -1, EINVAL);
+    if (speed <= 0) return fail(ErrorCode::BadSpeed, -1, EINVAL);
     // Frame bytes written to the user's own terminal would garble it, and a raw mode left behind
     // would leave the shell without echo or Ctrl-C.
-    if (isControllingTerminal(path_)) return fail(OpenError::OwnTerminal, -1, EINVAL);
+    if (isControllingTerminal(path_)) return fail(ErrorCode::OwnTerminal, -1, EINVAL);
 
     const int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -110,31 +85,31 @@ bool CSerialLink::open(const std::string& name, long speed) {
     // on the device itself, so two names of one device clash.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
-        return fail(e == EWOULDBLOCK ? OpenError::InUse : OpenError::Other, fd, e);
+        return fail(e == EWOULDBLOCK ? ErrorCode::InUse : ErrorCode::Other, fd, e);
     }
     termios tio{};
     if (tcgetattr(fd, &tio) != 0) {
         const int e = errno;
-        return fail(e == ENOTTY || e == EINVAL ? OpenError::NotSerial : OpenError::Other, fd, e);
+        return fail(e == ENOTTY || e == EINVAL ? ErrorCode::NotSerial : ErrorCode::Other, fd, e);
     }
     savedSettings_ = tio;
     haveSavedSettings_ = true;
     if (ioctl(fd, TIOCEXCL) != 0) {
         const int e = errno;
-        return fail(OpenError::Other, fd, e);
+        return fail(ErrorCode::Other, fd, e);
     }
     makeRaw8N1(tio);
     if (tcsetattr(fd, TCSANOW, &tio) != 0) {
         const int e = errno;
-        return fail(OpenError::Other, fd, e);
+        return fail(ErrorCode::Other, fd, e);
     }
-    if (!setLineSpeed(fd, speed)) return fail(OpenError::BadSpeed, fd, EINVAL);
+    if (!setLineSpeed(fd, speed)) return fail(ErrorCode::BadSpeed, fd, EINVAL);
     tcflush(fd, TCIOFLUSH);
     fd_ = fd;
-    return true;
+    return Done{};
 }
 
-void CSerialLink::close() {
+void SerialPort::close() {
     std::lock_guard<std::mutex> lock(mutex_);
     const int fd = fd_.exchange(-1);
     if (fd < 0) return;
@@ -147,17 +122,22 @@ void CSerialLink::close() {
     ::close(fd);  // drops the advisory lock too
 }
 
-void CSerialLink::noteFailure(int fd, int savedErrno, int flushDirection) {
+void SerialPort::noteFailure(int fd, int savedErrno, int flushDirection) {
     if (isGoneErrno(savedErrno))
         gone_ = true;
     else
         tcflush(fd, flushDirection);
 }
 
-std::size_t CSerialLink::write(const std::uint8_t* data, std::size_t count) {
+Result<Done> SerialPort::write(const std::uint8_t* data, std::size_t count) {
     std::lock_guard<std::mutex> lock(mutex_);
     const int fd = fd_.load();
-    if (fd < 0 || count == 0) return 0;
+    if (fd < 0) return Error{ErrorCode::LineGone, EBADF, path_, {}, {}, {}};
+    const auto timedOut = [&] { return Error{ErrorCode::WriteTimedOut, 0, path_, {}, {}, {}}; };
+    const auto failed = [&](int e) {
+        noteFailure(fd, e, TCOFLUSH);
+        return Error{gone_.load() ? ErrorCode::LineGone : ErrorCode::Other, e, path_, {}, {}, {}};
+    };
 
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
@@ -169,25 +149,19 @@ std::size_t CSerialLink::write(const std::uint8_t* data, std::size_t count) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            noteFailure(fd, errno, TCOFLUSH);
-            return 0;
-        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return failed(errno);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return 0;  // time-out: what the driver took stays with it
+        if (left <= 0) return timedOut();  // time-out: what the driver took stays with it
         pollfd p{fd, POLLOUT, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0) return 0;
-        if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
-            noteFailure(fd, ready < 0 ? errno : EIO, TCOFLUSH);
-            return 0;
-        }
+        if (ready == 0) return timedOut();
+        if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return failed(ready < 0 ? errno : EIO);
     }
-    return moved;
+    return Done{};
 }
 
-std::size_t CSerialLink::read(std::uint8_t* buffer, std::size_t capacity) {
+std::size_t SerialPort::read(std::uint8_t* buffer, std::size_t capacity) {
     const int fd = fd_.load();
     if (fd < 0 || capacity == 0) return 0;
     // Nothing queued: return without the lock, so an idle poll never waits behind a slow write.
@@ -206,12 +180,12 @@ std::size_t CSerialLink::read(std::uint8_t* buffer, std::size_t capacity) {
     return 0;
 }
 
-std::string CSerialLink::devicePath() const {
+std::string SerialPort::name() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return path_;
 }
 
-long CSerialLink::speed() const {
+long SerialPort::speed() const {
     std::lock_guard<std::mutex> lock(mutex_);
     const int fd = fd_.load();
     return fd < 0 ? 0 : lineSpeed(fd);

@@ -1,0 +1,63 @@
+#pragma once
+// One line to the unit, whatever carries it: a serial port or a raw TCP connection to a network
+// converter. No thread of its own: one thread reads (and waits), another may write at the same
+// time; open and close only while neither runs. Failures come back as an Error, never as words.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/result.h"
+
+namespace liftdesk {
+
+class Line {
+public:
+    // What a wait for input ended with. HungUp: the other end hung up or the device went away;
+    // bytes may still be queued, so read before taking the line as gone.
+    enum class Wait { Readable, HungUp, TimedOut, Interrupted, Closed };
+
+    static constexpr int kWriteTimeoutMs = 3000;
+
+    Line() = default;
+    virtual ~Line() = default;
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+
+    // Opens the named line; `speed` in bit/s where the backend sets one (a converter ignores it).
+    // Any failure leaves the line closed.
+    virtual Result<Done> open(const std::string& name, long speed) = 0;
+    virtual void close() = 0;  // a closed line is left alone
+    virtual bool isOpen() const = 0;
+
+    // Waits at most kWriteTimeoutMs for the line to take all bytes; never retries. WriteTimedOut
+    // or LineGone (and the bytes the line took stay with it) when not taken whole.
+    virtual Result<Done> write(const std::uint8_t* data, std::size_t count) = 0;
+    // Reads what has arrived, at most `capacity` bytes; never waits. 0 when nothing is queued or
+    // the read failed.
+    virtual std::size_t read(std::uint8_t* buffer, std::size_t capacity) = 0;
+    // The descriptor to wait on for input (poll it for POLLIN); -1 when closed.
+    virtual int waitHandle() const = 0;
+
+    // The device went away or the peer closed the connection while open; cleared by the next open.
+    virtual bool gone() const = 0;
+    // The device path or the tcp:// name of the last open.
+    virtual std::string name() const = 0;
+    // The line speed as the driver reports it; 0 when closed or set elsewhere (a converter).
+    virtual long speed() const { return 0; }
+    // "HOST:PORT" for a network line, "" for a serial port.
+    virtual std::string endpoint() const { return {}; }
+
+    // Waits at most waitMs (-1: without limit) for input on waitHandle().
+    Wait waitReadable(int waitMs) const;
+};
+
+// The backend for a port name: `tcp://HOST:PORT` a TcpConnection, any other name the platform's
+// serial port. Closed.
+std::unique_ptr<Line> makeLine(const std::string& name);
+
+// makeLine, then open: the open line, or why it could not be opened.
+Result<std::unique_ptr<Line>> openLine(const std::string& name, long speed);
+
+}  // namespace liftdesk
