@@ -31,6 +31,7 @@
 
 #include "app/config_app.h"
 #include "ui/caret_blink_limit.h"
+#include "window/trace.h"
 
 namespace liftdesk {
 namespace {

@@ -98,12 +98,23 @@ bool LanguageCatalog::stampOf(const std::string& path, FileStamp& stamp) {
 }
 
 std::size_t LanguageCatalog::KeyHash::operator()(std::string_view key) const {
-    std::size_t hash = 14695981039346656037ull;  // FNV-1a over the lower-cased bytes
+    // The lower-cased bytes taken eight at a time, one multiplication per eight: every text the
+    // window shows for an answer is looked up, so the hash is on the answer path.
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = key.size() * kMultiplier;
+    std::uint64_t word = 0;
+    unsigned filled = 0;
     for (char c : key) {
-        hash ^= static_cast<unsigned char>(asciiLower(c));
-        hash *= 1099511628211ull;
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(asciiLower(c))) << (8 * filled);
+        if (++filled == 8) {
+            hash = (hash ^ word) * kMultiplier;
+            hash ^= hash >> 29;
+            word = 0;
+            filled = 0;
+        }
     }
-    return hash;
+    hash = (hash ^ word) * kMultiplier;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 bool LanguageCatalog::KeyEqual::operator()(std::string_view a, std::string_view b) const {

@@ -1,7 +1,5 @@
 #include "protocol/floor_codec.h"
 
-#include <cstdio>
-
 namespace liftdesk {
 
 bool packFloor(std::string_view text, PackedFloor& out) {
@@ -22,8 +20,14 @@ bool packFloor(std::string_view text, PackedFloor& out) {
 }
 
 std::string floorTextOf(const FrameBytes& frame) {
-    char hex[7];
-    std::snprintf(hex, sizeof hex, "%02X%02X%02X", frame[4], frame[5], frame[6]);
+    // Spelled out by hand: every received floor answer passes here, and formatted printing would
+    // be most of the cost of decoding it.
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    char hex[6];
+    for (std::size_t b = 0; b < 3; ++b) {
+        hex[2 * b] = kHexDigits[frame[4 + b] >> 4];
+        hex[2 * b + 1] = kHexDigits[frame[4 + b] & 0x0F];
+    }
     std::size_t n = (frame[3] & 0x70) >> 4;
     if (n > 6) n = 6;
     return std::string(hex + (6 - n), n);

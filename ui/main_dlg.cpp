@@ -17,6 +17,7 @@
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 
 #include <iostream>
 
@@ -296,9 +297,15 @@ void CMainDlg::fitToScreen() {
 void CMainDlg::showEvent(QShowEvent* event) {
     fitToScreen();
     LabelledDialog::showEvent(event);
-    if (!choosePortOnShow_) return;
+    // Looking at the system's ports is the slowest part of start-up: it waits until the window
+    // has been put on the screen (its first expose), so the user never waits for it.
+    if (choosePortOnShow_ && windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+void CMainDlg::choosePortAfterFirstFrame() {
     choosePortOnShow_ = false;
-    // Looking at the system's ports is the slowest part of start-up: it waits until the window shows.
+    windowHandle()->removeEventFilter(this);
+    // Queued: the expose being delivered paints the window first.
     QTimer::singleShot(0, this, [this] {
         auto* ports = static_cast<PortComboBox*>(list(1003));
         // Only while the box still shows the built-in default: nothing the user typed is replaced.
@@ -307,6 +314,8 @@ void CMainDlg::showEvent(QShowEvent* event) {
 }
 
 bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (choosePortOnShow_ && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        choosePortAfterFirstFrame();
     if (event->type() == QEvent::ShowToParent) wakeTimer();
     return LabelledDialog::eventFilter(watched, event);
 }

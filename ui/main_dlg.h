@@ -83,6 +83,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void choosePortAfterFirstFrame();
     // Shrinks the window to the screen's free area (the page then scrolls) and places it, frame
     // and title bar included, inside that area.
     void fitToScreen();

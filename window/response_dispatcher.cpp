@@ -1,7 +1,5 @@
 #include "window/response_dispatcher.h"
 
-#include <cstdio>
-
 #include "protocol/unit_answer.h"
 #include "window/port_rows.h"
 #include "window/setting_rows.h"
@@ -10,11 +8,8 @@
 namespace liftdesk {
 
 namespace {
-std::string messageKey(int number) {
-    char key[32];
-    std::snprintf(key, sizeof key, "IDD_MESSAGE%d", number);
-    return key;
-}
+// "IDD_MESSAGE7": put together without formatted printing, which would cost more than the lookup.
+std::string messageKey(int number) { return "IDD_MESSAGE" + std::to_string(number); }
 }  // namespace
 
 std::string ResponseDispatcher::text(const std::string& key) const {

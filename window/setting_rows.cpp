@@ -1,5 +1,7 @@
 #include "window/setting_rows.h"
 
+#include <string_view>
+
 #include "protocol/frames.h"
 
 namespace liftdesk {
@@ -23,9 +25,14 @@ const SettingRow& settingRow(const SettingSpec& spec) {
 int resultBoxOf(std::uint8_t code) { return settingRow(*settingForCode(code)).resultBox; }
 
 std::string optionItemKey(const SettingRow& row, int option) {
-    std::string key = row.keyFamily ? row.keyFamily : "";
-    const auto mark = key.find("%d");
-    if (mark != std::string::npos) key.replace(mark, 2, std::to_string(option));
+    if (!row.keyFamily) return {};
+    // Built in one piece: every answer showing an option builds its key.
+    const std::string_view family(row.keyFamily);
+    const auto mark = family.find("%d");
+    if (mark == std::string_view::npos) return std::string(family);
+    std::string key;
+    key.reserve(family.size() + 8);
+    key.append(family.substr(0, mark)).append(std::to_string(option)).append(family.substr(mark + 2));
     return key;
 }
 
