@@ -57,12 +57,12 @@ TEST_F(LinkControllerTcpTest, SetAndQueryMakeTheRoundTripWhateverTheSpeedBoxSays
         EXPECT_EQ(link_.status(), LinkStatus::Opened);
         EXPECT_TRUE(link_.port().isNetwork());
 
-        link_.sendRequest(CMD_FLOOR_SET, 3, [](int port) { return port == 3 ? std::string("123") : std::string(); });
+        link_.sendRequest(UnitOperation::setFloor(3, {}), [](int port) { return port == 3 ? std::string("123") : std::string(); });
         EXPECT_EQ(listener_.receive(8), (Bytes{0x82, 0x01, 0x03, 0xBF, 0xFF, 0xF1, 0x23, 0xDA}));
         ASSERT_TRUE(listener_.send(bytesOf(kFloorSetAck.bytes)));
         EXPECT_EQ(sink_.waitFor(before + 1).size(), before + 1);
 
-        link_.sendRequest(CMD_FLOOR_QUERY, 12);
+        link_.sendRequest(UnitOperation::getFloor(12));
         EXPECT_EQ(listener_.receive(8), bytesOf(RequestFrame::create(CMD_FLOOR_QUERY, 0x12).bytes));
         ASSERT_TRUE(listener_.send(bytesOf(kFloor123OfPort12.bytes)));
         const WindowEffects effects = sink_.waitFor(before + 2);
@@ -87,7 +87,7 @@ TEST_F(LinkControllerTcpTest, AnIdleConnectionCostsNoWakeUps) {
 // last answer, the link closes as Close would, and Open works again.
 TEST_F(LinkControllerTcpTest, TheConverterHangingUpIsLinkLostAndOpenWorksAgain) {
     open();
-    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    link_.sendRequest(UnitOperation::getFloor(12));
     ASSERT_EQ(listener_.receive(8).size(), 8u);
     ASSERT_TRUE(listener_.send(bytesOf(kFloor123OfPort12.bytes)));
     listener_.hangUp();
@@ -104,7 +104,7 @@ TEST_F(LinkControllerTcpTest, TheConverterHangingUpIsLinkLostAndOpenWorksAgain) 
     EXPECT_EQ(link_.status(), LinkStatus::Closed);
 
     open();
-    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    link_.sendRequest(UnitOperation::getFloor(12));
     EXPECT_EQ(listener_.receive(8), bytesOf(RequestFrame::create(CMD_FLOOR_QUERY, 0x12).bytes));
 }
 
