@@ -76,7 +76,7 @@ void BM_BuildFloorSetRequest(benchmark::State& state) {
     RequestBuilder builder;
     const RequestBuilder::FloorBoxReader reader = [](int) { return std::string("12345"); };
     for (auto _ : state) {
-        RequestOutcome out = builder.build(CMD_FLOOR_SET, 16, true, false, reader);
+        RequestOutcome out = builder.build(UnitOperation::setFloor(16, {}), true, reader);
         benchmark::DoNotOptimize(out.frame.bytes);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));

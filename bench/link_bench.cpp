@@ -54,7 +54,7 @@ public:
         const std::uint64_t before = answers_;
         lock.unlock();
         const auto sent = Clock::now();
-        controller_->sendRequest(CMD_UNLOCK_TIME_1, 0xFF);
+        controller_->sendRequest(UnitOperation::getSetting(*settingForCode(CMD_UNLOCK_TIME_1)));
         lock.lock();
         answeredCv_.wait_for(lock, std::chrono::seconds(5), [&] { return answers_ != before; });
         return answers_ != before ? answeredAt_ - sent : Clock::duration::max();

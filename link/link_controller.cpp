@@ -103,9 +103,8 @@ void LinkController::handleLinkLost() {
     if (open_ && worker_ && worker_->deviceLost()) closeAndReport();
 }
 
-void LinkController::sendRequest(std::uint8_t code, std::uint8_t param,
-                                 const RequestBuilder::FloorBoxReader& readFloorBox) {
-    const RequestOutcome outcome = builder_.build(code, param, open_, mode_.load(), readFloorBox);
+void LinkController::sendRequest(const UnitOperation& op, const RequestBuilder::FloorBoxReader& readFloorBox) {
+    const RequestOutcome outcome = builder_.build(op, open_, readFloorBox);
     if (!outcome.ready()) {
         if (callbacks_.showNotice) callbacks_.showNotice(lookup_ ? lookup_(outcome.noticeKey, outcome.noticeCapacity) : "");
         return;

@@ -59,7 +59,7 @@ public:
 
     // Builds the request (link open = the port-open flag), shows the refusal notice, or passes the
     // frame through the send guard. `readFloorBox` is called only for codes 1 and 11.
-    void sendRequest(std::uint8_t code, std::uint8_t param, const RequestBuilder::FloorBoxReader& readFloorBox = {});
+    void sendRequest(const UnitOperation& op, const RequestBuilder::FloorBoxReader& readFloorBox = {});
     void markDeleteAll() { builder_.markDeleteAll(); }
     bool deleteAllMarked() const { return builder_.deleteAllMarked(); }
 

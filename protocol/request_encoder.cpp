@@ -5,7 +5,7 @@
 
 namespace liftdesk {
 
-std::optional<RequestFrame> encodeRequest(const UnitOperation& op) {
+RequestWords requestWords(const UnitOperation& op) {
     using Kind = UnitOperation::Kind;
     const auto portParam = static_cast<std::uint8_t>(op.port);
     const std::uint8_t address = op.isExtKind() ? compositeAddress(op.extensionId, op.port) : 0;
@@ -28,7 +28,12 @@ std::optional<RequestFrame> encodeRequest(const UnitOperation& op) {
         flags = kDeleteAllFlags;
         break;
     }
+    return {code, param, flags};
+}
 
+std::optional<RequestFrame> encodeRequest(const UnitOperation& op) {
+    using Kind = UnitOperation::Kind;
+    auto [code, param, flags] = requestWords(op);
     std::uint8_t b4 = 0xFF, b5 = 0xFF, b6 = 0xFF;
     if (op.kind == Kind::SetFloor || op.kind == Kind::SetExt) {
         PackedFloor packed{};

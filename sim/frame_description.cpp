@@ -1,6 +1,9 @@
 #include "sim/frame_description.h"
 
 #include "protocol/floor_codec.h"
+#include "protocol/port_byte.h"
+#include "protocol/unit_answer.h"
+#include "protocol/unit_settings.h"
 
 namespace liftdesk {
 
@@ -14,39 +17,21 @@ const char* commandName(std::uint8_t code) {
     return code >= CMD_FLOOR_SET && code <= CMD_EXT_DELETE ? names[code - 1] : "unknown command";
 }
 
-// The value that asks for a setting rather than sets it; -1 for the floor commands.
-int queryValue(std::uint8_t code) {
-    switch (code) {
-    case CMD_CARD_PERMISSION:
-    case CMD_SYSTEM_TYPE:
-    case CMD_ELEVATOR_CALL:
-        return 3;
-    case CMD_UNLOCK_TIME_1:
-    case CMD_UNLOCK_TIME_2:
-        return 255;
-    case CMD_DOCKING_MODE:
-        return 4;
-    case CMD_PORT_FUNCTION:
-        return 5;
-    default:
-        return -1;
-    }
-}
-
 bool isPortCommand(std::uint8_t code) { return code >= CMD_FLOOR_SET && code <= CMD_FLOOR_DELETE; }
 bool isExtensionCommand(std::uint8_t code) { return code >= CMD_EXT_SET && code <= CMD_EXT_DELETE; }
 
+// A port byte that names no port shows as the byte itself.
 std::string addressText(std::uint8_t code, std::uint8_t b2) {
     if (isPortCommand(code)) {
-        const int port = b2 >= 0x10 && b2 <= 0x16 ? b2 - 6 : b2;
-        return ", port " + std::to_string(port);
+        const int port = portOfPortByte(b2);
+        return ", port " + std::to_string(port ? port : b2);
     }
-    return ", ID " + std::to_string((b2 >> 4) + 1) + " port " + std::to_string((b2 & 0x0F) + 1);
+    return ", ID " + std::to_string(extensionIdOfAddress(b2)) + " port " + std::to_string(portOfAddress(b2));
 }
 
-std::string settingText(std::uint8_t code, std::uint8_t value) {
+std::string settingText(const SettingSpec& spec, std::uint8_t value) {
     std::string text = std::to_string(value);
-    if (code == CMD_UNLOCK_TIME_1 || code == CMD_UNLOCK_TIME_2) text += " (" + std::to_string((value - 1) * 5) + " s)";
+    if (spec.isSeconds()) text += " (" + std::to_string(secondsOfParam(value)) + " s)";
     return text;
 }
 
@@ -64,26 +49,30 @@ std::string describeRequest(const RequestFrame& request) {
     if (isPortCommand(b[1]) || isExtensionCommand(b[1])) {
         text += addressText(b[1], b[2]);
         if (b[1] == CMD_FLOOR_SET || b[1] == CMD_EXT_SET) text += floorText(b);
-    } else if (queryValue(b[1]) >= 0) {
-        text += b[2] == queryValue(b[1]) ? ", query" : ", set " + settingText(b[1], b[2]);
+    } else if (const SettingSpec* spec = settingForCode(b[1])) {
+        text += b[2] == spec->queryParam ? ", query" : ", set " + settingText(*spec, b[2]);
     }
     return text;
 }
 
+// What the answer says, read by the one answer decoder; a frame sent with a spoiled checksum is
+// described as the answer it was meant to be.
 std::string describeResponse(const ResponseFrame& response) {
     const FrameBytes& b = response.bytes;
-    if (b[1] == CMD_EXT_DELETE && b[3] == kDeleteAllFlags) return frameToHex(b) + "  delete all, done";
-    std::string text = frameToHex(b) + "  " + commandName(b[1]);
-    if (isPortCommand(b[1]) || isExtensionCommand(b[1])) {
-        text += addressText(b[1], b[2]);
-        if (b[1] == CMD_FLOOR_QUERY || b[1] == CMD_EXT_QUERY)
-            text += floorText(b);
-        else
-            text += b[1] == CMD_FLOOR_SET || b[1] == CMD_EXT_SET ? " stored" : " deleted";
-    } else if (queryValue(b[1]) >= 0) {
-        text += b[2] == queryValue(b[1]) ? " is " + settingText(b[1], b[6]) : " set to " + settingText(b[1], b[2]);
+    const std::optional<UnitAnswer> answer =
+        decodeAnswer(ResponseFrame::create(b[1], b[2], b[3], b[4], b[5], b[6]).bytes, PortReading::ByCommand);
+    std::string text = frameToHex(b) + "  ";
+    if (!answer) return text + commandName(b[1]);
+    if (answer->kind == UnitAnswer::Kind::DeletedAll) return text + "delete all, done";
+    text += commandName(b[1]);
+    using Kind = UnitAnswer::Kind;
+    switch (answer->kind) {
+    case Kind::FloorStored: return text + addressText(b[1], b[2]) + " stored";
+    case Kind::Floor: return text + addressText(b[1], b[2]) + floorText(b);
+    case Kind::FloorDeleted: return text + addressText(b[1], b[2]) + " deleted";
+    case Kind::SettingValue: return text + " is " + settingText(*answer->setting, answer->value);
+    default: return text + " set to " + settingText(*answer->setting, answer->status);
     }
-    return text;
 }
 
 }  // namespace liftdesk

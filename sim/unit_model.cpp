@@ -10,12 +10,8 @@ namespace liftdesk {
 
 namespace {
 
-// Port 1..16 of a port command's parameter (1 to 9, 0x10 to 0x16); 0 for anything else.
-int portOfParam(std::uint8_t param) {
-    if (param >= 1 && param <= 9) return param;
-    if (param >= 0x10 && param <= 0x16) return param - 6;
-    return 0;
-}
+// A time the unit starts with, as the window proposes it.
+constexpr int kInitialSeconds = 60;
 
 bool isDigits(const std::string& text) {
     for (const char c : text)
@@ -118,12 +114,21 @@ std::optional<ResponseFrame> UnitModel::floorCommand(const RequestFrame& request
     }
 }
 
-std::optional<ResponseFrame> UnitModel::setting(const RequestFrame& request, std::uint8_t& value, int first,
-                                                int last, int query) {
-    const int param = request.param();
-    if (param == query) return ResponseFrame::create(request.code(), request.param(), kDefaultFlags, 0xFF, 0xFF, value);
-    if (param < first || param > last) return std::nullopt;
-    store(value, request.param());
+std::array<std::uint8_t, kSettingCount> UnitModel::initialSettings() {
+    std::array<std::uint8_t, kSettingCount> values{};
+    for (const SettingSpec& spec : kSettings)
+        values[settingIndex(spec)] =
+            spec.isSeconds() ? secondsParam(kInitialSeconds) : static_cast<std::uint8_t>(spec.firstParam);
+    return values;
+}
+
+std::optional<ResponseFrame> UnitModel::setting(const RequestFrame& request, const SettingSpec& spec) {
+    std::uint8_t& value = settings_[settingIndex(spec)];
+    const std::uint8_t param = request.param();
+    if (param == spec.queryParam)
+        return ResponseFrame::create(request.code(), param, kDefaultFlags, 0xFF, 0xFF, value);
+    if (!isSettableParam(spec, param)) return std::nullopt;
+    store(value, param);
     return echo(request);
 }
 
@@ -135,7 +140,7 @@ std::optional<ResponseFrame> UnitModel::handle(const RequestFrame& request) {
     case CMD_FLOOR_SET:
     case CMD_FLOOR_QUERY:
     case CMD_FLOOR_DELETE: {
-        const int port = portOfParam(param);
+        const int port = portOfPortByte(param);
         if (port == 0) return std::nullopt;
         return floorCommand(request, floors_[static_cast<std::size_t>(port - 1)]);
     }
@@ -150,21 +155,8 @@ std::optional<ResponseFrame> UnitModel::handle(const RequestFrame& request) {
     case CMD_EXT_SET:
     case CMD_EXT_QUERY:
         return floorCommand(request, extensionFloors_[param]);
-    case CMD_CARD_PERMISSION:
-        return setting(request, cardPermission_, 1, 2, 3);
-    case CMD_UNLOCK_TIME_1:
-        return setting(request, unlockTime1_, 4, 241, 255);  // 15 to 1200 s
-    case CMD_UNLOCK_TIME_2:
-        return setting(request, unlockTime2_, 7, 241, 255);  // 30 to 1200 s
-    case CMD_SYSTEM_TYPE:
-        return setting(request, systemType_, 1, 2, 3);
-    case CMD_DOCKING_MODE:
-        return setting(request, dockingMode_, 0, 3, 4);
-    case CMD_ELEVATOR_CALL:
-        return setting(request, elevatorCall_, 0, 2, 3);
-    case CMD_PORT_FUNCTION:
-        return setting(request, portFunction_, 1, 4, 5);
     default:
+        if (const SettingSpec* spec = settingForCode(request.code())) return setting(request, *spec);
         return std::nullopt;
     }
 }
@@ -181,20 +173,15 @@ std::string UnitModel::extensionFloor(int extensionId, int port) const {
 
 bool UnitModel::loadState(const IniDocument& doc) {
     bool valid = true;
-    auto loadSetting = [&](const char* key, std::uint8_t& slot, int first, int last) {
-        if (!doc.has(kUnitSection, key)) return;
-        const auto v = parseNumber(doc.get(kUnitSection, key));
-        if (v && *v >= first && *v <= last)
-            store(slot, static_cast<std::uint8_t>(*v));
-        else
-            valid = false;
-    };
-    // Unlock times are kept in seconds, as a technician reads them; the unit holds seconds / 5 + 1.
-    auto loadSeconds = [&](const char* key, std::uint8_t& slot, int minimum) {
-        if (!doc.has(kUnitSection, key)) return;
-        const auto v = parseNumber(doc.get(kUnitSection, key));
-        if (v && *v >= minimum && *v <= 1200)
-            store(slot, static_cast<std::uint8_t>(*v / 5 + 1));
+    // A setting is kept as the number its parameter is; a time in seconds, as a technician reads it.
+    auto loadSetting = [&](const SettingSpec& spec) {
+        if (!doc.has(kUnitSection, spec.stateKey)) return;
+        const auto v = parseNumber(doc.get(kUnitSection, spec.stateKey));
+        const bool fits = v && (spec.isSeconds() ? *v >= spec.minSeconds && *v <= spec.maxSeconds
+                                                 : *v <= 0xFF && isSettableParam(spec, static_cast<std::uint8_t>(*v)));
+        if (fits)
+            store(settings_[settingIndex(spec)],
+                  spec.isSeconds() ? secondsParam(*v) : static_cast<std::uint8_t>(*v));
         else
             valid = false;
     };
@@ -205,13 +192,7 @@ bool UnitModel::loadState(const IniDocument& doc) {
             valid = false;
     };
 
-    loadSetting("CardPermission", cardPermission_, 1, 2);
-    loadSeconds("UnlockTime1", unlockTime1_, 15);
-    loadSeconds("UnlockTime2", unlockTime2_, 30);
-    loadSetting("SystemType", systemType_, 1, 2);
-    loadSetting("DockingMode", dockingMode_, 0, 3);
-    loadSetting("ElevatorCall", elevatorCall_, 0, 2);
-    loadSetting("PortFunction", portFunction_, 1, 4);
+    for (const SettingSpec& spec : kSettings) loadSetting(spec);
 
     for (int port = 1; port <= kPortCount; ++port) {
         const std::string key = keyOf("Port", port);
@@ -233,13 +214,10 @@ bool UnitModel::loadState(const IniDocument& doc) {
 }
 
 void UnitModel::saveState(IniDocument& doc) const {
-    doc.set(kUnitSection, "CardPermission", std::to_string(cardPermission_));
-    doc.set(kUnitSection, "UnlockTime1", std::to_string(unlockTime1Seconds()));
-    doc.set(kUnitSection, "UnlockTime2", std::to_string(unlockTime2Seconds()));
-    doc.set(kUnitSection, "SystemType", std::to_string(systemType_));
-    doc.set(kUnitSection, "DockingMode", std::to_string(dockingMode_));
-    doc.set(kUnitSection, "ElevatorCall", std::to_string(elevatorCall_));
-    doc.set(kUnitSection, "PortFunction", std::to_string(portFunction_));
+    for (const SettingSpec& spec : kSettings) {
+        const std::uint8_t value = settingParam(spec);
+        doc.set(kUnitSection, spec.stateKey, std::to_string(spec.isSeconds() ? secondsOfParam(value) : value));
+    }
     for (int port = 1; port <= kPortCount; ++port) doc.set(kFloorSection, keyOf("Port", port), floors_[port - 1]);
     for (int id = 1; id <= kExtensionIdCount; ++id) {
         std::string line;

@@ -9,6 +9,7 @@
 
 #include "protocol/frames.h"
 #include "protocol/port_byte.h"
+#include "protocol/unit_settings.h"
 
 namespace liftdesk {
 
@@ -25,14 +26,17 @@ public:
     std::string floor(int port) const;
     std::string extensionFloor(int extensionId, int port) const;
 
+    // A setting as its value travels in the frames (a time in the unit's encoding).
+    std::uint8_t settingParam(const SettingSpec& spec) const { return settings_[settingIndex(spec)]; }
+
     // Settings as their values travel in the frames.
-    std::uint8_t cardPermission() const { return cardPermission_; }  // 1 manual key, 2 automatic
-    int unlockTime1Seconds() const { return unlockSeconds(unlockTime1_); }
-    int unlockTime2Seconds() const { return unlockSeconds(unlockTime2_); }
-    std::uint8_t systemType() const { return systemType_; }        // 1 analog, 2 digital
-    std::uint8_t dockingMode() const { return dockingMode_; }      // 0 disabled .. 3 digital dry contact
-    std::uint8_t elevatorCall() const { return elevatorCall_; }    // 0 none, 1 down, 2 up and down
-    std::uint8_t portFunction() const { return portFunction_; }    // 1..4, 4 = extension number setting
+    std::uint8_t cardPermission() const { return param(CMD_CARD_PERMISSION); }  // 1 manual key, 2 automatic
+    int unlockTime1Seconds() const { return secondsOfParam(param(CMD_UNLOCK_TIME_1)); }
+    int unlockTime2Seconds() const { return secondsOfParam(param(CMD_UNLOCK_TIME_2)); }
+    std::uint8_t systemType() const { return param(CMD_SYSTEM_TYPE); }      // 1 analog, 2 digital
+    std::uint8_t dockingMode() const { return param(CMD_DOCKING_MODE); }    // 0 disabled .. 3 digital dry contact
+    std::uint8_t elevatorCall() const { return param(CMD_ELEVATOR_CALL); }  // 0 none, 1 down, 2 up and down
+    std::uint8_t portFunction() const { return param(CMD_PORT_FUNCTION); }  // 1..4, 4 = extension number setting
 
     // Grows by one on every request that changed the state; tells a caller when to save.
     std::uint64_t revision() const { return revision_; }
@@ -44,9 +48,8 @@ public:
     void saveState(IniDocument& doc) const;
 
 private:
-    static int unlockSeconds(std::uint8_t wire) { return (wire - 1) * 5; }
-    std::optional<ResponseFrame> setting(const RequestFrame& request, std::uint8_t& value, int first, int last,
-                                         int query);
+    std::uint8_t param(std::uint8_t code) const { return settingParam(*settingForCode(code)); }
+    std::optional<ResponseFrame> setting(const RequestFrame& request, const SettingSpec& spec);
     std::optional<ResponseFrame> floorCommand(const RequestFrame& request, std::string& slot);
     void store(std::string& slot, std::string value);
     void store(std::uint8_t& slot, std::uint8_t value);
@@ -54,13 +57,9 @@ private:
 
     std::array<std::string, kPortCount> floors_;
     std::array<std::string, kPortCount * kExtensionIdCount> extensionFloors_;  // by composite address
-    std::uint8_t cardPermission_ = 1;
-    std::uint8_t unlockTime1_ = 13;  // 60 s, as the window proposes
-    std::uint8_t unlockTime2_ = 13;
-    std::uint8_t systemType_ = 1;
-    std::uint8_t dockingMode_ = 0;
-    std::uint8_t elevatorCall_ = 0;
-    std::uint8_t portFunction_ = 1;
+    // By position in kSettings: option 1 of each, and 60 s for a time, as the window proposes.
+    std::array<std::uint8_t, kSettingCount> settings_ = initialSettings();
+    static std::array<std::uint8_t, kSettingCount> initialSettings();
     std::uint64_t revision_ = 0;
 };
 

@@ -21,7 +21,10 @@
 
 #include <iostream>
 
+#include "protocol/frames.h"
+#include "window/option_lists.h"
 #include "window/port_rows.h"
+#include "window/setting_rows.h"
 #include "ui/app_icon.h"
 #include "ui/caret_blink_limit.h"
 #include "ui/dialog_font.h"
@@ -171,14 +174,15 @@ void CMainDlg::initDialog(const QString& initialPort) {
     choosePortOnShow_ = initialPort.isEmpty();
     setControlText(1003, initialPort.isEmpty() ? std::string("com1") : initialPort.toStdString());
     setControlText(1004, "9600");
-    setControlText(1015, "60");
-    setControlText(1011, "60");
+    // Every time starts at 60 s.
+    for (const SettingSpec& spec : kSettings)
+        if (spec.isSeconds()) setControlText(settingRow(spec).valueList, "60");
 
     fillLanguageList();
     catalog_.applyTexts(*this, kDialogId);
     relocalise();
-    for (int id : {1008, 1014, 1016, 1019, 1020})
-        if (list(id)->count() > 0) list(id)->setCurrentIndex(0);
+    for (const OptionListSpec& spec : kOptionLists)
+        if (list(spec.listId)->count() > 0) list(spec.listId)->setCurrentIndex(0);
     setIdColumn(false);
     afterRelabel();
     // The first thing a technician does is pick the port.
@@ -393,23 +397,18 @@ void CMainDlg::refreshAccessibleNames() {
     const QString valueRead = textOr("IDD_ACC_RESULT", "读取值");
     const QString valueToSet = textOr("IDD_ACC_CHOICE", "设置值");
     const QString seconds = textOr("IDD_ACC_SECONDS", "秒");
-    struct Row {
-        int group, result, query, list, set;
-        const char* subjectKey;  // nullptr: the group's title
-        const char* builtInSubject;
+    // The two rows that share group 3 are named by their own subject.
+    auto subjectOf = [&](const SettingRow& row) {
+        if (row.code == CMD_CARD_PERMISSION) return textOr("IDD_ACC_CARD_PERMISSION", "刷卡权限");
+        if (row.code == CMD_UNLOCK_TIME_1) return textOr("IDD_ACC_UNLOCK_TIME1", "开锁时间1");
+        return textOf(row.group, "Setting");
     };
-    static constexpr Row rows[] = {{1146, 1088, 1087, 1016, 1086, nullptr, ""},
-                                   {1147, 1084, 1083, 1014, 1082, nullptr, ""},
-                                   {1148, 1059, 1072, 1008, 1073, "IDD_ACC_CARD_PERMISSION", "刷卡权限"},
-                                   {1148, 1070, 1077, 1015, 1076, "IDD_ACC_UNLOCK_TIME1", "开锁时间1"},
-                                   {1149, 1071, 1080, 1011, 1079, nullptr, ""},
-                                   {1157, 1074, 1081, 1019, 1075, nullptr, ""},
-                                   {1159, 1124, 1125, 1020, 1122, nullptr, ""}};
-    for (const Row& row : rows) {
-        const QString subject = row.subjectKey ? textOr(row.subjectKey, row.builtInSubject) : textOf(row.group, "Setting");
-        control(row.result)->setAccessibleName(joined(subject, valueRead));
-        nameList(row.list, joined(subject, valueToSet));
-        for (int button : {row.query, row.set}) control(button)->setAccessibleName(joined(controlText(button), subject));
+    for (const SettingRow& row : kSettingRows) {
+        const QString subject = subjectOf(row);
+        control(row.resultBox)->setAccessibleName(joined(subject, valueRead));
+        nameList(row.valueList, joined(subject, valueToSet));
+        for (int button : {row.queryButton, row.setButton})
+            control(button)->setAccessibleName(joined(controlText(button), subject));
     }
     // The "s" labels, in window order: after result 1070, list 1015, result 1071, list 1011.
     const QList<QWidget*> unitLabels = controls_.findAll(ControlMap::kStaticId);

@@ -3,7 +3,7 @@
 
 #include "protocol/frames.h"
 #include "window/port_rows.h"
-#include "ui/button_action.h"
+#include "window/button_action.h"
 #include "ui/main_dlg.h"
 #include "ui/open_failure_text.h"
 #include "ui/port_names.h"
@@ -45,7 +45,7 @@ void CMainDlg::buttonClicked(int id) {
     switch (action.kind) {
     case ButtonAction::Kind::None: break;
     case ButtonAction::Kind::Request:
-        link_->sendRequest(action.code, action.param,
+        link_->sendRequest(action.operation,
                            [this](int port) { return controlText(portRow(port).floorBox).toStdString(); });
         break;
     case ButtonAction::Kind::Refuse: showNotice(lookup(action.noticeKey.c_str(), action.noticeCapacity)); break;
@@ -57,7 +57,7 @@ void CMainDlg::buttonClicked(int id) {
 void CMainDlg::deleteAll() {
     if (!presenter_->askDeleteAll(lookup("IDD_MESSAGE28", kLongText))) return;
     link_->markDeleteAll();
-    link_->sendRequest(CMD_EXT_DELETE, 0);
+    link_->sendRequest(UnitOperation::deleteAll());
 }
 
 void CMainDlg::showOpenFailure() {

@@ -2,7 +2,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-#include "i18n/option_lists.h"
+#include "window/option_lists.h"
 #include "link/link_status.h"
 #include "ui/main_dlg.h"
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "protocol/frames.h"
 #include "window/port_rows.h"
+#include "window/setting_rows.h"
 
 namespace liftdesk {
 
@@ -19,19 +21,18 @@ constexpr int kSecondsAfterListX = 478;
 constexpr int kSetX = 490, kSetW = 36;
 constexpr int kRowHeight = 12;
 
-struct SettingsRow {
-    int result, query, list, set;
-    bool seconds;
-    int y;
-};
-
-void addSettingsRow(std::vector<ControlSpec>& out, const SettingsRow& row) {
-    out.push_back({row.result, K::Box, kResultX, row.y, kResultW, kRowHeight, ""});
-    if (row.seconds) out.push_back({-1, K::Label, kSecondsAfterResultX, row.y + 2, 6, 8, "s"});
-    out.push_back({row.query, K::Button, kQueryX, row.y, kQueryW, kRowHeight, "查询"});
-    out.push_back({row.list, row.seconds ? K::EditableList : K::List, kListX, row.y, kListW, kRowHeight + 1, ""});
-    if (row.seconds) out.push_back({-1, K::Label, kSecondsAfterListX, row.y + 2, 6, 8, "s"});
-    out.push_back({row.set, K::Button, kSetX, row.y, kSetW, kRowHeight, "设置"});
+// The controls of one setting, as its window row names them, at height y; a time's list is
+// editable and its boxes are followed by "s".
+void addSettingsRow(std::vector<ControlSpec>& out, std::uint8_t code, int y) {
+    const SettingSpec& spec = *settingForCode(code);
+    const SettingRow& row = settingRow(spec);
+    const bool seconds = spec.isSeconds();
+    out.push_back({row.resultBox, K::Box, kResultX, y, kResultW, kRowHeight, ""});
+    if (seconds) out.push_back({-1, K::Label, kSecondsAfterResultX, y + 2, 6, 8, "s"});
+    out.push_back({row.queryButton, K::Button, kQueryX, y, kQueryW, kRowHeight, "查询"});
+    out.push_back({row.valueList, seconds ? K::EditableList : K::List, kListX, y, kListW, kRowHeight + 1, ""});
+    if (seconds) out.push_back({-1, K::Label, kSecondsAfterListX, y + 2, 6, 8, "s"});
+    out.push_back({row.setButton, K::Button, kSetX, y, kSetW, kRowHeight, "设置"});
 }
 
 std::vector<ControlSpec> buildControls() {
@@ -71,18 +72,18 @@ std::vector<ControlSpec> buildControls() {
 
     // Settings groups
     c.push_back({1146, K::Group, 211, 43, 329, 28, "1.协议对接方式和干接点对接方式选择"});
-    addSettingsRow(c, {1088, 1087, 1016, 1086, false, 54});
+    addSettingsRow(c, CMD_DOCKING_MODE, 54);
     c.push_back({1147, K::Group, 211, 75, 329, 33, "2.数字与模拟系统选择设置"});
-    addSettingsRow(c, {1084, 1083, 1014, 1082, false, 88});
+    addSettingsRow(c, CMD_SYSTEM_TYPE, 88);
     c.push_back({1148, K::Group, 211, 112, 329, 49, "3.刷卡权限选择设置"});
-    addSettingsRow(c, {1059, 1072, 1008, 1073, false, 124});
-    addSettingsRow(c, {1070, 1077, 1015, 1076, true, 142});
+    addSettingsRow(c, CMD_CARD_PERMISSION, 124);
+    addSettingsRow(c, CMD_UNLOCK_TIME_1, 142);
     c.push_back({1149, K::Group, 211, 166, 329, 28, "4.对讲联动开锁时间设置"});
-    addSettingsRow(c, {1071, 1080, 1011, 1079, true, 177});
+    addSettingsRow(c, CMD_UNLOCK_TIME_2, 177);
     c.push_back({1157, K::Group, 211, 199, 329, 28, "5.电梯召唤功能设置"});
-    addSettingsRow(c, {1074, 1081, 1019, 1075, false, 210});
+    addSettingsRow(c, CMD_ELEVATOR_CALL, 210);
     c.push_back({1159, K::Group, 211, 231, 329, 28, " 6.端口功能设置"});
-    addSettingsRow(c, {1124, 1125, 1020, 1122, false, 242});
+    addSettingsRow(c, CMD_PORT_FUNCTION, 242);
 
     // Notes: stacked by their wrapped height once their texts are known; these are the starting places.
     c.push_back({kNotesGroupId, K::Group, 212, 263, 328, 96, "7.重要说明"});

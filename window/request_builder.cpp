@@ -1,6 +1,6 @@
 #include "window/request_builder.h"
 
-#include "protocol/floor_codec.h"
+#include "protocol/request_encoder.h"
 #include "window/trace.h"
 
 namespace liftdesk {
@@ -18,43 +18,36 @@ RequestOutcome refused(RequestOutcome::Status status, const char* key) {
 }
 }  // namespace
 
-int floorPortForRequest(std::uint8_t param, bool extensionMode) {
-    return extensionMode ? (param & 0x0F) + 1 : param;
-}
-
-RequestOutcome RequestBuilder::build(std::uint8_t code, std::uint8_t param, bool linkOpen, bool extensionMode,
-                                     const FloorBoxReader& readFloorBox) {
+RequestOutcome RequestBuilder::build(const UnitOperation& op, bool linkOpen, const FloorBoxReader& readFloorBox) {
     if (!linkOpen) {
         // The marker belongs to this one request: a refused delete-all must not mark the next one.
         deleteAllMarked_ = false;
         return refused(RequestOutcome::Status::LinkClosed, "IDD_MESSAGE5");
     }
+    const bool marked = deleteAllMarked_;
+    deleteAllMarked_ = false;
 
-    std::uint8_t flags = kDefaultFlags;
-    if (deleteAllMarked_) {
-        flags = kDeleteAllFlags;
-        deleteAllMarked_ = false;
-    }
-    std::uint8_t b4 = 0xFF, b5 = 0xFF, b6 = 0xFF;
-
-    if (code == CMD_FLOOR_SET || code == CMD_EXT_SET) {
-        const int port = floorPortForRequest(param, extensionMode);
-        if (extensionMode) trace("(id&0x0f)+1= %d\n", port);
-        std::string text = readFloorBox ? readFloorBox(port) : std::string();
+    UnitOperation request = op;
+    const bool extension = op.kind == UnitOperation::Kind::SetExt;
+    const bool setsFloor = extension || op.kind == UnitOperation::Kind::SetFloor;
+    if (setsFloor) {
+        if (extension) trace("(id&0x0f)+1= %d\n", op.port);
+        std::string text = readFloorBox ? readFloorBox(op.port) : std::string();
         if (text.size() > kFloorBoxReadLimit) text.resize(kFloorBoxReadLimit);
         trace("%s\n", text.c_str());
-
-        PackedFloor packed{};
-        if (!packFloor(text, packed))
-            return refused(RequestOutcome::Status::BadFloorText, extensionMode ? "IDD_MESSAGE27" : "IDD_MESSAGE6");
-        flags = packed.flags;
-        b4 = packed.digits[0];
-        b5 = packed.digits[1];
-        b6 = packed.digits[2];
+        request.floor = std::move(text);
     }
+    // Only a floor that is not 1 to 5 decimal digits has no request.
+    const std::optional<RequestFrame> frame = encodeRequest(request);
+    if (!frame) return refused(RequestOutcome::Status::BadFloorText, extension ? "IDD_MESSAGE27" : "IDD_MESSAGE6");
 
     RequestOutcome out;
-    out.frame = RequestFrame::create(code, adjustRequestParam(code, param), flags, b4, b5, b6);
+    out.frame = *frame;
+    // A floor's digit count takes byte 3 whatever the marker says.
+    if (marked && !setsFloor) {
+        out.frame.bytes[3] = kDeleteAllFlags;
+        sealFrame(out.frame.bytes);
+    }
     return out;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
-// Builds the request of one window action, or refuses it before any byte leaves.
-// Window thread only: requests are built and sent one at a time.
+// Builds the request of one window action (a unit operation), or refuses it before any byte
+// leaves. Window thread only: requests are built and sent one at a time.
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
-#include "protocol/frames.h"
 #include "i18n/text_lookup.h"
+#include "protocol/frames.h"
+#include "protocol/unit_operation.h"
 
 namespace liftdesk {
 
@@ -21,13 +21,9 @@ struct RequestOutcome {
     bool ready() const { return status == Status::Ready; }
 };
 
-// The port whose floor box a floor-set request reads: the parameter itself in normal mode, the
-// port in the low four bits of the composite address in extension mode.
-int floorPortForRequest(std::uint8_t param, bool extensionMode);
-
 class RequestBuilder {
 public:
-    // Text of the floor box of port 1..16; called only for codes 1 and 11.
+    // Text of the floor box of port 1..16; called only for the floor-set operations.
     using FloorBoxReader = std::function<std::string(int port)>;
 
     // One-shot: the next request built carries 0x0F in byte 3. Set by delete-all just before it
@@ -35,11 +31,10 @@ public:
     void markDeleteAll() { deleteAllMarked_ = true; }
     bool deleteAllMarked() const { return deleteAllMarked_; }
 
-    // A closed link refuses with "IDD_MESSAGE5"; a floor text that is not 1 to 5 decimal digits
-    // refuses with "IDD_MESSAGE6" ("IDD_MESSAGE27" in extension mode). Writes the
-    // floor-set traces to standard output.
-    RequestOutcome build(std::uint8_t code, std::uint8_t param, bool linkOpen, bool extensionMode,
-                         const FloorBoxReader& readFloorBox = {});
+    // A set-floor operation takes its floor from the box of its port. A closed link refuses with
+    // "IDD_MESSAGE5"; a floor text that is not 1 to 5 decimal digits refuses with "IDD_MESSAGE6"
+    // ("IDD_MESSAGE27" for an extension floor). Writes the floor-set traces.
+    RequestOutcome build(const UnitOperation& op, bool linkOpen, const FloorBoxReader& readFloorBox = {});
 
 private:
     bool deleteAllMarked_ = false;

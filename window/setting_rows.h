@@ -21,6 +21,9 @@ struct SettingRow {
     const char* keyFamily;    // options: "IDD1016_ITEM%d", k counted from 1; nullptr for a time
     int firstAckNotice;       // IDD_MESSAGEn acknowledging option 1 (option k: n + k - 1); a time's one notice
     const char* refusalKey;   // a time: the notice when the seconds are out of range
+    // Options: whether the set button sends without a valid selection (the first entry sends
+    // option 1, anything else the last option) instead of sending nothing.
+    bool sendsWithoutSelection;
 };
 
 extern const std::array<SettingRow, kSettingCount> kSettingRows;
@@ -30,6 +33,9 @@ const SettingRow& settingRow(const SettingSpec& spec);
 
 // The box that shows a queried value of the setting with this code.
 int resultBoxOf(std::uint8_t code);
+
+// "IDD1016_ITEM3" for member 3 of the family "IDD1016_ITEM%d" ("" without a family).
+std::string familyKey(const char* family, int k);
 
 // "IDD1016_ITEM3" for option 3 of a row's list.
 std::string optionItemKey(const SettingRow& row, int option);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "i18n/ini_file.h"
-#include "i18n/option_lists.h"
+#include "window/option_lists.h"
 #include "i18n/text_encoding.h"
 #include "i18n/text_keys.h"
 #include "window/port_rows.h"

@@ -77,12 +77,12 @@ TEST_F(LinkControllerTcpTest, SetAndQueryMakeTheRoundTripWhateverTheSpeedBoxSays
         EXPECT_EQ(link_.status(), LinkStatus::Opened);
         EXPECT_FALSE(link_.line()->endpoint().empty());
 
-        link_.sendRequest(CMD_FLOOR_SET, 3, [](int port) { return port == 3 ? std::string("123") : std::string(); });
+        link_.sendRequest(UnitOperation::setFloor(3, {}), [](int port) { return port == 3 ? std::string("123") : std::string(); });
         EXPECT_EQ(listener_.receive(8), (Bytes{0x82, 0x01, 0x03, 0xBF, 0xFF, 0xF1, 0x23, 0xDA}));
         ASSERT_TRUE(listener_.send(bytesOf(kFloorSetAck.bytes)));
         EXPECT_EQ(sink_.waitFor(before + 1).size(), before + 1);
 
-        link_.sendRequest(CMD_FLOOR_QUERY, 12);
+        link_.sendRequest(UnitOperation::getFloor(12));
         EXPECT_EQ(listener_.receive(8), bytesOf(RequestFrame::create(CMD_FLOOR_QUERY, 0x12).bytes));
         ASSERT_TRUE(listener_.send(bytesOf(kFloor123OfPort12.bytes)));
         const WindowEffects effects = sink_.waitFor(before + 2);
@@ -107,7 +107,7 @@ TEST_F(LinkControllerTcpTest, AnIdleConnectionCostsNoWakeUps) {
 // last answer, the link closes as Close would, and Open works again.
 TEST_F(LinkControllerTcpTest, TheConverterHangingUpIsLinkLostAndOpenWorksAgain) {
     open();
-    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    link_.sendRequest(UnitOperation::getFloor(12));
     ASSERT_EQ(listener_.receive(8).size(), 8u);
     ASSERT_TRUE(listener_.send(bytesOf(kFloor123OfPort12.bytes)));
     listener_.hangUp();
@@ -124,7 +124,7 @@ TEST_F(LinkControllerTcpTest, TheConverterHangingUpIsLinkLostAndOpenWorksAgain) 
     EXPECT_EQ(link_.status(), LinkStatus::Closed);
 
     open();
-    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    link_.sendRequest(UnitOperation::getFloor(12));
     EXPECT_EQ(listener_.receive(8), bytesOf(RequestFrame::create(CMD_FLOOR_QUERY, 0x12).bytes));
 }
 

@@ -134,7 +134,7 @@ TEST_F(LinkControllerTest, CloseShowsStatus3OnceAndCloseThenOpenWorksAtOnce) {
         link_.closeAction();
         open();
     }
-    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    link_.sendRequest(UnitOperation::getFloor(12));
     EXPECT_EQ(pty_.receive(8), bytesOf(RequestFrame::create(CMD_FLOOR_QUERY, 0x12).bytes));
     ASSERT_TRUE(pty_.send(bytesOf(kFloor123OfPort12.bytes)));
     EXPECT_EQ(sink_.waitFor(1), WindowEffects{kFloor123Shown});
@@ -142,7 +142,7 @@ TEST_F(LinkControllerTest, CloseShowsStatus3OnceAndCloseThenOpenWorksAtOnce) {
 
 TEST_F(LinkControllerTest, ARequestAndItsAnswerMakeTheRoundTrip) {
     open();
-    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    link_.sendRequest(UnitOperation::getFloor(12));
     EXPECT_EQ(pty_.receive(8), (Bytes{0x82, 0x02, 0x12, 0x8F, 0xFF, 0xFF, 0xFF, 0xA0}));
     ASSERT_TRUE(pty_.send(bytesOf(kFloor123OfPort12.bytes)));
     EXPECT_EQ(sink_.waitFor(1), WindowEffects{kFloor123Shown});
@@ -153,7 +153,7 @@ TEST_F(LinkControllerTest, ARequestAndItsAnswerMakeTheRoundTrip) {
 TEST_F(LinkControllerTest, RefusalsShowTheirNoticeAndSendNothing) {
     // Closed: the builder refuses before the send guard is reached, and forgets delete-all.
     link_.markDeleteAll();
-    link_.sendRequest(CMD_EXT_DELETE, 0);
+    link_.sendRequest(UnitOperation::deleteAll());
     EXPECT_FALSE(link_.deleteAllMarked());
     const std::uint8_t byte = 0x82;
     EXPECT_EQ(link_.sendGuard(&byte, 1), 0u);
@@ -162,12 +162,12 @@ TEST_F(LinkControllerTest, RefusalsShowTheirNoticeAndSendNothing) {
 
     open();
     notices_.clear();
-    link_.sendRequest(CMD_FLOOR_SET, 3, [](int) { return std::string("123456"); });
+    link_.sendRequest(UnitOperation::setFloor(3, {}), [](int) { return std::string("123456"); });
     // What a floor answer with non-decimal nibbles leaves in the box.
-    link_.sendRequest(CMD_FLOOR_SET, 3, [](int) { return std::string("FF"); });
+    link_.sendRequest(UnitOperation::setFloor(3, {}), [](int) { return std::string("FF"); });
     EXPECT_EQ(notices_, (std::vector<std::string>{"IDD_MESSAGE6@999", "IDD_MESSAGE6@999"}));
     // The first bytes the unit sees are those of the next request, not of the refused one.
-    link_.sendRequest(CMD_FLOOR_SET, 3, [](int port) { return port == 3 ? std::string("123") : std::string(); });
+    link_.sendRequest(UnitOperation::setFloor(3, {}), [](int port) { return port == 3 ? std::string("123") : std::string(); });
     EXPECT_EQ(pty_.receive(8), (Bytes{0x82, 0x01, 0x03, 0xBF, 0xFF, 0xF1, 0x23, 0xDA}));
 }
 
@@ -176,7 +176,7 @@ TEST_F(LinkControllerTest, RefusalsShowTheirNoticeAndSendNothing) {
 TEST_F(LinkControllerTest, ARequestTheLineDoesNotTakeIsReported) {
     open();
     ASSERT_EQ(::tcflow(link_.line()->waitHandle(), TCOOFF), 0);
-    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    link_.sendRequest(UnitOperation::getFloor(12));
     EXPECT_EQ(notices_, std::vector<std::string>{"IDD_MESSAGE30@999"});
     EXPECT_EQ(link_.status(), LinkStatus::SendFailed);
     EXPECT_EQ(statusTexts_.back(), "IDD_STATUS4@999");
@@ -184,7 +184,7 @@ TEST_F(LinkControllerTest, ARequestTheLineDoesNotTakeIsReported) {
 
     ASSERT_EQ(::tcflow(link_.line()->waitHandle(), TCOON), 0);
     const std::size_t statusCount = statusTexts_.size();
-    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    link_.sendRequest(UnitOperation::getFloor(12));
     EXPECT_EQ(pty_.receive(8), bytesOf(RequestFrame::create(CMD_FLOOR_QUERY, 0x12).bytes));
     EXPECT_EQ(notices_.size(), 1u);
     EXPECT_EQ(link_.status(), LinkStatus::Opened);
@@ -197,7 +197,7 @@ TEST_F(LinkControllerTest, ARequestTheLineDoesNotTakeIsReported) {
 TEST_F(LinkControllerTest, AFailedWriteIsReportedForRequestsAndRawData) {
     open();
     pty_.hangUp();
-    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    link_.sendRequest(UnitOperation::getFloor(12));
     link_.rawSend("AT");
     EXPECT_EQ(notices_, (std::vector<std::string>{"IDD_MESSAGE30@999", "IDD_MESSAGE30@999"}));
     EXPECT_EQ(link_.status(), LinkStatus::SendFailed);
@@ -207,8 +207,8 @@ TEST_F(LinkControllerTest, AFailedWriteIsReportedForRequestsAndRawData) {
 TEST_F(LinkControllerTest, DeleteAllMarksTheNextRequestOnly) {
     open();
     link_.markDeleteAll();
-    link_.sendRequest(CMD_EXT_DELETE, 0);
-    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    link_.sendRequest(UnitOperation::deleteAll());
+    link_.sendRequest(UnitOperation::getFloor(12));
     EXPECT_EQ(pty_.receive(16), (Bytes{0x82, 0x0D, 0x00, 0x0F, 0xFF, 0xFF, 0xFF, 0x19,  //
                                        0x82, 0x02, 0x12, 0x8F, 0xFF, 0xFF, 0xFF, 0xA0}));
 }
@@ -278,7 +278,7 @@ TEST_F(LinkControllerTest, AZeroByteEndsTheTextLogButNotTheHexLogOrTheFrame) {
 TEST_F(LinkControllerTest, APeerHangingUpClosesTheLinkAsCloseWould) {
     open();
     const std::size_t threadsOpen = test::threads();
-    link_.sendRequest(CMD_FLOOR_QUERY, 12);
+    link_.sendRequest(UnitOperation::getFloor(12));
     ASSERT_EQ(pty_.receive(8).size(), 8u);
     ASSERT_TRUE(pty_.send(bytesOf(kFloor123OfPort12.bytes)));
     ASSERT_EQ(sink_.waitFor(1).size(), 1u);

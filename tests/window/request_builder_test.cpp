@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hex.h"
+#include "protocol/port_byte.h"
 #include "window/request_builder.h"
 #include "window/trace.h"
 
@@ -20,11 +21,11 @@ struct TraceCapture {
     ~TraceCapture() { setTraceSink({}); }
 };
 
+const SettingSpec& unlockTime1() { return *settingForCode(CMD_UNLOCK_TIME_1); }
+
 struct RequestCase {
     const char* name;
-    std::uint8_t code;
-    std::uint8_t param;
-    bool extensionMode;
+    UnitOperation operation;
     const char* floorText;
     const char* expected;
 };
@@ -35,8 +36,7 @@ TEST_P(RequestFrames, BuildsTheExpectedBytes) {
     const RequestCase& c = GetParam();
     TraceCapture traces;
     RequestBuilder builder;
-    RequestOutcome out = builder.build(c.code, c.param, true, c.extensionMode,
-                                       [&](int) { return std::string(c.floorText); });
+    RequestOutcome out = builder.build(c.operation, true, [&](int) { return std::string(c.floorText); });
     ASSERT_TRUE(out.ready()) << out.noticeKey;
     EXPECT_EQ(frameToHex(out.frame.bytes), frameToHex(hexFrame(c.expected)));
 }
@@ -46,22 +46,22 @@ TEST_P(RequestFrames, BuildsTheExpectedBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, RequestFrames,
     ::testing::Values(
-        RequestCase{"QueryPort12", CMD_FLOOR_QUERY, 12, false, "", "82 02 12 8F FF FF FF A0"},
-        RequestCase{"SetFloor123Port3", CMD_FLOOR_SET, 3, false, "123", "82 01 03 BF FF F1 23 DA"},
-        RequestCase{"SetFloor12345Port16", CMD_FLOOR_SET, 16, false, "12345", "82 01 16 DF F1 23 45 53"},
-        RequestCase{"QueryUnlockTime1", CMD_UNLOCK_TIME_1, 255, false, "", "82 05 FF 8F FF FF FF 90"},
-        RequestCase{"ExtId2Port5Floor7", CMD_EXT_SET, compositeAddress(2, 5), true, "7", "82 0B 14 9F FF FF F7 B7"},
+        RequestCase{"QueryPort12", UnitOperation::getFloor(12), "", "82 02 12 8F FF FF FF A0"},
+        RequestCase{"SetFloor123Port3", UnitOperation::setFloor(3, {}), "123", "82 01 03 BF FF F1 23 DA"},
+        RequestCase{"SetFloor12345Port16", UnitOperation::setFloor(16, {}), "12345", "82 01 16 DF F1 23 45 53"},
+        RequestCase{"QueryUnlockTime1", UnitOperation::getSetting(unlockTime1()), "", "82 05 FF 8F FF FF FF 90"},
+        RequestCase{"ExtId2Port5Floor7", UnitOperation::setExt(2, 5, {}), "7", "82 0B 14 9F FF FF F7 B7"},
         // Port 9 stays 0x09, port 10 becomes 0x10 (packed decimal).
-        RequestCase{"QueryPort9", CMD_FLOOR_QUERY, 9, false, "", "82 02 09 8F FF FF FF 9B"},
-        RequestCase{"QueryPort10", CMD_FLOOR_QUERY, 10, false, "", "82 02 10 8F FF FF FF A2"},
-        RequestCase{"DeletePort16", CMD_FLOOR_DELETE, 16, false, "", "82 03 16 8F FF FF FF A5"},
+        RequestCase{"QueryPort9", UnitOperation::getFloor(9), "", "82 02 09 8F FF FF FF 9B"},
+        RequestCase{"QueryPort10", UnitOperation::getFloor(10), "", "82 02 10 8F FF FF FF A2"},
+        RequestCase{"DeletePort16", UnitOperation::deleteFloor(16), "", "82 03 16 8F FF FF FF A5"},
         // Codes above 3 are never adjusted: an unlock time of 1200 s goes out as 0xF1.
-        RequestCase{"UnlockTime1200", CMD_UNLOCK_TIME_1, 241, false, "", "82 05 F1 8F FF FF FF 86"},
+        RequestCase{"UnlockTime1200", UnitOperation::setSetting(unlockTime1(), 241), "", "82 05 F1 8F FF FF FF 86"},
         // The extension composite address of ID 16, port 16 is 0xFF and is not adjusted.
-        RequestCase{"ExtQueryId16Port16", CMD_EXT_QUERY, compositeAddress(16, 16), true, "", "82 0C FF 8F FF FF FF 9B"},
+        RequestCase{"ExtQueryId16Port16", UnitOperation::getExt(16, 16), "", "82 0C FF 8F FF FF FF 9B"},
         // A single digit fills only the low nibble of byte 6.
-        RequestCase{"SetFloor0", CMD_FLOOR_SET, 1, false, "0", "82 01 01 9F FF FF F0 93"},
-        RequestCase{"SetFloor1234", CMD_FLOOR_SET, 1, false, "1234", "82 01 01 CF FF 12 34 1A"}),
+        RequestCase{"SetFloor0", UnitOperation::setFloor(1, {}), "0", "82 01 01 9F FF FF F0 93"},
+        RequestCase{"SetFloor1234", UnitOperation::setFloor(1, {}), "1234", "82 01 01 CF FF 12 34 1A"}),
     [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
 
 TEST(RequestBuilder, SignedComparisonLeavesHighParametersAlone) {
@@ -95,8 +95,8 @@ TEST(RequestBuilder, RefusesFloorTextsThatAreNotOneToFiveDigits) {
     for (const Case& c : cases) {
         TraceCapture traces;
         RequestBuilder builder;
-        RequestOutcome out = builder.build(c.extensionMode ? CMD_EXT_SET : CMD_FLOOR_SET, 1, true, c.extensionMode,
-                                           [&](int) { return std::string(c.text); });
+        RequestOutcome out = builder.build(c.extensionMode ? UnitOperation::setExt(1, 1, {}) : UnitOperation::setFloor(1, {}),
+                                           true, [&](int) { return std::string(c.text); });
         const bool sent = *c.key == '\0';
         EXPECT_EQ(out.ready(), sent) << c.text;
         EXPECT_EQ(out.status, sent ? RequestOutcome::Status::Ready : RequestOutcome::Status::BadFloorText) << c.text;
@@ -113,12 +113,12 @@ TEST(RequestBuilder, ReadsTheBoxOfTheAddressedPortAndTracesIt) {
         return std::string("42");
     };
 
-    builder.build(CMD_FLOOR_SET, 12, true, false, reader);
+    builder.build(UnitOperation::setFloor(12, {}), true, reader);
     EXPECT_EQ(readPort, 12);  // before the packed-decimal adjustment
     EXPECT_EQ(traces.text, "42\n");
 
     traces.text.clear();
-    builder.build(CMD_EXT_SET, compositeAddress(2, 5), true, true, reader);
+    builder.build(UnitOperation::setExt(2, 5, {}), true, reader);
     EXPECT_EQ(readPort, 5);
     EXPECT_EQ(traces.text, "(id&0x0f)+1= 5\n42\n");
 }
@@ -126,14 +126,14 @@ TEST(RequestBuilder, ReadsTheBoxOfTheAddressedPortAndTracesIt) {
 TEST(RequestBuilder, ReadsAtMostNineCharactersOfTheFloorBox) {
     TraceCapture traces;
     RequestBuilder builder;
-    builder.build(CMD_FLOOR_SET, 1, true, false, [](int) { return std::string("123456789012"); });
+    builder.build(UnitOperation::setFloor(1, {}), true, [](int) { return std::string("123456789012"); });
     EXPECT_EQ(traces.text, "123456789\n");
 }
 
 TEST(RequestBuilder, ClosedLinkRefusesBeforeReadingAnything) {
     RequestBuilder builder;
     bool boxRead = false;
-    RequestOutcome out = builder.build(CMD_FLOOR_SET, 1, false, false, [&](int) {
+    RequestOutcome out = builder.build(UnitOperation::setFloor(1, {}), false, [&](int) {
         boxRead = true;
         return std::string("1");
     });
@@ -146,20 +146,20 @@ TEST(RequestBuilder, ClosedLinkRefusesBeforeReadingAnything) {
 TEST(RequestBuilder, DeleteAllMarkerCoversExactlyOneRequest) {
     RequestBuilder builder;
     builder.markDeleteAll();
-    RequestOutcome all = builder.build(CMD_EXT_DELETE, 0, true, false);
+    RequestOutcome all = builder.build(UnitOperation::deleteAll(), true);
     EXPECT_EQ(frameToHex(all.frame.bytes), "82 0D 00 0F FF FF FF 19");
     EXPECT_FALSE(builder.deleteAllMarked());
 
-    RequestOutcome next = builder.build(CMD_FLOOR_QUERY, 12, true, false);
+    RequestOutcome next = builder.build(UnitOperation::getFloor(12), true);
     EXPECT_EQ(next.frame.flags(), kDefaultFlags);
 }
 
 TEST(RequestBuilder, RefusedDeleteAllDoesNotMarkTheNextRequest) {
     RequestBuilder builder;
     builder.markDeleteAll();
-    EXPECT_EQ(builder.build(CMD_EXT_DELETE, 0, false, false).status, RequestOutcome::Status::LinkClosed);
+    EXPECT_EQ(builder.build(UnitOperation::deleteAll(), false).status, RequestOutcome::Status::LinkClosed);
     EXPECT_FALSE(builder.deleteAllMarked());
-    EXPECT_EQ(frameToHex(builder.build(CMD_FLOOR_QUERY, 12, true, false).frame.bytes), "82 02 12 8F FF FF FF A0");
+    EXPECT_EQ(frameToHex(builder.build(UnitOperation::getFloor(12), true).frame.bytes), "82 02 12 8F FF FF FF A0");
 }
 
 }  // namespace

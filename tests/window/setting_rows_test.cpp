@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "i18n/ini_file.h"
+#include "window/button_action.h"
+#include "window/option_lists.h"
 #include "window/setting_rows.h"
 
 namespace liftdesk {
@@ -31,6 +33,39 @@ TEST(SettingRows, ControlsAreNotShared) {
     for (const SettingRow& row : kSettingRows)
         for (int id : {row.resultBox, row.queryButton, row.valueList, row.setButton})
             EXPECT_TRUE(seen.insert(id).second) << id;
+}
+
+// The buttons of a row ask about that row's setting; its list is the option list re-localised.
+class ChoosesFirst : public ActionInputs {
+public:
+    int selection(int) const override { return 0; }
+    std::string text(int) const override { return "60"; }
+};
+
+TEST(SettingRows, ButtonsAndListsActOnTheirSetting) {
+    const ChoosesFirst inputs;
+    std::size_t optionLists = 0;
+    for (const SettingSpec& spec : kSettings) {
+        SCOPED_TRACE(spec.name);
+        const SettingRow& row = settingRow(spec);
+        const ButtonAction query = planButtonAction(row.queryButton, false, inputs);
+        ASSERT_EQ(query.kind, ButtonAction::Kind::Request);
+        EXPECT_EQ(query.operation.kind, UnitOperation::Kind::GetSetting);
+        EXPECT_EQ(query.operation.setting, &spec);
+        const ButtonAction set = planButtonAction(row.setButton, false, inputs);
+        ASSERT_EQ(set.kind, ButtonAction::Kind::Request);
+        EXPECT_EQ(set.operation.kind, UnitOperation::Kind::SetSetting);
+        EXPECT_EQ(set.operation.setting, &spec);
+        EXPECT_TRUE(isSettableParam(spec, set.operation.param));
+        if (spec.isSeconds()) continue;
+        ASSERT_LT(optionLists, kOptionLists.size());
+        const OptionListSpec& list = kOptionLists[optionLists++];
+        EXPECT_EQ(list.listId, row.valueList);
+        EXPECT_EQ(list.resultBox, row.resultBox);
+        EXPECT_EQ(list.entries, static_cast<int>(spec.optionCount));
+        EXPECT_EQ(optionKey(list, 1), optionItemKey(row, 1));
+    }
+    EXPECT_EQ(optionLists, kOptionLists.size());
 }
 
 // Each shipped language file defines exactly as many entries of a family as the setting has options.

@@ -1,25 +1,27 @@
-#include "i18n/option_lists.h"
+#include "window/option_lists.h"
 
 #include <algorithm>
 
 #include "i18n/language_catalog.h"
+#include "window/setting_rows.h"
 
 namespace liftdesk {
 
-const std::array<OptionListSpec, 5> kOptionLists{{
-    {1016, 4, "IDD1016_ITEM%d", 1088},  // docking mode
-    {1014, 2, "IDD1014_ITEM%d", 1084},  // system type
-    {1008, 2, "IDD1008_ITEM%d", 1059},  // card permission
-    {1019, 3, "IDD1019_ITEM%d", 1074},  // elevator call
-    {1020, 4, "IDD1020_ITEM%d", 1124},  // port function
-}};
-
-std::string optionKey(const OptionListSpec& spec, int k) {
-    std::string key = spec.keyFamily;
-    const auto mark = key.find("%d");
-    if (mark != std::string::npos) key.replace(mark, 2, std::to_string(k));
-    return key;
+namespace {
+std::vector<OptionListSpec> optionListsOfTheSettings() {
+    std::vector<OptionListSpec> lists;
+    for (const SettingSpec& spec : kSettings) {
+        if (spec.isSeconds()) continue;
+        const SettingRow& row = settingRow(spec);
+        lists.push_back({row.valueList, static_cast<int>(spec.optionCount), row.keyFamily, row.resultBox});
+    }
+    return lists;
 }
+}  // namespace
+
+const std::vector<OptionListSpec> kOptionLists = optionListsOfTheSettings();
+
+std::string optionKey(const OptionListSpec& spec, int k) { return familyKey(spec.keyFamily, k); }
 
 std::optional<std::string> relocalizedResult(const std::string& boxText, const std::vector<std::string>& previousEntries,
                                              const OptionListSpec& spec, const LanguageCatalog& catalog) {

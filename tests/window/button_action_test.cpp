@@ -4,7 +4,8 @@
 #include <map>
 
 #include "window/port_rows.h"
-#include "ui/button_action.h"
+#include "protocol/request_encoder.h"
+#include "window/button_action.h"
 
 namespace liftdesk::test {
 namespace {
@@ -25,10 +26,11 @@ public:
 
 using Kind = ButtonAction::Kind;
 
+// The code and parameter (before the port-byte rule) the planned operation's request carries.
 void expectRequest(const ButtonAction& a, int code, int param) {
     EXPECT_EQ(a.kind, Kind::Request);
-    EXPECT_EQ(a.code, code);
-    EXPECT_EQ(a.param, param);
+    EXPECT_EQ(requestWords(a.operation).code, code);
+    EXPECT_EQ(requestWords(a.operation).param, param);
 }
 
 void expectRefusal(const ButtonAction& a, const char* key, int capacity) {

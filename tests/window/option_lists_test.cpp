@@ -1,4 +1,4 @@
-#include "i18n/option_lists.h"
+#include "window/option_lists.h"
 
 #include <gtest/gtest.h>
 

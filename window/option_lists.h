@@ -1,9 +1,9 @@
 #pragma once
-// The five option lists of the main window's settings groups, the key family of their entries
-// and the result box that shows a queried value, in the order re-localisation visits them; and
-// the parts of re-localisation that need no widget.
+// The option lists of the main window's settings groups (one per setting with options, read from
+// the settings tables), the key family of their entries and the result box that shows a queried
+// value, in the order re-localisation visits them; and the parts of re-localisation that need no
+// widget.
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +19,8 @@ struct OptionListSpec {
     int resultBox;
 };
 
-extern const std::array<OptionListSpec, 5> kOptionLists;
+// In the order of the settings table.
+extern const std::vector<OptionListSpec> kOptionLists;
 
 // The key of entry k (from 1) of a list.
 std::string optionKey(const OptionListSpec& spec, int k);

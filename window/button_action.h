@@ -1,11 +1,12 @@
 #pragma once
 // What each button of the port rows and the settings groups asks of the unit, after checking what
-// the user entered: one request, a refusal notice, the delete-all question, or nothing. Pure: the
-// window supplies what its controls show and carries the action out.
+// the user entered: one unit operation, a refusal notice, the delete-all question, or nothing.
+// Pure: the window supplies what its controls show and carries the action out.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "protocol/unit_operation.h"
 
 namespace liftdesk {
 
@@ -19,14 +20,13 @@ public:
 struct ButtonAction {
     enum class Kind { None, Request, Refuse, AskDeleteAll, ClearPortBoxes };
     Kind kind = Kind::None;
-    std::uint8_t code = 0;
-    std::uint8_t param = 0;
-    std::string noticeKey;  // Refuse
+    UnitOperation operation;  // Request; a set-floor operation's floor comes from its box when sent
+    std::string noticeKey;    // Refuse
     int noticeCapacity = 0;
 
-    static ButtonAction request(std::uint8_t code, std::uint8_t param) { return {Kind::Request, code, param, {}, 0}; }
-    static ButtonAction refuse(const char* key, int capacity) { return {Kind::Refuse, 0, 0, key, capacity}; }
-    static ButtonAction of(Kind kind) { return {kind, 0, 0, {}, 0}; }
+    static ButtonAction request(UnitOperation op) { return {Kind::Request, std::move(op), {}, 0}; }
+    static ButtonAction refuse(const char* key, int capacity) { return {Kind::Refuse, {}, key, capacity}; }
+    static ButtonAction of(Kind kind) { return {kind, {}, {}, 0}; }
 };
 
 // The action of a button; Kind::None for ids that are not port or settings buttons, for the two

@@ -1,0 +1,98 @@
+#include "window/button_action.h"
+
+#include <climits>
+
+#include "i18n/text_lookup.h"
+#include "window/port_rows.h"
+#include "window/setting_rows.h"
+
+namespace liftdesk {
+
+namespace {
+// The ID box is read with a nine-character buffer.
+constexpr std::size_t kIdBoxReadLimit = 9;
+
+// The controls that clear the port boxes and ask before deleting everything.
+constexpr int kClearPortBoxesButton = 1026;
+constexpr int kDeleteAllButton = 1123;
+
+enum class PortVerb { Get, Set, Delete };
+
+UnitOperation portOperation(PortVerb verb, int port) {
+    switch (verb) {
+    case PortVerb::Get: return UnitOperation::getFloor(port);
+    case PortVerb::Set: return UnitOperation::setFloor(port, {});
+    case PortVerb::Delete: break;
+    }
+    return UnitOperation::deleteFloor(port);
+}
+
+UnitOperation extensionOperation(PortVerb verb, int id, int port) {
+    switch (verb) {
+    case PortVerb::Get: return UnitOperation::getExt(id, port);
+    case PortVerb::Set: return UnitOperation::setExt(id, port, {});
+    case PortVerb::Delete: break;
+    }
+    return UnitOperation::deleteExt(id, port);
+}
+
+ButtonAction portButton(PortVerb verb, int port, bool extensionMode, const ActionInputs& inputs) {
+    if (!extensionMode) return ButtonAction::request(portOperation(verb, port));
+    const std::string idText = inputs.text(portRow(port).idBox).substr(0, kIdBoxReadLimit);
+    const int id = leadingDecimal(idText);
+    if (idText.empty() || id < 1 || id > kExtensionIdCount) return ButtonAction::refuse("IDD_MESSAGE26", kLongText);
+    return ButtonAction::request(extensionOperation(verb, id, port));
+}
+
+// A time is read as the leading integer of its list's text and refused outside the setting's range.
+ButtonAction secondsSet(const SettingSpec& spec, const SettingRow& row, const ActionInputs& inputs) {
+    const int seconds = leadingDecimal(inputs.text(row.valueList));
+    if (seconds < spec.minSeconds || seconds > spec.maxSeconds) return ButtonAction::refuse(row.refusalKey, kShortText);
+    return ButtonAction::request(UnitOperation::setSetting(spec, secondsParam(seconds)));
+}
+
+// Entry k (from 0) of the list sends option k + 1; nothing for none or an unknown entry, unless
+// the row sends without a selection.
+ButtonAction optionSet(const SettingSpec& spec, const SettingRow& row, const ActionInputs& inputs) {
+    const int count = static_cast<int>(spec.optionCount);
+    int selection = inputs.selection(row.valueList);
+    if (row.sendsWithoutSelection && selection != 0) selection = count - 1;
+    if (selection < 0 || selection >= count) return ButtonAction::of(ButtonAction::Kind::None);
+    return ButtonAction::request(
+        UnitOperation::setSetting(spec, static_cast<std::uint8_t>(spec.firstParam + selection)));
+}
+}  // namespace
+
+int leadingDecimal(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    return static_cast<int>(value);
+}
+
+ButtonAction planButtonAction(int buttonId, bool extensionMode, const ActionInputs& inputs) {
+    for (int port = 1; port <= kPortCount; ++port) {
+        const PortRowIds& row = portRow(port);
+        if (buttonId == row.query) return portButton(PortVerb::Get, port, extensionMode, inputs);
+        if (buttonId == row.set) return portButton(PortVerb::Set, port, extensionMode, inputs);
+        if (buttonId == row.del) return portButton(PortVerb::Delete, port, extensionMode, inputs);
+    }
+    for (const SettingSpec& spec : kSettings) {
+        const SettingRow& row = settingRow(spec);
+        if (buttonId == row.queryButton) return ButtonAction::request(UnitOperation::getSetting(spec));
+        if (buttonId == row.setButton) return spec.isSeconds() ? secondsSet(spec, row, inputs) : optionSet(spec, row, inputs);
+    }
+    if (buttonId == kDeleteAllButton) return ButtonAction::of(ButtonAction::Kind::AskDeleteAll);
+    if (buttonId == kClearPortBoxesButton) return ButtonAction::of(ButtonAction::Kind::ClearPortBoxes);
+    return ButtonAction::of(ButtonAction::Kind::None);
+}
+
+}  // namespace liftdesk
