@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -199,6 +200,36 @@ TEST_F(WholeUnit, AUnitKilledMidwayIsReportedAndWhatWasReadIsKept) {
     const bool silent = report.find(key("IDD_WHOLE_NOANSWER").left(8).toStdString()) != std::string::npos;
     EXPECT_TRUE(lost || silent) << report;
     EXPECT_FALSE(text(1088).empty());  // the first answers stay in their boxes
+}
+
+// The window's files are liftctl's profiles, both ways.
+TEST_F(WholeUnit, AWindowSavedFileAppliesWithLiftctlAndTheReverse) {
+    start();
+    for (int port = 2; port <= kPortCount; port += 5) window()->setControlText(portRow(port).floorBox, std::to_string(port * 11));
+    click(1121);
+    finish();
+    prompts.file = dir.path(QStringLiteral("window.ini")).toStdString();
+    window()->saveUnitToFile();
+    finish();
+    click(1006);  // the line is liftctl's now
+
+    auto liftctl = [&](const QStringList& args) {
+        QProcess run;
+        run.start(QStringLiteral(LIFTCTL_PATH), QStringList{QStringLiteral("--port"), QStringLiteral("./unit")} + args);
+        EXPECT_TRUE(run.waitForFinished(60000));
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    };
+    liftctl({QStringLiteral("apply"), QString::fromStdString(prompts.file)});
+    const std::string byLiftctl = dir.path(QStringLiteral("liftctl.ini")).toStdString();
+    liftctl({QStringLiteral("dump"), QString::fromStdString(byLiftctl)});
+    EXPECT_EQ(readFile(byLiftctl), readFile(prompts.file));
+
+    openLink();
+    prompts.file = byLiftctl;
+    window()->writeFileIntoUnit();
+    const std::string written = finish();
+    EXPECT_TRUE(prompts.differences.empty());
+    EXPECT_NE(written.find(key("IDD_WHOLE_WRITTEN").left(10).toStdString()), std::string::npos) << written;
 }
 
 // A damaged, noisy or slow line never puts a value into the wrong box.
