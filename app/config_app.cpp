@@ -44,6 +44,7 @@ void CConfigApp::initInstance() {
     windowOptions.presenter = options_.presenter;
     windowOptions.pause = options_.pause;
     windowOptions.initialPort = options_.initialPort;
+    windowOptions.prompts = options_.prompts;
     window_ = std::make_unique<CMainDlg>(*catalog_, std::move(windowOptions));
 }
 

@@ -21,6 +21,7 @@ public:
         NoticePresenter* presenter = nullptr;  // nullptr: real modal dialogs
         std::function<void(int ms)> pause;     // empty: the link sleeps
         QString initialPort;                   // empty: chosen from the system's ports (see CMainDlg)
+        WholeUnitPrompts* prompts = nullptr;   // nullptr: real dialogs
     };
 
     CConfigApp();

@@ -67,6 +67,7 @@ ExchangeResult PairedExchange::exchange(const UnitOperation& op) {
                 if (meaning.kind == FrameMeaning::Kind::Answer && answersRequest(op, meaning.op)) {
                     result.answered = true;
                     result.answer = std::move(meaning);
+                    result.frame = *frame;
                     return result;
                 }
                 ++otherFrames;

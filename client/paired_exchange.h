@@ -16,6 +16,7 @@ namespace liftdesk {
 struct ExchangeResult {
     bool answered = false;
     FrameMeaning answer;  // when answered
+    FrameBytes frame{};   // when answered: the answer's eight bytes, for a window to show as they came
     int attempts = 0;
     std::string error;    // when not answered: why, for the user
     bool interrupted = false;  // the wait was given up because the stop flag was set

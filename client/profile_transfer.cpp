@@ -2,6 +2,8 @@
 
 #include "client/setting_values.h"
 
+#include <algorithm>
+
 namespace liftdesk {
 
 namespace {
@@ -9,32 +11,60 @@ const char* const kFunctionWithExtensions = "ext-setting";
 
 }  // namespace
 
-bool dumpUnit(UnitClient& client, UnitProfile& out, std::string& error) {
+int dumpRequestCount(bool withExtensions) {
+    return static_cast<int>(kSettings.size()) + kPortCount + (withExtensions ? kExtensionIdCount * kPortCount : 0);
+}
+
+bool dumpUnit(UnitClient& client, UnitProfile& out, std::string& error, const std::atomic<bool>* stop,
+              const TransferProgress& progress) {
     out = UnitProfile();
+    int done = 0;
+    int total = dumpRequestCount(false);
+    auto read = [&](const UnitOperation& op, std::string& value) {
+        if (stop && stop->load()) return error = "interrupted", false;
+        const OperationResult r = client.run(op);
+        if (!r.ok) return error = r.error, false;
+        value = r.value;
+        if (progress) progress(++done, total);
+        return true;
+    };
+    std::string value;
     for (std::size_t i = 0; i < kSettings.size(); ++i) {
-        const OperationResult r = client.run(UnitOperation::getSetting(kSettings[i]));
-        if (!r.ok) return error = r.error, false;
-        out.settings[i] = r.value;
+        if (!read(UnitOperation::getSetting(kSettings[i]), value)) return false;
+        out.settings[i] = value;
     }
+    if (out.settings[settingIndex(*findSetting("function"))] == kFunctionWithExtensions) total = dumpRequestCount(true);
     for (int port = 1; port <= kPortCount; ++port) {
-        const OperationResult r = client.run(UnitOperation::getFloor(port));
-        if (!r.ok) return error = r.error, false;
-        out.floors[static_cast<std::size_t>(port - 1)] = r.value;
+        if (!read(UnitOperation::getFloor(port), value)) return false;
+        out.floors[static_cast<std::size_t>(port - 1)] = value;
     }
     if (out.settings[settingIndex(*findSetting("function"))] != kFunctionWithExtensions) return true;
     out.hasExtensions = true;
     for (int id = 1; id <= kExtensionIdCount; ++id) {
         for (int port = 1; port <= kPortCount; ++port) {
-            const OperationResult r = client.run(UnitOperation::getExt(id, port));
-            if (!r.ok) return error = r.error, false;
-            if (!r.value.empty()) out.extensions[{id, port}] = r.value;
+            if (!read(UnitOperation::getExt(id, port), value)) return false;
+            if (!value.empty()) out.extensions[{id, port}] = value;
         }
     }
     return true;
 }
 
-ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const std::atomic<bool>* stop) {
+namespace {
+// Requests an apply makes when the unit already holds only what the profile lists.
+int applyRequestCount(const UnitProfile& profile) {
+    int values = 0;
+    for (const auto& setting : profile.settings) values += setting ? 1 : 0;
+    for (const auto& floor : profile.floors) values += floor ? 1 : 0;
+    const int extensions = static_cast<int>(profile.extensions.size());
+    return 2 * values + extensions + (profile.hasExtensions ? kExtensionIdCount * kPortCount : 0);
+}
+}  // namespace
+
+ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const std::atomic<bool>* stop,
+                         const TransferProgress& progress) {
     ApplyReport report;
+    int done = 0;
+    int total = applyRequestCount(profile);
     auto run = [&](const UnitOperation& op, std::string* value) {
         if (stop && stop->load()) {
             report.interrupted = true;
@@ -54,6 +84,7 @@ ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const s
         } else {
             ++report.written;
         }
+        if (progress) progress(++done, std::max(done, total));
         return true;
     };
     auto compare = [&](const char* section, const std::string& key, const std::string& wanted, const std::string& got) {
@@ -95,6 +126,7 @@ ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const s
             if (!run(UnitOperation::getExt(id, port), &got)) return report;
             // The profile lists every pair that holds a floor: one it leaves out must hold none.
             if (!got.empty() && wanted.empty()) {
+                total += 2;  // the delete and its read-back
                 if (!run(UnitOperation::deleteExt(id, port), nullptr)) return report;
                 ++report.removed;
                 if (!run(UnitOperation::getExt(id, port), &got)) return report;

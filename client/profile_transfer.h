@@ -11,9 +11,18 @@
 
 namespace liftdesk {
 
+// Told after each request of a dump or an apply: requests done, and the total as far as it is known
+// (a dump learns whether extension floors follow once it has read the port function).
+using TransferProgress = std::function<void(int done, int total)>;
+
+// Requests a dump makes: every setting and floor, and with extension floors the 256 pairs too.
+int dumpRequestCount(bool withExtensions);
+
 // Every setting, every port's floor and, when the port function is ext-setting, every extension
-// pair that holds a floor. False, with the reason, at the first request that fails.
-bool dumpUnit(UnitClient& client, UnitProfile& out, std::string& error);
+// pair that holds a floor. False, with the reason, at the first request that fails. Once `stop` is
+// set, no further request is made (error "interrupted").
+bool dumpUnit(UnitClient& client, UnitProfile& out, std::string& error, const std::atomic<bool>* stop = nullptr,
+              const TransferProgress& progress = {});
 
 struct ApplyReport {
     int written = 0;   // requests that set or deleted a value
@@ -31,7 +40,8 @@ struct ApplyReport {
 // Settings first (the port function last of them), then floors (an empty one is deleted), then
 // extension floors; then every value of the profile is read back and compared. Once `stop` is set,
 // no further request is made.
-ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const std::atomic<bool>* stop = nullptr);
+ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const std::atomic<bool>* stop = nullptr,
+                         const TransferProgress& progress = {});
 
 // For a stopped apply: "apply stopped after writing 4 of 9 values; 'set floor 5 55' was in flight
 // and may or may not have taken effect; running apply again completes the profile".

@@ -16,6 +16,7 @@ OperationResult UnitClient::run(const UnitOperation& op) {
         return result;
     }
     result.ok = true;
+    result.answer = exchanged.frame;
     if (answer.value) result.value = *answer.value;
     return result;
 }

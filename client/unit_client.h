@@ -14,6 +14,7 @@ struct OperationResult {
     std::string value;  // queries: the floor ("" for none) or the setting's value (name or seconds)
     std::string error;  // when not ok: why, for the user
     bool interrupted = false;
+    FrameBytes answer{};  // when ok: the answer frame itself
 };
 
 class UnitClient {

@@ -78,6 +78,10 @@ public:
     InactivityCountdown& countdown() { return countdown_; }  // the window timer ticks it every 100 ms while above 0
     Line* line() { return line_.get(); }  // the line of the last Open, open or not; null before it
     const ReceiveWorker* worker() const { return worker_.get(); }  // present while the link is open
+    // [whole-unit job] Lends the open line to `tap` (nullptr: back to the window's answer path).
+    void divertReceive(LineTap* tap) {
+        if (worker_) worker_->divertTo(tap);
+    }
 
 private:
     bool openLink(const std::string& name, long speed);

@@ -46,6 +46,12 @@ void ReceiveWorker::stop() {
     stopEvent_ = -1;
 }
 
+void ReceiveWorker::divertTo(LineTap* tap) {
+    const std::lock_guard<std::mutex> lock(tapMutex_);
+    tap_ = tap;
+    if (tap_ && lost_.load()) tap_->lineGone();
+}
+
 void ReceiveWorker::run() {
     pollfd waits[2] = {{line_.waitHandle(), POLLIN, 0}, {stopEvent_, POLLIN, 0}};
     for (;;) {
@@ -65,15 +71,26 @@ void ReceiveWorker::run() {
         if (count > 0) {
             monitor_.append(chunk, count);
             if (countdown_.rearm() && countdownArmed_) countdownArmed_();
-            WindowEffects effects;
-            assembler_.feed(chunk, count, effects);
-            if (!effects.empty() && postEffects_) postEffects_(std::move(effects));
+            // [whole-unit job] A job pairs its own answers: the window's dispatcher sees none of them.
+            std::unique_lock<std::mutex> tapLock(tapMutex_);
+            if (tap_) {
+                tap_->feed(chunk, count);
+            } else {
+                tapLock.unlock();
+                WindowEffects effects;
+                assembler_.feed(chunk, count, effects);
+                if (!effects.empty() && postEffects_) postEffects_(std::move(effects));
+            }
         }
 
         // A hang-up may still leave bytes queued: those are read first, one wake at a time.
         const bool hungUp = (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
         if (line_.gone() || (hungUp && count == 0)) {
             lost_ = true;
+            {
+                const std::lock_guard<std::mutex> lock(tapMutex_);
+                if (tap_) tap_->lineGone();
+            }
             if (postEffects_) postEffects_(WindowEffects{WindowEffect::linkLost(line_.name() + " went away")});
             break;  // a gone device would wake poll at once, forever
         }

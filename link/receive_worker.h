@@ -6,12 +6,14 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "link/raw_monitor.h"
 #include "link/line.h"
 #include "protocol/extension_mode.h"
 #include "window/frame_assembler.h"
+#include "window/line_tap.h"
 #include "protocol/inactivity_countdown.h"
 #include "window/response_dispatcher.h"
 #include "i18n/text_lookup.h"
@@ -42,6 +44,10 @@ public:
 
     // The thread saw the device go away, posted LinkLost and ended.
     bool deviceLost() const { return lost_.load(); }
+    // [whole-unit job] While `tap` is set, bytes read go to it instead of the assembler, and a lost
+    // device is told to it; nullptr gives the line back to the window. Any thread.
+    void divertTo(LineTap* tap);
+
     // How often the thread has woken from its wait: a measure of idle cost.
     std::uint64_t wakeups() const { return wakeups_.load(std::memory_order_relaxed); }
 
@@ -57,6 +63,8 @@ private:
     FrameAssembler assembler_;
     std::thread thread_;
     int stopEvent_ = -1;
+    std::mutex tapMutex_;      // [whole-unit job] a tap is never fed after divertTo(nullptr) returns
+    LineTap* tap_ = nullptr;
     std::atomic<bool> lost_{false};
     std::atomic<std::uint64_t> wakeups_{0};
 };

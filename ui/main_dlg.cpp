@@ -33,6 +33,7 @@
 #include "ui/main_layout.h"
 #include "ui/port_combo_box.h"
 #include "ui/window_text.h"
+#include "ui/whole_unit_dialogs.h"
 
 namespace liftdesk {
 
@@ -62,6 +63,13 @@ CMainDlg::CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent)
         ownPresenter_ = std::make_unique<DialogNoticePresenter>(catalog_, this);
         presenter_ = ownPresenter_.get();
     }
+    if (options.prompts) {
+        prompts_ = options.prompts;
+    } else {
+        ownPrompts_ = std::make_unique<DialogWholeUnitPrompts>(this);
+        prompts_ = ownPrompts_.get();
+    }
+    wholeUnitTiming_ = options.wholeUnitTiming;
     LinkCallbacks callbacks;
     callbacks.postEffects = [this](WindowEffects&& effects) { postEffects(std::move(effects)); };
     callbacks.showNotice = [this](const std::string& text) { showNotice(text); };
@@ -82,6 +90,9 @@ CMainDlg::CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent)
 CMainDlg::~CMainDlg() {
     // The worker posts into this window: it must have ended before any part of the window goes.
     if (timer_) timer_->stop();
+    job_.reset();  // cancels and waits: the job writes to the link's port
+    if (link_) link_->divertReceive(nullptr);
+    tap_.reset();
     link_.reset();
 }
 
@@ -160,6 +171,10 @@ void CMainDlg::createControls() {
 
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(about, &QShortcut::activated, this, [this] { showAbout(); });
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(save, &QShortcut::activated, this, [this] { saveUnitToFile(); });
+    auto* write = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    connect(write, &QShortcut::activated, this, [this] { writeFileIntoUnit(); });
 }
 
 void CMainDlg::initDialog(const QString& initialPort) {
@@ -212,7 +227,11 @@ void CMainDlg::clearPortBoxes() {
     }
 }
 
-void CMainDlg::setStatusText(const std::string& text) { setControlText(kStatusLineId, text); }
+void CMainDlg::setStatusText(const std::string& text) {
+    setControlText(kStatusLineId, text);
+    // Every change of the link's state comes with a status text.
+    refreshWholeUnitButtons();
+}
 
 // --- Effects and notices ----------------------------------------------------------------------
 
@@ -233,6 +252,8 @@ void CMainDlg::applyEffect(const WindowEffect& effect) {
     case WindowEffect::Kind::RefreshHeaders: refreshHeaders(effect.on); break;
     case WindowEffect::Kind::ClearPortBoxes: clearPortBoxes(); break;
     case WindowEffect::Kind::LinkLost: {
+        // A job on the lost line ends first (its reads fail at once): it uses the port being closed.
+        if (job_) endWholeUnit();
         const bool wasOpen = link_->isOpen();
         link_->handleLinkLost();
         if (wasOpen && !link_->isOpen()) {
@@ -340,6 +361,15 @@ void CMainDlg::keyPressEvent(QKeyEvent* event) {
 
 void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    QAction* save = menu.addAction(saveItemText());
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    save->setEnabled(link_->isOpen() && !job_);
+    connect(save, &QAction::triggered, this, [this] { saveUnitToFile(); });
+    QAction* write = menu.addAction(writeItemText());
+    write->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    write->setEnabled(link_->isOpen() && !job_);
+    connect(write, &QAction::triggered, this, [this] { writeFileIntoUnit(); });
+    menu.addSeparator();
     QAction* about = menu.addAction(aboutItemText());
     connect(about, &QAction::triggered, this, [this] { showAbout(); });
     menu.exec(event->globalPos());

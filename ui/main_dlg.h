@@ -19,10 +19,14 @@
 #include "ui/labelled_dialog.h"
 #include "ui/notice_presenter.h"
 #include "ui/serial_port_candidates.h"
+#include "ui/whole_unit_prompts.h"
+#include "window/line_tap.h"
+#include "window/whole_unit_job.h"
 
 class QScrollArea;
 class QTimer;
 class QComboBox;
+class QProgressDialog;
 
 namespace liftdesk {
 
@@ -38,6 +42,8 @@ public:
         // once the window shows. Otherwise the text shown as it stands.
         QString initialPort;
         std::function<QList<SerialPortCandidate>()> portScanner;  // empty: the system's ports
+        WholeUnitPrompts* prompts = nullptr;   // nullptr: real dialogs
+        WholeUnitTiming wholeUnitTiming;       // time-outs and retries of the whole-unit operations
     };
 
     CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent = nullptr);
@@ -67,6 +73,19 @@ public:
     void wakeTimer();  // starts the timer when it has work and is stopped
     bool timerHasWork() const;
     void buttonClicked(int id);
+
+    // Whole-unit operations (main_dlg_whole_unit.cpp): Query all (1025), Set all (1121), Save unit
+    // to file (Ctrl+S), Write file into unit (Ctrl+O). One at a time, on a job's thread; the
+    // progress dialog's Cancel stops after the request in flight.
+    void queryAll();
+    void setAll();
+    void saveUnitToFile();
+    void writeFileIntoUnit();
+    void cancelWholeUnit();
+    bool wholeUnitRunning() const { return job_ != nullptr; }
+    QProgressDialog* wholeUnitProgress() const { return progress_; }
+    QString saveItemText() const;
+    QString writeItemText() const;
 
     LinkController& link() { return *link_; }
     ExtensionMode& extensionMode() { return extensionMode_; }
@@ -105,6 +124,14 @@ private:
     void pushMonitorLogs(const std::string& textLog, const std::string& hexLog);
     void deleteAll();
     std::string lookup(const char* key, int capacity) const { return catalog_.lookup(key, capacity); }
+    enum class WholeUnitKind { QueryAll, SetAll, Save, Write };
+    // Lends the line to a new job and shows the progress; `begin` starts the job's work.
+    void startWholeUnit(WholeUnitKind kind, const std::function<void(WholeUnitJob&)>& begin);
+    void wholeUnitProgressed(int done, int total);
+    void endWholeUnit();  // the job has finished (or the line was lost): line back, result reported
+    void reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& result);
+    void refreshWholeUnitButtons();
+    QString wholeText(const char* key) const { return QString::fromStdString(lookup(key, kLongText)); }
 
     LanguageCatalog& catalog_;
     std::unique_ptr<NoticePresenter> ownPresenter_;
@@ -118,6 +145,15 @@ private:
     QScrollArea* scroll_ = nullptr;
     QTimer* timer_ = nullptr;
     QString languageShown_;
+    std::unique_ptr<WholeUnitPrompts> ownPrompts_;
+    WholeUnitPrompts* prompts_ = nullptr;
+    WholeUnitTiming wholeUnitTiming_;
+    std::unique_ptr<LineTap> tap_;         // the line lent to job_
+    std::unique_ptr<WholeUnitJob> job_;
+    WholeUnitKind jobKind_ = WholeUnitKind::QueryAll;
+    std::string jobFile_;                  // Save: where the profile goes
+    std::vector<std::string> refused_;     // Set all: boxes refused by their own checks
+    QProgressDialog* progress_ = nullptr;
     bool choosePortOnShow_ = false;  // the system's ports are looked at only once the window shows  // what list 1017 displayed before the user picked
 };
 

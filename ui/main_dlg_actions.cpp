@@ -32,6 +32,8 @@ void CMainDlg::buttonClicked(int id) {
         showOpenFailure();
         return;
     case 1006: link_->closeAction(); return;
+    case 1025: queryAll(); return;
+    case 1121: setAll(); return;
     case 1010: link_->rawSend(controlText(1009).toStdString()); return;
     case 1013:
         link_->clearMonitor();

@@ -1,0 +1,261 @@
+// Query all, Set all, Save unit to file and Write file into unit: the real window against the
+// simulated unit over a pseudo-terminal, through the real link, receive worker and unit client.
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+#include "app/config_app.h"
+#include "tests/app/app_test_support.h"
+#include "tests/sim/sim_process.h"
+#include "tests/ui/ui_test_support.h"
+#include "window/port_rows.h"
+
+namespace liftdesk::test {
+namespace {
+
+class ScriptedPrompts : public WholeUnitPrompts {
+public:
+    bool confirm(const std::string& text) override {
+        questions.push_back(text);
+        return true;
+    }
+    std::string fileToSave(const std::string&, const std::string&) override { return file; }
+    std::string fileToRead(const std::string&, const std::string&) override { return file; }
+    void showDifferences(const std::string&, const std::string&, const std::vector<std::string>&,
+                         const std::vector<DifferenceRow>& rows) override {
+        differences = rows;
+    }
+    std::vector<std::string> questions;
+    std::string file;
+    std::vector<DifferenceRow> differences;
+};
+
+class WholeUnit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.addShippedLanguages();
+        here = std::make_unique<CurrentDir>(dir.path());
+        ASSERT_TRUE(here->ok());
+        linkPath = dir.path(QStringLiteral("unit")).toStdString();
+    }
+    void TearDown() override {
+        app.reset();
+        unit.reset();
+        here.reset();
+    }
+    void startUnit(std::vector<std::string> options = {}) {
+        unit.reset();
+        const QFileInfo stale(QString::fromStdString(linkPath));
+        if (stale.isSymLink() && !stale.exists()) QFile::remove(stale.filePath());
+        options.insert(options.begin(), {"--link", linkPath});
+        unit = std::make_unique<SimProcess>(options);
+        const std::string ready = unit->firstLine(20000);
+        if (ready.empty()) unit->stop(SIGTERM);
+        ASSERT_EQ(ready, "ready " + linkPath) << unit->errors();
+    }
+    void startWindow() {
+        CConfigApp::Options options;
+        options.presenter = &presenter;
+        options.prompts = &prompts;
+        options.pause = [](int) {};
+        app = std::make_unique<CConfigApp>(std::move(options));
+        app->initInstance();
+    }
+    void openLink() {
+        window()->setControlText(1003, "./unit");
+        click(1005);
+        ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
+    }
+    void start(std::vector<std::string> unitOptions = {}) {
+        startUnit(std::move(unitOptions));
+        startWindow();
+        openLink();
+    }
+    CMainDlg* window() const { return app->mainWindow(); }
+    void click(int id) { window()->controls().get<QPushButton>(id)->click(); }
+    std::string text(int id) const { return window()->controlText(id).toStdString(); }
+    QString key(const char* k) const { return QString::fromStdString(app->catalog()->lookup(k, 999)); }
+    // Runs an operation to its end; returns the notice that reports it.
+    std::string finish() {
+        EXPECT_TRUE(waitFor([&] { return !window()->wholeUnitRunning(); }, 60000));
+        return presenter.notices.empty() ? std::string() : presenter.notices.back();
+    }
+    std::string readFile(const std::string& path) {
+        QFile f(QString::fromStdString(path));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return f.readAll().toStdString();
+    }
+
+    WorkDir dir;
+    std::unique_ptr<CurrentDir> here;
+    std::string linkPath;
+    std::unique_ptr<SimProcess> unit;
+    RecordingPresenter presenter;
+    ScriptedPrompts prompts;
+    std::unique_ptr<CConfigApp> app;
+};
+
+TEST_F(WholeUnit, ButtonsAreEnabledExactlyWhileTheLinkIsOpen) {
+    start();
+    EXPECT_TRUE(window()->control(1025)->isEnabled());
+    EXPECT_TRUE(window()->control(1121)->isEnabled());
+    click(1006);
+    EXPECT_FALSE(window()->control(1025)->isEnabled());
+    EXPECT_FALSE(window()->control(1121)->isEnabled());
+}
+
+TEST_F(WholeUnit, SetAllThenQueryAllBringsEveryValueBack) {
+    start();
+    for (int port = 1; port <= kPortCount; ++port) window()->setControlText(portRow(port).floorBox, std::to_string(100 + port));
+    window()->setControlText(portRow(5).floorBox, "12x");  // refused by its own check, nothing sent
+    window()->list(1016)->setCurrentIndex(2);
+    window()->list(1014)->setCurrentIndex(1);
+    click(1121);
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_NE(prompts.questions[0].find("22"), std::string::npos) << prompts.questions[0];
+    const std::string report = finish();
+    EXPECT_NE(report.find(key("IDD_WHOLE_SET_DONE").arg(22).toStdString()), std::string::npos) << report;
+    EXPECT_NE(report.find(app->catalog()->lookup("IDD_MESSAGE6", 999)), std::string::npos) << report;
+
+    window()->clearPortBoxes();
+    for (int box : {1088, 1084}) window()->setControlText(box, "");
+    click(1025);
+    const std::string queried = finish();
+    EXPECT_NE(queried.find(key("IDD_WHOLE_QUERY_DONE").arg(23).toStdString()), std::string::npos) << queried;
+    for (int port = 1; port <= kPortCount; ++port)
+        EXPECT_EQ(text(portRow(port).floorBox), port == 5 ? "" : std::to_string(100 + port)) << port;
+    EXPECT_EQ(text(1088), window()->list(1016)->itemText(2).toStdString());
+    EXPECT_EQ(text(1084), window()->list(1014)->itemText(1).toStdString());
+}
+
+TEST_F(WholeUnit, SaveWriteIntoAFreshUnitAndSaveAgainGivesTheSameBytes) {
+    start();
+    for (int port = 1; port <= kPortCount; port += 3) window()->setControlText(portRow(port).floorBox, std::to_string(port * 7));
+    click(1121);
+    finish();
+    prompts.file = dir.path(QStringLiteral("a.ini")).toStdString();
+    window()->saveUnitToFile();
+    finish();
+    const std::string first = readFile(prompts.file);
+    ASSERT_NE(first.find("[floors]"), std::string::npos) << first;
+
+    app.reset();
+    startUnit();
+    startWindow();
+    openLink();
+    window()->writeFileIntoUnit();
+    const std::string written = finish();
+    EXPECT_TRUE(prompts.differences.empty());
+    EXPECT_NE(written.find(key("IDD_WHOLE_WRITTEN").left(10).toStdString()), std::string::npos) << written;
+    prompts.file = dir.path(QStringLiteral("b.ini")).toStdString();
+    window()->saveUnitToFile();
+    finish();
+    EXPECT_EQ(readFile(prompts.file), first);
+}
+
+TEST_F(WholeUnit, AFileThatDoesNotCheckOutWritesNothing) {
+    start();
+    prompts.file = dir.path(QStringLiteral("bad.ini")).toStdString();
+    QFile f(QString::fromStdString(prompts.file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[floors]\nport3=12a\n");
+    f.close();
+    window()->writeFileIntoUnit();
+    EXPECT_FALSE(window()->wholeUnitRunning());
+    ASSERT_FALSE(presenter.notices.empty());
+    EXPECT_NE(presenter.notices.back().find(key("IDD_WHOLE_BADFILE").left(8).toStdString()), std::string::npos);
+}
+
+TEST_F(WholeUnit, CancelStopsAfterTheValueInFlightAndTheLinkStaysUsable) {
+    start({"--delay-ms", "30"});
+    click(1025);
+    ASSERT_TRUE(window()->wholeUnitRunning());
+    ASSERT_TRUE(waitFor([&] { return window()->wholeUnitProgress()->value() >= 2; }));
+    window()->cancelWholeUnit();
+    const std::string report = finish();
+    EXPECT_NE(report.find(key("IDD_WHOLE_CANCELLED").left(6).toStdString()), std::string::npos) << report;
+    EXPECT_TRUE(window()->link().isOpen());
+    EXPECT_TRUE(window()->control(1025)->isEnabled());
+    // The line is the window's again: a single Query answers into its box.
+    window()->setControlText(portRow(1).floorBox, "sync");
+    click(portRow(1).query);
+    EXPECT_TRUE(waitFor([&] { return text(portRow(1).floorBox) != "sync"; }));
+}
+
+TEST_F(WholeUnit, AUnitKilledMidwayIsReportedAndWhatWasReadIsKept) {
+    start({"--delay-ms", "30"});
+    click(1025);
+    ASSERT_TRUE(waitFor([&] { return window()->wholeUnitProgress() && window()->wholeUnitProgress()->value() >= 3; }));
+    unit->stop(SIGKILL);
+    const std::string report = finish();
+    const bool lost = report.find(key("IDD_WHOLE_LINELOST").left(8).toStdString()) != std::string::npos;
+    const bool silent = report.find(key("IDD_WHOLE_NOANSWER").left(8).toStdString()) != std::string::npos;
+    EXPECT_TRUE(lost || silent) << report;
+    EXPECT_FALSE(text(1088).empty());  // the first answers stay in their boxes
+}
+
+// The window's files are liftctl's profiles, both ways.
+TEST_F(WholeUnit, AWindowSavedFileAppliesWithLiftctlAndTheReverse) {
+    start();
+    for (int port = 2; port <= kPortCount; port += 5) window()->setControlText(portRow(port).floorBox, std::to_string(port * 11));
+    click(1121);
+    finish();
+    prompts.file = dir.path(QStringLiteral("window.ini")).toStdString();
+    window()->saveUnitToFile();
+    finish();
+    click(1006);  // the line is liftctl's now
+
+    auto liftctl = [&](const QStringList& args) {
+        QProcess run;
+        run.start(QStringLiteral(LIFTCTL_PATH), QStringList{QStringLiteral("--port"), QStringLiteral("./unit")} + args);
+        EXPECT_TRUE(run.waitForFinished(60000));
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    };
+    liftctl({QStringLiteral("apply"), QString::fromStdString(prompts.file)});
+    const std::string byLiftctl = dir.path(QStringLiteral("liftctl.ini")).toStdString();
+    liftctl({QStringLiteral("dump"), QString::fromStdString(byLiftctl)});
+    EXPECT_EQ(readFile(byLiftctl), readFile(prompts.file));
+
+    openLink();
+    prompts.file = byLiftctl;
+    window()->writeFileIntoUnit();
+    const std::string written = finish();
+    EXPECT_TRUE(prompts.differences.empty());
+    EXPECT_NE(written.find(key("IDD_WHOLE_WRITTEN").left(10).toStdString()), std::string::npos) << written;
+}
+
+// A damaged, noisy or slow line never puts a value into the wrong box.
+class WholeUnitOnABadLine : public WholeUnit, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(WholeUnitOnABadLine, QueryAllPutsEveryValueInItsOwnBox) {
+    start(GetParam());
+    for (int port = 1; port <= kPortCount; ++port) window()->setControlText(portRow(port).floorBox, std::to_string(port));
+    click(1121);
+    finish();
+    window()->clearPortBoxes();
+    click(1025);
+    finish();
+    for (int port = 1; port <= kPortCount; ++port) {
+        const std::string shown = text(portRow(port).floorBox);
+        // An unanswered query leaves its box empty; a filled box holds its own port's floor.
+        if (!shown.empty()) {
+            EXPECT_EQ(shown, std::to_string(port)) << port;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, WholeUnitOnABadLine,
+                         ::testing::Values(std::vector<std::string>{"--corrupt-every", "5"},
+                                           std::vector<std::string>{"--noise", "16"},
+                                           std::vector<std::string>{"--delay-ms", "40"}));
+
+}  // namespace
+}  // namespace liftdesk::test

@@ -1,0 +1,275 @@
+// The main window's whole-unit operations: Query all, Set all, Save unit to file and Write file into
+// unit, each a WholeUnitJob on the line lent to it, with a progress dialog and Cancel.
+#include <QComboBox>
+#include <QProgressDialog>
+
+#include "client/profile_transfer.h"
+#include "client/value_checks.h"
+#include "i18n/ini_file.h"
+#include "protocol/floor_codec.h"
+#include "window/button_action.h"
+#include "ui/main_dlg.h"
+#include "window/port_rows.h"
+#include "window/setting_rows.h"
+
+namespace liftdesk {
+
+namespace {
+class BoxInputs : public ActionInputs {
+public:
+    explicit BoxInputs(const CMainDlg& window) : window_(window) {}
+    int selection(int listId) const override {
+        const QComboBox* options = window_.list(listId);
+        return options ? options->currentIndex() : -1;
+    }
+    std::string text(int controlId) const override { return window_.controlText(controlId).toStdString(); }
+
+private:
+    const CMainDlg& window_;
+};
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// The ID box of a row as its own buttons read it: 1..16, else 0.
+int rowExtensionId(const std::string& idText) {
+    const int id = leadingDecimal(idText.substr(0, 9));
+    return idText.empty() || id < 1 || id > kExtensionIdCount ? 0 : id;
+}
+}  // namespace
+
+QString CMainDlg::saveItemText() const { return textOr("IDD_MENU_SAVE_UNIT", "保存设备配置到文件(&S)..."); }
+QString CMainDlg::writeItemText() const { return textOr("IDD_MENU_WRITE_FILE", "将文件写入设备(&W)..."); }
+
+void CMainDlg::refreshWholeUnitButtons() {
+    if (!link_) return;
+    const bool usable = link_->isOpen() && !job_;
+    for (int id : {1025, 1121}) control(id)->setEnabled(usable);
+}
+
+// --- Plans -------------------------------------------------------------------------------------
+
+void CMainDlg::queryAll() {
+    if (!link_->isOpen() || job_) return;
+    std::vector<UnitOperation> queries;
+    for (const SettingSpec& spec : kSettings) queries.push_back(UnitOperation::getSetting(spec));
+    const bool extension = extensionMode_.load();
+    for (int port = 1; port <= kPortCount; ++port) {
+        if (!extension) {
+            queries.push_back(UnitOperation::getFloor(port));
+        } else if (const int id = rowExtensionId(controlText(portRow(port).idBox).toStdString())) {
+            queries.push_back(UnitOperation::getExt(id, port));
+        }
+    }
+    startWholeUnit(WholeUnitKind::QueryAll, [this, queries](WholeUnitJob& job) {
+        job.queryAll(queries, catalog_.textLookup(), extensionMode_);
+    });
+}
+
+void CMainDlg::setAll() {
+    if (!link_->isOpen() || job_) return;
+    std::vector<UnitOperation> writes;
+    refused_.clear();
+    const BoxInputs inputs(*this);
+    auto refuse = [&](const QString& what, const std::string& noticeKey, int capacity) {
+        refused_.push_back((what.trimmed() + QStringLiteral(": ")).toStdString() + lookup(noticeKey.c_str(), capacity));
+    };
+    // Settings: every list that holds a value, with its own Set button's checks.
+    for (const SettingRow& row : kSettingRows) {
+        if (list(row.valueList)->currentIndex() < 0 && controlText(row.valueList).trimmed().isEmpty()) continue;
+        const ButtonAction action = planButtonAction(row.setButton, extensionMode_.load(), inputs);
+        const QString what = controlText(row.group);
+        if (action.kind == ButtonAction::Kind::Refuse) {
+            refuse(what, action.noticeKey, action.noticeCapacity);
+        } else if (action.kind == ButtonAction::Kind::Request) {
+            writes.push_back(action.operation);
+        }
+    }
+    // Floors: every floor box that holds a value.
+    const bool extension = extensionMode_.load();
+    for (int port = 1; port <= kPortCount; ++port) {
+        const PortRowIds& row = portRow(port);
+        const std::string floor = controlText(row.floorBox).toStdString();
+        if (floor.empty()) continue;
+        const QString what = controlText(row.label);
+        const ButtonAction action = planButtonAction(row.set, extension, inputs);
+        if (action.kind == ButtonAction::Kind::Refuse) {
+            refuse(what, action.noticeKey, action.noticeCapacity);
+            continue;
+        }
+        PackedFloor packed{};
+        if (!packFloor(floor.substr(0, 9), packed) || !checkFloor(floor).empty()) {
+            refuse(what, extension ? "IDD_MESSAGE27" : "IDD_MESSAGE6", kLongText);
+            continue;
+        }
+        if (extension)
+            writes.push_back(UnitOperation::setExt(rowExtensionId(controlText(row.idBox).toStdString()), port, floor));
+        else
+            writes.push_back(UnitOperation::setFloor(port, floor));
+    }
+    if (writes.empty()) {
+        QString text = wholeText("IDD_WHOLE_NOTHING_TO_SET");
+        for (const std::string& line : refused_) text += QStringLiteral("\n") + q(line);
+        showNotice(text.toStdString());
+        return;
+    }
+    if (!prompts_->confirm(wholeText("IDD_WHOLE_CONFIRM_SET").arg(writes.size()).toStdString())) return;
+    startWholeUnit(WholeUnitKind::SetAll, [writes](WholeUnitJob& job) { job.setAll(writes); });
+}
+
+void CMainDlg::saveUnitToFile() {
+    if (!link_->isOpen() || job_) return;
+    const std::string file = prompts_->fileToSave(lookup("IDD_WHOLE_SAVE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
+    if (file.empty()) return;
+    jobFile_ = file;
+    startWholeUnit(WholeUnitKind::Save, [](WholeUnitJob& job) { job.save(); });
+}
+
+void CMainDlg::writeFileIntoUnit() {
+    if (!link_->isOpen() || job_) return;
+    const std::string file = prompts_->fileToRead(lookup("IDD_WHOLE_WRITE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
+    if (file.empty()) return;
+    // The same refusals as liftctl apply: nothing is written for a file that does not check out.
+    IniDocument ini;
+    if (const FileStatus read = IniDocument::read(file, ini); !read.ok()) {
+        showNotice(wholeText("IDD_WHOLE_UNREADABLE").arg(q(file + ": " + read.describe())).toStdString());
+        return;
+    }
+    UnitProfile profile;
+    std::string error;
+    if (!UnitProfile::fromIni(ini, profile, error)) {
+        showNotice(wholeText("IDD_WHOLE_BADFILE").arg(q(file + ": " + error)).toStdString());
+        return;
+    }
+    jobFile_ = file;
+    startWholeUnit(WholeUnitKind::Write, [profile](WholeUnitJob& job) { job.write(profile); });
+}
+
+// --- The job -----------------------------------------------------------------------------------
+
+void CMainDlg::startWholeUnit(WholeUnitKind kind, const std::function<void(WholeUnitJob&)>& begin) {
+    jobKind_ = kind;
+    tap_ = std::make_unique<LineTap>([this](const std::uint8_t* data, std::size_t count) {
+        Line* line = link_->line();
+        return line && line->write(data, count).ok() ? count : std::size_t{0};
+    });
+    // Answers now go to the job's pairing, not to the window's dispatcher.
+    link_->divertReceive(tap_.get());
+    WholeUnitJob::Events events;
+    // Posted to this window; dropped with it if it goes first (the job ends before it).
+    events.progress = [this](int done, int total) {
+        QMetaObject::invokeMethod(this, [this, done, total] { wholeUnitProgressed(done, total); }, Qt::QueuedConnection);
+    };
+    events.effects = [this](WindowEffects&& effects) { postEffects(std::move(effects)); };
+    events.finished = [this] { QMetaObject::invokeMethod(this, [this] { endWholeUnit(); }, Qt::QueuedConnection); };
+    job_ = std::make_unique<WholeUnitJob>(*tap_, wholeUnitTiming_, std::move(events));
+    refreshWholeUnitButtons();
+
+    progress_ = new QProgressDialog(this);
+    progress_->setWindowModality(Qt::WindowModal);  // the window repaints and moves; its buttons wait
+    progress_->setWindowTitle(windowTitle());
+    progress_->setCancelButtonText(wholeText("IDD_WHOLE_CANCEL"));
+    progress_->setLabelText(wholeText("IDD_WHOLE_PROGRESS").arg(0).arg(0));
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progress_->setMinimumDuration(0);
+    progress_->setRange(0, 0);
+    connect(progress_, &QProgressDialog::canceled, this, [this] { cancelWholeUnit(); });
+    progress_->show();
+    begin(*job_);
+}
+
+void CMainDlg::cancelWholeUnit() {
+    if (!job_) return;
+    job_->cancel();
+    if (progress_) progress_->setLabelText(wholeText("IDD_WHOLE_CANCELLING"));
+}
+
+void CMainDlg::wholeUnitProgressed(int done, int total) {
+    if (!progress_ || !job_) return;
+    const QString text = wholeText("IDD_WHOLE_PROGRESS").arg(done).arg(total);
+    setStatusText(text.toStdString());
+    if (!progress_->wasCanceled()) progress_->setLabelText(text);
+    progress_->setRange(0, total);
+    // A window-modal progress dialog handles events inside setValue: the job may end in there.
+    progress_->setValue(done);
+}
+
+void CMainDlg::endWholeUnit() {
+    if (!job_) return;
+    job_->wait();
+    // Taken out first: applying the job's effects below may apply a LinkLost, which ends the job too.
+    const std::unique_ptr<WholeUnitJob> job = std::move(job_);
+    link_->divertReceive(nullptr);
+    const std::unique_ptr<LineTap> tap = std::move(tap_);
+    if (progress_) {
+        progress_->disconnect(this);
+        progress_->close();
+        progress_->deleteLater();
+        progress_ = nullptr;
+    }
+    // The answers the job posted are shown before its report.
+    drainEffects();
+    if (link_->isOpen()) setStatusText(lookup("IDD_STATUS1", kLongText));
+    refreshWholeUnitButtons();
+    reportWholeUnit(jobKind_, job->result());
+}
+
+void CMainDlg::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& result) {
+    QStringList lines;
+    const bool writes = kind == WholeUnitKind::SetAll || kind == WholeUnitKind::Write;
+    const int done = kind == WholeUnitKind::Write ? result.applied.valuesWritten() : result.done;
+    const int total = result.total;
+    switch (result.end) {
+    case WholeUnitResult::End::Done: break;
+    case WholeUnitResult::End::Cancelled:
+        lines << wholeText(writes ? "IDD_WHOLE_CANCELLED_WRITES" : "IDD_WHOLE_CANCELLED").arg(done).arg(total);
+        break;
+    case WholeUnitResult::End::NoAnswer:
+        lines << wholeText("IDD_WHOLE_NOANSWER").arg(result.done).arg(total) << q(result.detail);
+        break;
+    case WholeUnitResult::End::LineLost:
+        lines << wholeText("IDD_WHOLE_LINELOST").arg(result.done).arg(total) << q(result.detail);
+        break;
+    }
+    if (!result.inFlight.empty()) lines << wholeText("IDD_WHOLE_INFLIGHT").arg(q(result.inFlight));
+
+    switch (kind) {
+    case WholeUnitKind::QueryAll:
+        if (result.complete()) lines << wholeText("IDD_WHOLE_QUERY_DONE").arg(result.done);
+        break;
+    case WholeUnitKind::SetAll:
+        if (result.complete()) lines << wholeText("IDD_WHOLE_SET_DONE").arg(result.done);
+        if (!refused_.empty()) {
+            lines << wholeText("IDD_WHOLE_REFUSED");
+            for (const std::string& line : refused_) lines << q(line);
+        }
+        break;
+    case WholeUnitKind::Save:
+        if (result.complete()) {
+            if (const FileStatus saved = result.profile.toIni().saveAtomic(jobFile_); !saved.ok())
+                lines << wholeText("IDD_WHOLE_SAVEFAILED").arg(q(jobFile_ + ": " + saved.describe()));
+            else
+                lines << wholeText("IDD_WHOLE_SAVED").arg(static_cast<qulonglong>(result.profile.valueCount())).arg(q(jobFile_));
+        } else {
+            lines << wholeText("IDD_WHOLE_NOT_SAVED");
+        }
+        break;
+    case WholeUnitKind::Write:
+        if (result.complete() && result.applied.differences.empty())
+            lines << wholeText("IDD_WHOLE_WRITTEN").arg(result.applied.written).arg(result.applied.checked);
+        break;
+    }
+    if (!lines.isEmpty()) showNotice(lines.join(QStringLiteral("\n")).toStdString());
+
+    if (kind == WholeUnitKind::Write && !result.applied.differences.empty()) {
+        std::vector<DifferenceRow> rows;
+        for (const ProfileDifference& d : result.applied.differences)
+            rows.push_back({d.section + "/" + d.key, d.profile, d.unit});
+        prompts_->showDifferences(lookup("IDD_WHOLE_DIFF_TITLE", kLongText), lookup("IDD_WHOLE_DIFFERS", kLongText),
+                                  {lookup("IDD_WHOLE_COL_WHAT", kLongText), lookup("IDD_WHOLE_COL_FILE", kLongText),
+                                   lookup("IDD_WHOLE_COL_UNIT", kLongText)},
+                                  rows);
+    }
+}
+
+}  // namespace liftdesk

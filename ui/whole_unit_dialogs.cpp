@@ -1,0 +1,70 @@
+#include "ui/whole_unit_dialogs.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace liftdesk {
+
+namespace {
+QString q(const std::string& text) { return QString::fromStdString(text); }
+}  // namespace
+
+bool DialogWholeUnitPrompts::confirm(const std::string& text) {
+    return QMessageBox::question(parent_, parent_ ? parent_->windowTitle() : QString(), q(text),
+                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+std::string DialogWholeUnitPrompts::fileToSave(const std::string& title, const std::string& filter) {
+    return QFileDialog::getSaveFileName(parent_, q(title), QString(), q(filter)).toStdString();
+}
+
+std::string DialogWholeUnitPrompts::fileToRead(const std::string& title, const std::string& filter) {
+    return QFileDialog::getOpenFileName(parent_, q(title), QString(), q(filter)).toStdString();
+}
+
+QWidget* makeDifferencesDialog(QWidget* parent, const std::string& title, const std::string& intro,
+                               const std::vector<std::string>& columns, const std::vector<DifferenceRow>& rows) {
+    auto* dialog = new QDialog(parent);
+    dialog->setWindowTitle(q(title));
+    auto* layout = new QVBoxLayout(dialog);
+    auto* label = new QLabel(q(intro), dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* table = new QTableWidget(static_cast<int>(rows.size()), 3, dialog);
+    QStringList headers;
+    for (const std::string& column : columns) headers << q(column);
+    table->setHorizontalHeaderLabels(headers);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setStretchLastSection(true);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const DifferenceRow& row = rows[static_cast<std::size_t>(r)];
+        table->setItem(r, 0, new QTableWidgetItem(q(row.what)));
+        table->setItem(r, 1, new QTableWidgetItem(q(row.fileValue)));
+        table->setItem(r, 2, new QTableWidgetItem(q(row.unitValue)));
+    }
+    table->resizeColumnsToContents();
+    table->setAccessibleName(q(title));
+    layout->addWidget(table);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog->resize(480, 300);
+    return dialog;
+}
+
+void DialogWholeUnitPrompts::showDifferences(const std::string& title, const std::string& intro,
+                                             const std::vector<std::string>& columns,
+                                             const std::vector<DifferenceRow>& rows) {
+    QPointer<QDialog> dialog = static_cast<QDialog*>(makeDifferencesDialog(parent_, title, intro, columns, rows));
+    dialog->exec();
+    delete dialog;
+}
+
+}  // namespace liftdesk

@@ -1,0 +1,41 @@
+#pragma once
+// The open line lent to a whole-unit job: a client Transport whose writes go to the port and whose
+// reads take the bytes the receive worker hands over while the job holds the line (instead of
+// dispatching them to the window). The one place where the window's line meets the unit client.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "client/transport.h"
+
+namespace liftdesk {
+
+class LineTap : public Transport {
+public:
+    // Writes to the port; returns the count the port took.
+    using Writer = std::function<std::size_t(const std::uint8_t* data, std::size_t count)>;
+
+    explicit LineTap(Writer writer) : writer_(std::move(writer)) {}
+
+    // The job's thread.
+    bool send(const std::uint8_t* data, std::size_t count) override;
+    long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override;
+
+    // The receive worker's thread; never waits for the job.
+    void feed(const std::uint8_t* data, std::size_t count);
+    void lineGone();  // every later receive returns -1 once the bytes before are taken
+    bool gone() const;
+
+private:
+    Writer writer_;
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<std::uint8_t> bytes_;
+    bool gone_ = false;
+};
+
+}  // namespace liftdesk

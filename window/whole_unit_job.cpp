@@ -1,0 +1,103 @@
+#include "window/whole_unit_job.h"
+
+#include "window/response_dispatcher.h"
+
+namespace liftdesk {
+
+WholeUnitJob::WholeUnitJob(LineTap& line, WholeUnitTiming timing, Events events)
+    : line_(line), exchange_(line, timing.timeoutMs, timing.retries), client_(exchange_), events_(std::move(events)) {}
+
+WholeUnitJob::~WholeUnitJob() {
+    cancel();
+    wait();
+}
+
+void WholeUnitJob::wait() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void WholeUnitJob::launch(std::function<void()> work) {
+    if (thread_.joinable()) return;
+    thread_ = std::thread([this, work = std::move(work)] {
+        work();
+        finished_ = true;
+        if (events_.finished) events_.finished();
+    });
+}
+
+void WholeUnitJob::fail(const std::string& detail, bool interrupted) {
+    result_.detail = detail;
+    if (line_.gone())
+        result_.end = WholeUnitResult::End::LineLost;
+    else if (interrupted || cancel_.load())
+        result_.end = WholeUnitResult::End::Cancelled;
+    else
+        result_.end = WholeUnitResult::End::NoAnswer;
+}
+
+bool WholeUnitJob::runEach(const std::vector<UnitOperation>& ops,
+                           const std::function<void(const OperationResult&)>& answered) {
+    result_.total = static_cast<int>(ops.size());
+    for (const UnitOperation& op : ops) {
+        if (cancel_.load()) {
+            fail({}, true);
+            return false;
+        }
+        const OperationResult r = client_.run(op);
+        if (!r.ok) {
+            if (!op.isQuery()) result_.inFlight = operationLabel(op);
+            fail(r.error, r.interrupted);
+            return false;
+        }
+        if (answered) answered(r);
+        ++result_.done;
+        if (events_.progress) events_.progress(result_.done, result_.total);
+    }
+    return true;
+}
+
+void WholeUnitJob::queryAll(std::vector<UnitOperation> queries, TextLookup lookup, ExtensionMode& mode) {
+    launch([this, queries = std::move(queries), lookup = std::move(lookup), &mode] {
+        ResponseDispatcher dispatcher(lookup, mode);
+        runEach(queries, [&](const OperationResult& r) {
+            WindowEffects effects;
+            // Only the answer paired with its query is shown: a late or stray frame never reaches a box.
+            if (dispatcher.dispatch(r.answer, effects) && !effects.empty() && events_.effects)
+                events_.effects(std::move(effects));
+        });
+    });
+}
+
+void WholeUnitJob::setAll(std::vector<UnitOperation> writes) {
+    launch([this, writes = std::move(writes)] { runEach(writes, {}); });
+}
+
+void WholeUnitJob::save() {
+    launch([this] {
+        std::string error;
+        auto progress = [this](int done, int total) {
+            result_.done = done;
+            result_.total = total;
+            if (events_.progress) events_.progress(done, total);
+        };
+        result_.total = dumpRequestCount(false);
+        if (!dumpUnit(client_, result_.profile, error, &cancel_, progress)) fail(error, false);
+    });
+}
+
+void WholeUnitJob::write(UnitProfile profile) {
+    launch([this, profile = std::move(profile)] {
+        auto progress = [this](int done, int total) {
+            result_.done = done;
+            result_.total = total;
+            if (events_.progress) events_.progress(done, total);
+        };
+        result_.applied = applyProfile(client_, profile, &cancel_, progress);
+        if (!result_.applied.error.empty()) {
+            result_.inFlight = result_.applied.inFlight;
+            fail(result_.applied.error, result_.applied.interrupted);
+        }
+    });
+}
+
+}  // namespace liftdesk

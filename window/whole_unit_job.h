@@ -1,0 +1,85 @@
+#pragma once
+// A whole-unit operation of the window (Query all, Set all, save to a file, write a file into the
+// unit) run on a thread of its own through the unit client, over the line a LineTap lends it:
+// every request is paired with its own answer, with time-outs and retries. Progress, answers and
+// the end are told through callbacks on the job's thread (they must not block); the result is read
+// once the job has finished. Cancel stops after the request in flight.
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/paired_exchange.h"
+#include "client/profile_transfer.h"
+#include "client/unit_client.h"
+#include "i18n/text_lookup.h"
+#include "protocol/extension_mode.h"
+#include "protocol/unit_operation.h"
+#include "window/line_tap.h"
+#include "window/window_effect.h"
+
+namespace liftdesk {
+
+struct WholeUnitTiming {
+    int timeoutMs = 500;  // the wait for each answer
+    int retries = 2;      // further attempts after the first
+};
+
+struct WholeUnitResult {
+    enum class End { Done, Cancelled, NoAnswer, LineLost };
+    End end = End::Done;
+    int done = 0;            // requests answered
+    int total = 0;           // requests planned (as known at the end)
+    std::string detail;      // why it ended early, in the client's words ("no answer to 'get floor 3' ...")
+    std::string inFlight;    // a write that failed or was cut short and may or may not have taken effect
+    UnitProfile profile;     // save: what was read
+    ApplyReport applied;     // write: what was written and read back
+
+    bool complete() const { return end == End::Done; }
+};
+
+class WholeUnitJob {
+public:
+    struct Events {
+        std::function<void(int done, int total)> progress;
+        std::function<void(WindowEffects&&)> effects;  // Query all: answers as their Query shows them
+        std::function<void()> finished;                // last call; the result may be read from then on
+    };
+
+    WholeUnitJob(LineTap& line, WholeUnitTiming timing, Events events);
+    ~WholeUnitJob();  // cancels and waits
+    WholeUnitJob(const WholeUnitJob&) = delete;
+    WholeUnitJob& operator=(const WholeUnitJob&) = delete;
+
+    // Each starts the thread once. Queries whose answers go through the window's own dispatcher
+    // (so the boxes fill as if each Query had been pressed, extension mode switching included).
+    void queryAll(std::vector<UnitOperation> queries, TextLookup lookup, ExtensionMode& mode);
+    // Writes that need an acknowledgement each; no notice is shown for them.
+    void setAll(std::vector<UnitOperation> writes);
+    void save();                           // reads the unit into result().profile
+    void write(UnitProfile profile);       // applies with read-back into result().applied
+
+    void cancel() { cancel_ = true; }
+    void wait();  // joins the thread
+    bool finished() const { return finished_.load(); }
+    const WholeUnitResult& result() const { return result_; }
+
+private:
+    void launch(std::function<void()> work);
+    // Sorts a failure: the line gone, cancelled, or no (fitting) answer.
+    void fail(const std::string& detail, bool interrupted);
+    bool runEach(const std::vector<UnitOperation>& ops, const std::function<void(const OperationResult&)>& answered);
+
+    LineTap& line_;
+    PairedExchange exchange_;
+    UnitClient client_;
+    Events events_;
+    WholeUnitResult result_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> finished_{false};
+    std::thread thread_;
+};
+
+}  // namespace liftdesk
