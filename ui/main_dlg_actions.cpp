@@ -5,25 +5,11 @@
 #include "window/port_rows.h"
 #include "window/button_action.h"
 #include "ui/main_dlg.h"
+#include "ui/window_inputs.h"
 #include "ui/open_failure_text.h"
 #include "ui/port_names.h"
 
 namespace liftdesk {
-
-namespace {
-class WindowInputs : public ActionInputs {
-public:
-    explicit WindowInputs(const CMainDlg& window) : window_(window) {}
-    int selection(int listId) const override {
-        const QComboBox* options = window_.list(listId);
-        return options ? options->currentIndex() : -1;
-    }
-    std::string text(int controlId) const override { return window_.controlText(controlId).toStdString(); }
-
-private:
-    const CMainDlg& window_;
-};
-}  // namespace
 
 void CMainDlg::buttonClicked(int id) {
     switch (id) {

@@ -9,24 +9,13 @@
 #include "protocol/floor_codec.h"
 #include "window/button_action.h"
 #include "ui/main_dlg.h"
+#include "ui/window_inputs.h"
 #include "window/port_rows.h"
 #include "window/setting_rows.h"
 
 namespace liftdesk {
 
 namespace {
-class BoxInputs : public ActionInputs {
-public:
-    explicit BoxInputs(const CMainDlg& window) : window_(window) {}
-    int selection(int listId) const override {
-        const QComboBox* options = window_.list(listId);
-        return options ? options->currentIndex() : -1;
-    }
-    std::string text(int controlId) const override { return window_.controlText(controlId).toStdString(); }
-
-private:
-    const CMainDlg& window_;
-};
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -69,7 +58,7 @@ void CMainDlg::setAll() {
     if (!link_->isOpen() || job_) return;
     std::vector<UnitOperation> writes;
     refused_.clear();
-    const BoxInputs inputs(*this);
+    const WindowInputs inputs(*this);
     auto refuse = [&](const QString& what, const std::string& noticeKey, int capacity) {
         refused_.push_back((what.trimmed() + QStringLiteral(": ")).toStdString() + lookup(noticeKey.c_str(), capacity));
     };

@@ -1,0 +1,27 @@
+#pragma once
+// What the main window's controls show, as the button plans read it (the selected entry of a
+// list, the text of a box). Window thread only.
+
+#include <QComboBox>
+
+#include <string>
+
+#include "ui/main_dlg.h"
+#include "window/button_action.h"
+
+namespace liftdesk {
+
+class WindowInputs : public ActionInputs {
+public:
+    explicit WindowInputs(const CMainDlg& window) : window_(window) {}
+    int selection(int listId) const override {
+        const QComboBox* options = window_.list(listId);
+        return options ? options->currentIndex() : -1;
+    }
+    std::string text(int controlId) const override { return window_.controlText(controlId).toStdString(); }
+
+private:
+    const CMainDlg& window_;
+};
+
+}  // namespace liftdesk
