@@ -15,8 +15,8 @@
 #include <string>
 
 #include "link/serial_link.h"
-#include "process_census.h"
-#include "pty_pair.h"
+#include "tests/support/process_census.h"
+#include "tests/support/pty_pair.h"
 
 namespace liftdesk {
 namespace {

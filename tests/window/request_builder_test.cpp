@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "hex.h"
+#include "tests/support/hex.h"
 #include "window/request_builder.h"
 #include "window/trace.h"
 
