@@ -2,6 +2,8 @@
 BUILD     ?= build
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
+# Warnings stop the build when ON (CI); local builds keep going with warnings shown.
+WERROR    ?= OFF
 
 BASE_PKGS = cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev \
             qt6-base-dev qt6-serialport-dev libgl-dev fonts-wqy-microhei \
@@ -30,6 +32,7 @@ $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
 
 build: deps $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DLIFTDESK_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build

@@ -1,6 +1,9 @@
 # One interface target carries the warnings and sanitizer flags for every library, tool and test.
 add_library(liftdesk_flags INTERFACE)
 target_compile_options(liftdesk_flags INTERFACE -Wall -Wextra)
+if(LIFTDESK_WERROR)
+  target_compile_options(liftdesk_flags INTERFACE -Werror)
+endif()
 target_compile_definitions(liftdesk_flags INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)
 

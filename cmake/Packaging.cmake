@@ -1,18 +1,4 @@
-# Installed layout and the Debian package. The program finds its data relative to its own
-# executable (bin/../share/liftdesk), so any prefix works.
-set(LIFTDESK_APP_ID "io.github.liftdesk.Liftdesk")
-set(LIFTDESK_DATA_SUBDIR "${CMAKE_INSTALL_DATADIR}/liftdesk")
-
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/res/Language DESTINATION ${LIFTDESK_DATA_SUBDIR}
-        FILES_MATCHING PATTERN "*.ini")
-install(FILES ${PROJECT_SOURCE_DIR}/res/setting.ini DESTINATION ${LIFTDESK_DATA_SUBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/res/linux/${LIFTDESK_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/res/linux/${LIFTDESK_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/res/linux/${LIFTDESK_APP_ID}.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-
+# The Debian package of everything installed (the programs by their folders, the data by res/).
 set(CPACK_PACKAGE_NAME "liftdesk")
 set(CPACK_PACKAGE_VENDOR "Liftdesk")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

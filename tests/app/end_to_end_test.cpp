@@ -13,8 +13,8 @@
 #include "i18n/ini_file.h"
 #include "window/port_rows.h"
 #include "tests/app/app_test_support.h"
-#include "tests/sim/sim_process.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/qt/window_test_support.h"
 
 namespace liftdesk::test {
 namespace {
@@ -38,11 +38,11 @@ protected:
         // kernel hands it the same terminal number, so it is cleared here, as a replug would.
         const QFileInfo stale(QString::fromStdString(linkPath));
         if (stale.isSymLink() && !stale.exists()) QFile::remove(stale.filePath());
-        options.insert(options.begin(), {"--link", linkPath});
-        unit = std::make_unique<SimProcess>(options);
-        const std::string ready = unit->firstLine(20000);
+        options.insert(options.begin(), {LIFTDESK_SIM_PATH, "--link", linkPath});
+        unit = std::make_unique<ChildProcess>(options);
+        const std::string ready = unit->firstLine();
         if (ready.empty()) unit->stop(SIGTERM);
-        ASSERT_EQ(ready, "ready " + linkPath) << unit->errors();
+        ASSERT_EQ(ready, "ready " + linkPath) << unit->err();
     }
     void startWindow() { app = startApp(presenter); }
     // The port box takes nine characters: the unit is named relative to the current directory.
@@ -108,7 +108,7 @@ protected:
     WorkDir dir;
     std::unique_ptr<CurrentDir> here;
     std::string linkPath;
-    std::unique_ptr<SimProcess> unit;
+    std::unique_ptr<ChildProcess> unit;
     RecordingPresenter presenter;
     std::size_t seenNotices = 0;
     std::unique_ptr<CConfigApp> app;

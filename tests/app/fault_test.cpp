@@ -16,8 +16,8 @@
 #include "window/port_rows.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/pty_unit.h"
-#include "tests/link/process_census.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/process_census.h"
+#include "tests/support/qt/window_test_support.h"
 
 namespace liftdesk::test {
 namespace {
@@ -98,7 +98,7 @@ TEST_F(WindowFault, AUnitFloodingGarbageShowsNothingAndTheLinkWorksAfterFourQuie
 
     // Ends three bytes into a frame, which only four seconds of quiet may drop.
     unit.startFlood(std::chrono::seconds(10), 3);
-    ASSERT_TRUE(waitFor([&] { return !unit.flooding(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return !unit.flooding(); }, std::chrono::seconds(60)));
     ASSERT_TRUE(waitFor([&] { return queuedForWindow() == 0; }));
     // The worker rearms the countdown just after its last read; one timer period later it has.
     QTest::qWait(CMainDlg::kTimerPeriodMs);

@@ -14,9 +14,9 @@
 #include "app/config_app.h"
 #include "i18n/ini_file.h"
 #include "tests/app/app_test_support.h"
-#include "tests/i18n/child_process.h"
-#include "tests/link/process_census.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/run_in_child.h"
+#include "tests/support/process_census.h"
+#include "tests/support/qt/window_test_support.h"
 
 namespace liftdesk::test {
 namespace {

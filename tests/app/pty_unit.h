@@ -16,7 +16,7 @@
 #include "sim/request_stream.h"
 #include "sim/unit_model.h"
 #include "tests/app/garbage_stream.h"
-#include "tests/link/pty_pair.h"
+#include "tests/support/pty_pair.h"
 
 namespace liftdesk::test {
 

@@ -10,7 +10,7 @@
 #include "window/port_rows.h"
 #include "window/trace.h"
 #include "tests/app/app_test_support.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/qt/window_test_support.h"
 
 namespace liftdesk::test {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "app/config_app.h"
 #include "tests/app/app_test_support.h"
-#include "tests/sim/sim_process.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/qt/window_test_support.h"
 #include "window/port_rows.h"
 
 namespace liftdesk::test {
@@ -55,11 +55,11 @@ protected:
         unit.reset();
         const QFileInfo stale(QString::fromStdString(linkPath));
         if (stale.isSymLink() && !stale.exists()) QFile::remove(stale.filePath());
-        options.insert(options.begin(), {"--link", linkPath});
-        unit = std::make_unique<SimProcess>(options);
-        const std::string ready = unit->firstLine(20000);
+        options.insert(options.begin(), {LIFTDESK_SIM_PATH, "--link", linkPath});
+        unit = std::make_unique<ChildProcess>(options);
+        const std::string ready = unit->firstLine();
         if (ready.empty()) unit->stop(SIGTERM);
-        ASSERT_EQ(ready, "ready " + linkPath) << unit->errors();
+        ASSERT_EQ(ready, "ready " + linkPath) << unit->err();
     }
     void startWindow() {
         CConfigApp::Options options;
@@ -85,19 +85,14 @@ protected:
     QString key(const char* k) const { return QString::fromStdString(app->catalog()->lookup(k, 999)); }
     // Runs an operation to its end; returns the notice that reports it.
     std::string finish() {
-        EXPECT_TRUE(waitFor([&] { return !window()->wholeUnitRunning(); }, 60000));
+        EXPECT_TRUE(waitFor([&] { return !window()->wholeUnitRunning(); }, std::chrono::seconds(60)));
         return presenter.notices.empty() ? std::string() : presenter.notices.back();
-    }
-    std::string readFile(const std::string& path) {
-        QFile f(QString::fromStdString(path));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return f.readAll().toStdString();
     }
 
     WorkDir dir;
     std::unique_ptr<CurrentDir> here;
     std::string linkPath;
-    std::unique_ptr<SimProcess> unit;
+    std::unique_ptr<ChildProcess> unit;
     RecordingPresenter presenter;
     ScriptedPrompts prompts;
     std::unique_ptr<CConfigApp> app;

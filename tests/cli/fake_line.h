@@ -12,12 +12,9 @@
 
 #include "client/transport.h"
 #include "protocol/frames.h"
+#include "tests/support/hex.h"
 
 namespace liftdesk::test {
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes bytesOf(const FrameBytes& frame) { return Bytes(frame.begin(), frame.end()); }
 
 class FakeLine : public Transport {
 public:

@@ -6,7 +6,7 @@
 #include "cli/command_line.h"
 #include "client/frame_meaning.h"
 #include "protocol/request_encoder.h"
-#include "hex_bytes.h"
+#include "tests/support/hex.h"
 
 namespace liftdesk {
 namespace {

@@ -12,12 +12,12 @@
 
 #include "cli/liftctl_app.h"
 #include "fake_line.h"
-#include "hex_bytes.h"
+#include "tests/support/hex.h"
 #include "i18n/ini_file.h"
 #include "window/trace.h"
-#include "scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "sim/unit_model.h"
-#include "tests/i18n/child_process.h"
+#include "tests/support/run_in_child.h"
 
 namespace liftdesk {
 namespace {
@@ -230,14 +230,14 @@ TEST_F(LiftctlAppTest, DumpApplyDumpGivesTheSameProfile) {
     EXPECT_EQ(unit_.extensionFloor(16, 16), "99999");
 
     ASSERT_EQ(run({"dump", dir.file("b.ini")}).status, kExitSuccess);
-    EXPECT_EQ(test::readText(dir.file("b.ini")), test::readText(dir.file("a.ini")));
-    EXPECT_NE(test::readText(dir.file("a.ini")).find("id16.port16=99999\n"), std::string::npos);
+    EXPECT_EQ(test::readFile(dir.file("b.ini")), test::readFile(dir.file("a.ini")));
+    EXPECT_NE(test::readFile(dir.file("a.ini")).find("id16.port16=99999\n"), std::string::npos);
 }
 
 TEST_F(LiftctlAppTest, ApplyReportsEveryValueThatDoesNotReadBack) {
     test::ScratchDir dir;
     ASSERT_TRUE(dir.ok());
-    test::writeText(dir.file("p.ini"), "[settings]\nunlock1=90\ncall=up-down\n[floors]\nport5=55\nport6=\n");
+    test::writeFile(dir.file("p.ini"), "[settings]\nunlock1=90\ncall=up-down\n[floors]\nport5=55\nport6=\n");
     // A unit that acknowledges the floor of port 5 without keeping it.
     FakeLine forgetful([this](const FrameBytes& request) {
         const RequestFrame frame{request};
@@ -265,7 +265,7 @@ TEST_F(LiftctlAppTest, ApplyReportsEveryValueThatDoesNotReadBack) {
 TEST_F(LiftctlAppTest, ApplyStoppedMidwaySaysWhatItWrote) {
     test::ScratchDir dir;
     ASSERT_TRUE(dir.ok());
-    test::writeText(dir.file("p.ini"), "[settings]\nunlock1=90\ncall=up-down\n[floors]\nport5=55\nport6=\n");
+    test::writeFile(dir.file("p.ini"), "[settings]\nunlock1=90\ncall=up-down\n[floors]\nport5=55\nport6=\n");
     const std::string progress =
         "liftctl: apply stopped after writing 2 of 4 values; 'set floor 5 55' was in flight and may or may not "
         "have taken effect; running apply again completes the profile\n";
@@ -302,7 +302,7 @@ TEST_F(LiftctlAppTest, ApplyStoppedMidwaySaysWhatItWrote) {
 TEST_F(LiftctlAppTest, ApplyRefusesABadProfileBeforeSending) {
     test::ScratchDir dir;
     ASSERT_TRUE(dir.ok());
-    test::writeText(dir.file("bad.ini"), "[settings]\ndocking=disabled\nunlock1=5\n");
+    test::writeFile(dir.file("bad.ini"), "[settings]\ndocking=disabled\nunlock1=5\n");
     const Outcome o = run({"apply", dir.file("bad.ini")});
     EXPECT_EQ(o.status, kExitUsage);
     EXPECT_NE(o.err.find("bad.ini: [settings] unlock1: unlock1 '5' is not allowed"), std::string::npos) << o.err;
@@ -325,9 +325,9 @@ TEST_F(LiftctlAppTest, ApplySaysWhyAFileCannotBeReadAsAProfile) {
     ASSERT_TRUE(dir.ok());
     ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo(dir.file("fifo.ini").c_str(), 0600), 0);
-    test::writeText(dir.file("huge.ini"), "[settings]\ncall=none\n");
+    test::writeFile(dir.file("huge.ini"), "[settings]\ncall=none\n");
     ASSERT_EQ(::truncate(dir.file("huge.ini").c_str(), 6700000), 0);
-    test::writeText(dir.file("binary.ini"), "[settings]\ncall=\xFF\xFE\x80\n");
+    test::writeFile(dir.file("binary.ini"), "[settings]\ncall=\xFF\xFE\x80\n");
     const struct {
         std::string path;
         const char* reason;
@@ -359,11 +359,11 @@ TEST_F(LiftctlAppTest, DumpKeepsWhatStandsAtThePath) {
     const std::string profile = run({"dump"}).out;
 
     // A symbolic link: its target gets the profile, the link stays.
-    test::writeText(dir.file("target.ini"), "old");
+    test::writeFile(dir.file("target.ini"), "old");
     ASSERT_EQ(::symlink("target.ini", dir.file("link.ini").c_str()), 0);
     const Outcome linked = run({"dump", dir.file("link.ini")});
     EXPECT_EQ(linked.status, kExitSuccess) << linked.err;
-    EXPECT_EQ(test::readText(dir.file("target.ini")), profile);
+    EXPECT_EQ(test::readFile(dir.file("target.ini")), profile);
     EXPECT_TRUE(isA(dir.file("link.ini"), S_IFLNK));
 
     // A device is written through: /dev/null stays /dev/null, and /dev/full says why it failed.
@@ -383,13 +383,13 @@ TEST_F(LiftctlAppTest, DumpKeepsWhatStandsAtThePath) {
     EXPECT_TRUE(isA(dir.file("fifo.ini"), S_IFIFO));
 
     // A file with two names is not split into two files.
-    test::writeText(dir.file("one.ini"), "old");
+    test::writeFile(dir.file("one.ini"), "old");
     ASSERT_EQ(::link(dir.file("one.ini").c_str(), dir.file("two.ini").c_str()), 0);
     const Outcome hard = run({"dump", dir.file("one.ini")});
     EXPECT_EQ(hard.status, kExitDeviceFailure);
     EXPECT_EQ(hard.err, "liftctl: cannot write the profile to " + dir.file("one.ini") +
                             ": has 2 hard links, which replacing it would split: left as it is\n");
-    EXPECT_EQ(test::readText(dir.file("two.ini")), "old");
+    EXPECT_EQ(test::readFile(dir.file("two.ini")), "old");
 
     // "-" is standard output, as no file is.
     const Outcome dash = run({"dump", "-"});

@@ -5,16 +5,17 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 
+#include <fstream>
 #include <regex>
 
-#include "child_process.h"
-#include "hex_bytes.h"
+#include "tests/support/child_process.h"
+#include "tests/support/hex.h"
 
 namespace liftdesk {
 namespace {
 
 using test::ChildProcess;
-using test::readText;
+using test::readFile;
 
 struct Finished {
     int status;
@@ -38,7 +39,7 @@ public:
 
     bool ready() const { return ready_; }
     const std::string& link() const { return link_; }
-    std::string log() const { return readText(log_); }
+    std::string log() const { return readFile(log_); }
     // Requests the unit has read so far.
     int requests() const {
         const std::string text = log();
@@ -57,13 +58,15 @@ class LiftctlProgram : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.ok()); }
 
-    Finished liftctl(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+    // LIFTDESK_PORT is passed only when given: a default port of the shell must not leak in.
+    Finished liftctl(std::vector<std::string> args, test::Environment env = {}) {
         args.insert(args.begin(), LIFTCTL_PATH);
+        env.emplace("LIFTDESK_PORT", std::nullopt);
         const std::string out = dir_.file("liftctl.out"), err = dir_.file("liftctl.err");
         ChildProcess child;
-        if (!child.start(args, out, err, env)) return {-1, "", "could not start liftctl"};
+        if (!child.start({args, "", env}, out, err)) return {-1, "", "could not start liftctl"};
         const int status = child.wait();
-        return {status, readText(out), readText(err)};
+        return {status, readFile(out), readFile(err)};
     }
 
     Finished on(const Unit& unit, std::vector<std::string> args) {
@@ -119,7 +122,7 @@ TEST_F(LiftctlProgram, EachDeviceCommand) {
     EXPECT_EQ(unit.requests(), static_cast<int>(std::size(steps)));
 
     // The port may come from the environment instead.
-    const Finished fromEnv = liftctl({"get", "call"}, {"LIFTDESK_PORT=" + unit.link()});
+    const Finished fromEnv = liftctl({"get", "call"}, {{"LIFTDESK_PORT", unit.link()}});
     EXPECT_EQ(fromEnv.status, 0) << fromEnv.err;
     EXPECT_EQ(fromEnv.out, "up-down\n");
 }
@@ -144,8 +147,8 @@ TEST_F(LiftctlProgram, DumpApplyIntoAFreshUnitAndDumpAgainIsIdentical) {
     const Finished dumpB = on(b, {"dump", second});
     ASSERT_EQ(dumpB.status, 0) << dumpB.err;
 
-    const std::string profile = readText(first);
-    EXPECT_EQ(readText(second), profile);
+    const std::string profile = readFile(first);
+    EXPECT_EQ(readFile(second), profile);
     EXPECT_NE(profile.find("docking=digital-dry-contact\n"), std::string::npos) << profile;
     EXPECT_NE(profile.find("port9=00\n"), std::string::npos);
     EXPECT_NE(profile.find("[extensions]\nid1.port16=3\nid9.port2=4567\n"), std::string::npos);
@@ -160,7 +163,7 @@ TEST_F(LiftctlProgram, ApplyReportsADifferenceWithStatusOne) {
     // A silent unit still takes what it is sent, but never confirms: apply must fail, not pretend.
     Unit unit(dir_, "ttyUnit", {"--silent"});
     ASSERT_TRUE(unit.ready());
-    test::writeText(dir_.file("p.ini"), "[floors]\nport1=5\n");
+    test::writeFile(dir_.file("p.ini"), "[floors]\nport1=5\n");
     const Finished r = on(unit, {"--timeout", "30", "--retries", "0", "apply", dir_.file("p.ini")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no answer to 'set floor 1 5'"), std::string::npos) << r.err;
@@ -208,9 +211,9 @@ TEST_F(LiftctlProgram, TimesOutAndRetriesAgainstFaultyUnits) {
 TEST_F(LiftctlProgram, RefusesBadInputBeforeSendingAnything) {
     Unit unit(dir_, "ttyUnit");
     ASSERT_TRUE(unit.ready());
-    test::writeText(dir_.file("bad.ini"), "[floors]\nport17=1\n");
-    test::writeText(dir_.file("unclosed.ini"), "[settings\nunlock1=300\n");
-    test::writeText(dir_.file("twice.ini"), "[settings]\ncall=none\nCALL=up-down\n");
+    test::writeFile(dir_.file("bad.ini"), "[floors]\nport17=1\n");
+    test::writeFile(dir_.file("unclosed.ini"), "[settings\nunlock1=300\n");
+    test::writeFile(dir_.file("twice.ini"), "[settings]\ncall=none\nCALL=up-down\n");
     const struct {
         std::vector<std::string> args;
         const char* message;
@@ -269,14 +272,14 @@ TEST_F(LiftctlProgram, MonitorPrintsWhatArrivesUntilInterrupted) {
     bool seen = false;
     for (int attempt = 0; attempt < 200 && !seen; ++attempt) {
         ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        seen = test::waitForText(out, "answer to delete-all: done\n", 50);
+        seen = test::waitForText(out, "answer to delete-all: done\n", std::chrono::milliseconds(50));
     }
-    ASSERT_TRUE(seen) << readText(err);
+    ASSERT_TRUE(seen) << readFile(err);
     monitor.signal(SIGINT);
-    EXPECT_EQ(monitor.wait(), 0) << readText(err);
+    EXPECT_EQ(monitor.wait(), 0) << readFile(err);
     ::close(master);
-    EXPECT_NE(readText(out).find("63 02 12 BF FF F1 23 2A  answer to get floor 12: 123\n"), std::string::npos)
-        << readText(out);
+    EXPECT_NE(readFile(out).find("63 02 12 BF FF F1 23 2A  answer to get floor 12: 123\n"), std::string::npos)
+        << readFile(out);
 }
 
 TEST_F(LiftctlProgram, AnInterruptStopsADumpWithoutLeavingAFile) {
@@ -295,14 +298,14 @@ TEST_F(LiftctlProgram, AnInterruptStopsADumpWithoutLeavingAFile) {
 TEST_F(LiftctlProgram, AnInterruptStopsAnApplyAndSaysWhatItWrote) {
     Unit unit(dir_, "ttyUnit", {"--silent"});
     ASSERT_TRUE(unit.ready());
-    test::writeText(dir_.file("p.ini"), "[floors]\nport1=5\nport2=6\n");
+    test::writeFile(dir_.file("p.ini"), "[floors]\nport1=5\nport2=6\n");
     ChildProcess apply;
     ASSERT_TRUE(apply.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "apply", dir_.file("p.ini")},
                             dir_.file("apply.out"), dir_.file("apply.err")));
     ASSERT_TRUE(test::waitForText(dir_.file("ttyUnit.log"), "<- ")) << unit.log();
     apply.signal(SIGINT);
     EXPECT_EQ(apply.wait(), 128 + SIGINT);
-    const std::string err = readText(dir_.file("apply.err"));
+    const std::string err = readFile(dir_.file("apply.err"));
     EXPECT_NE(err.find("interrupted while waiting for the answer to 'set floor 1 5'"), std::string::npos) << err;
     EXPECT_NE(err.find("liftctl: apply stopped after writing 0 of 2 values; 'set floor 1 5' was in flight"),
               std::string::npos)

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <memory>
 
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 namespace liftdesk {
 namespace {
 
 using test::ChildProcess;
-using test::readText;
+using test::readFile;
 
 struct Finished {
     int status;
@@ -28,13 +28,13 @@ public:
         std::vector<std::string> argv = {LIFTDESK_SIM_PATH, "--listen", "127.0.0.1:0", "--verbose"};
         argv.insert(argv.end(), options.begin(), options.end());
         if (!process_.start(argv, out_, log_) || !test::waitForText(out_, "\n")) return;
-        const std::string line = readText(out_);
+        const std::string line = readFile(out_);
         if (line.rfind("ready tcp://127.0.0.1:", 0) == 0) name_ = line.substr(6, line.find('\n') - 6);
     }
     ~NetworkUnit() { stop(SIGTERM); }
 
     const std::string& name() const { return name_; }  // "" when it did not start
-    std::string log() const { return readText(log_); }
+    std::string log() const { return readFile(log_); }
     void stop(int signal) {
         process_.signal(signal);
         process_.wait();
@@ -49,13 +49,15 @@ class LiftctlOverTcp : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.ok()); }
 
-    Finished liftctl(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+    // LIFTDESK_PORT is passed only when given: a default port of the shell must not leak in.
+    Finished liftctl(std::vector<std::string> args, test::Environment env = {}) {
         args.insert(args.begin(), LIFTCTL_PATH);
+        env.emplace("LIFTDESK_PORT", std::nullopt);
         const std::string out = dir_.file("liftctl.out"), err = dir_.file("liftctl.err");
         ChildProcess child;
-        if (!child.start(args, out, err, env)) return {-1, "", "could not start liftctl"};
+        if (!child.start({args, "", env}, out, err)) return {-1, "", "could not start liftctl"};
         const int status = child.wait();
-        return {status, readText(out), readText(err)};
+        return {status, readFile(out), readFile(err)};
     }
 
     test::ScratchDir dir_;
@@ -84,7 +86,7 @@ TEST_F(LiftctlOverTcp, GetSetAndTheEnvironmentWithTheSpeedIgnored) {
         EXPECT_EQ(r.out, step.out);
         EXPECT_EQ(r.err, "");
     }
-    const Finished fromEnv = liftctl({"get", "unlock1"}, {"LIFTDESK_PORT=" + unit.name()});
+    const Finished fromEnv = liftctl({"get", "unlock1"}, {{"LIFTDESK_PORT", unit.name()}});
     EXPECT_EQ(fromEnv.status, 0) << fromEnv.err;
     EXPECT_EQ(fromEnv.out, "1200\n");
 }
@@ -102,8 +104,8 @@ TEST_F(LiftctlOverTcp, DumpFromOneUnitApplyToAnotherAndDumpAgainIsIdentical) {
     ASSERT_EQ(applied.status, 0) << applied.err;
     const Finished again = liftctl({"--port", b.name(), "dump", second});
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(readText(first), readText(second));
-    EXPECT_NE(readText(second).find("port5=55"), std::string::npos);
+    EXPECT_EQ(readFile(first), readFile(second));
+    EXPECT_NE(readFile(second).find("port5=55"), std::string::npos);
 }
 
 // The unit going away in the middle of a dump is the line gone: liftctl stops with a device error
@@ -118,8 +120,8 @@ TEST_F(LiftctlOverTcp, TheUnitKilledMidSessionEndsTheCommandAndTheNextOneConnect
     ASSERT_TRUE(dump.start({LIFTCTL_PATH, "--port", unit->name(), "dump", file}, out, err));
     ASSERT_TRUE(test::waitForText(dir_.file("slow.log"), "<- "));
     unit->stop(SIGKILL);
-    EXPECT_EQ(dump.wait(), 1) << readText(err);
-    EXPECT_NE(readText(err).find("liftctl: " + unit->name() + ": "), std::string::npos) << readText(err);
+    EXPECT_EQ(dump.wait(), 1) << readFile(err);
+    EXPECT_NE(readFile(err).find("liftctl: " + unit->name() + ": "), std::string::npos) << readFile(err);
     EXPECT_FALSE(std::ifstream(file).good());
 
     NetworkUnit back(dir_, "back");

@@ -6,7 +6,7 @@
 #include "client/paired_exchange.h"
 #include "client/unit_client.h"
 #include "fake_line.h"
-#include "hex_bytes.h"
+#include "tests/support/hex.h"
 
 namespace liftdesk {
 namespace {

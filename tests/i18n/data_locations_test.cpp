@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "i18n/ini_file.h"
-#include "temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace liftdesk {
 namespace {
@@ -21,7 +21,7 @@ protected:
     std::string bin() const { return dir_.file("prefix/bin"); }
     UserEnvironment env(const std::string& xdg = "") const { return {dir_.file("home"), xdg}; }
 
-    test::TempDir dir_;
+    test::ScratchDir dir_;
 };
 
 TEST_F(DataLocationsTest, FolderWithLanguageFilesOrSettingsIsUsedAsIs) {
@@ -59,7 +59,7 @@ TEST_F(DataLocationsTest, NoInstalledDataOrHomeKeepsTheCurrentFolder) {
 TEST_F(DataLocationsTest, FirstStartCopiesTheShippedSettingsAndLaterStartsKeepTheUsersOwn) {
     const DataLocations at = resolveDataLocations(dir_.file("elsewhere"), bin(), env());
     ASSERT_TRUE(prepareSettingsFile(at));
-    EXPECT_EQ(test::readAll(at.settingsPath), test::readAll(at.shippedSettings));
+    EXPECT_EQ(test::readFile(at.settingsPath), test::readFile(at.shippedSettings));
 
     dir_.write("home/.config/liftdesk/setting.ini", "[Setting]\nLanguage=Chinese\n");
     ASSERT_TRUE(prepareSettingsFile(at));

@@ -6,16 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include "child_process.h"
+#include "tests/support/run_in_child.h"
 #include "i18n/ini_file.h"
-#include "temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace liftdesk {
 namespace {
 
 using test::ChildOutcome;
-using test::readAll;
-using test::TempDir;
+using test::readFile;
+using test::ScratchDir;
 
 std::vector<std::string> entriesOf(const std::string& dir) {
     std::vector<std::string> names;
@@ -39,36 +39,36 @@ mode_t modeOf(const std::string& path) {
     GTEST_SKIP() << "read-only directory cannot be simulated: " << test::describe(outcome)
 
 TEST(IniSave, SaveAtomicCreatesAndReplacesLeavingNoTemporaryFile) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("setting.ini");
     IniDocument doc = IniDocument::parse("[Setting]\nLanguage=English\n");
     ASSERT_TRUE(doc.saveAtomic(path));
-    EXPECT_EQ(readAll(path), "[Setting]\nLanguage=English\n");
+    EXPECT_EQ(readFile(path), "[Setting]\nLanguage=English\n");
 
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     doc.set("Setting", "Language", "Chinese");
     ASSERT_TRUE(doc.saveAtomic(path));
-    EXPECT_EQ(readAll(path), "[Setting]\nLanguage=Chinese\n");
+    EXPECT_EQ(readFile(path), "[Setting]\nLanguage=Chinese\n");
     EXPECT_EQ(modeOf(path), 0640u) << "the replaced file keeps its permissions";
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"setting.ini"});
 }
 
 TEST(IniSave, SaveIntoMissingDirectoryFails) {
-    TempDir dir;
+    ScratchDir dir;
     EXPECT_FALSE(IniDocument::parse("[A]\nk=v\n").saveAtomic(dir.file("no/such/dir/setting.ini")));
 }
 
 TEST(IniSave, WriteProfileStringCreatesTheFileWhenMissing) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("setting.ini");
     ASSERT_TRUE(writeProfileString(path, "Setting", "Language", "English"));
-    EXPECT_EQ(readAll(path), "[Setting]\nLanguage=English\n");
+    EXPECT_EQ(readFile(path), "[Setting]\nLanguage=English\n");
     EXPECT_EQ(readProfileString(path, "setting", "LANGUAGE"), "English");
     EXPECT_EQ(readProfileString(dir.file("missing.ini"), "Setting", "Language", "dflt"), "dflt");
 }
 
 TEST(IniSave, WriteProfileStringKeepsEveryOtherLineByteForByte) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string before =
         "\xEF\xBB\xBF; Liftdesk\r\n[Setting]\r\nLanguage = English\r\n\r\n"
         "[String]\r\n  English_Chinese=Chinese  \r\n; note\r\n\xE4\xB8\xAD\xE6\x96\x87=Chinese\r\n";
@@ -76,15 +76,15 @@ TEST(IniSave, WriteProfileStringKeepsEveryOtherLineByteForByte) {
     ASSERT_TRUE(writeProfileString(path, "SETTING", "language", "Chinese"));
     std::string expected = before;
     expected.replace(expected.find("English\r\n\r\n"), 7, "Chinese");
-    EXPECT_EQ(readAll(path), expected);
+    EXPECT_EQ(readFile(path), expected);
 
     ASSERT_TRUE(writeProfileString(path, "String", "Chinese_Chinese", "\xE4\xB8\xAD\xE6\x96\x87"));
     expected += "Chinese_Chinese=\xE4\xB8\xAD\xE6\x96\x87\r\n";
-    EXPECT_EQ(readAll(path), expected);
+    EXPECT_EQ(readFile(path), expected);
 }
 
 TEST(IniSave, ReadOnlyDirectoryLeavesTheOldFileAndReportsFailure) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.write("setting.ini", "[Setting]\nLanguage=English\n");
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
@@ -97,12 +97,12 @@ TEST(IniSave, ReadOnlyDirectoryLeavesTheOldFileAndReportsFailure) {
     ::chmod(dir.path().c_str(), 0755);
     SKIP_IF_PERMISSIONS_UNTESTABLE(outcome);
     EXPECT_EQ(outcome, ChildOutcome::Passed) << test::describe(outcome);
-    EXPECT_EQ(readAll(path), "[Setting]\nLanguage=English\n");
+    EXPECT_EQ(readFile(path), "[Setting]\nLanguage=English\n");
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"setting.ini"});
 }
 
 TEST(IniSave, UnreadableExistingFileIsNotOverwritten) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.write("setting.ini", "[Setting]\nLanguage=English\n[String]\nEnglish=English\n");
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
@@ -114,12 +114,12 @@ TEST(IniSave, UnreadableExistingFileIsNotOverwritten) {
     ::chmod(dir.path().c_str(), 0700);
     SKIP_IF_PERMISSIONS_UNTESTABLE(outcome);
     EXPECT_EQ(outcome, ChildOutcome::Passed) << test::describe(outcome);
-    EXPECT_EQ(readAll(path), "[Setting]\nLanguage=English\n[String]\nEnglish=English\n");
+    EXPECT_EQ(readFile(path), "[Setting]\nLanguage=English\n[String]\nEnglish=English\n");
 }
 
 TEST(IniSave, FullDiskLeavesTheOldFileWhole) {
     // A file-size limit makes the write fail part-way, as a full disk would.
-    TempDir dir;
+    ScratchDir dir;
     const std::string old = "[S]\nk=old\n";
     const std::string path = dir.write("setting.ini", old);
     IniDocument doc = IniDocument::parse(old);
@@ -131,12 +131,12 @@ TEST(IniSave, FullDiskLeavesTheOldFileWhole) {
         return doc.saveAtomic(path) ? 1 : 0;
     });
     EXPECT_EQ(outcome, ChildOutcome::Passed) << "saveAtomic must report the failed write";
-    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"setting.ini"}) << "temporary file removed";
 }
 
 TEST(IniSave, AFileOverTheSizeLimitReadsAsEmptyAndIsNeverRewritten) {
-    TempDir dir;
+    ScratchDir dir;
     struct Case {
         std::size_t size;
         bool readable;
@@ -148,7 +148,7 @@ TEST(IniSave, AFileOverTheSizeLimitReadsAsEmptyAndIsNeverRewritten) {
         ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.size)), 0);
         EXPECT_EQ(readProfileString(path, "Setting", "Language", "none"), c.readable ? "English" : "none");
         EXPECT_EQ(writeProfileString(path, "Setting", "Language", "Chinese"), c.readable);
-        EXPECT_EQ(readAll(path).substr(0, 27), c.readable ? "[Setting]\nLanguage=Chinese\n" : "[Setting]\nLanguage=English\n");
+        EXPECT_EQ(readFile(path).substr(0, 27), c.readable ? "[Setting]\nLanguage=Chinese\n" : "[Setting]\nLanguage=English\n");
         EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"setting.ini"});
     }
 }

@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "i18n/file_locations.h"
-#include "temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace liftdesk {
 namespace {
 
-using test::readAll;
-using test::TempDir;
+using test::readFile;
+using test::ScratchDir;
 
 const std::string kZhongwen = "\xE4\xB8\xAD\xE6\x96\x87";                  // 中文
 const std::string kFourChars = "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE7\xAC\xA6";  // 中文字符
@@ -27,10 +27,10 @@ protected:
         for (const auto& [key, value] : strings) text += key + "=" + value + "\n";
         return dir_.write("Language/" + fileName, text);
     }
-    std::string settingsText() const { return readAll(settingsPath_); }
+    std::string settingsText() const { return readFile(settingsPath_); }
     std::string recordedLanguage() const { return readProfileString(settingsPath_, "Setting", "Language", "<none>"); }
 
-    TempDir dir_;
+    ScratchDir dir_;
     std::string settingsPath_ = settingsPathIn(dir_.path());
     LanguageCatalog catalog_{settingsPath_, languageDirIn(dir_.path())};
 };

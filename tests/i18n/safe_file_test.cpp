@@ -10,18 +10,18 @@
 
 #include <gtest/gtest.h>
 
-#include "child_process.h"
+#include "tests/support/run_in_child.h"
 #include "i18n/ini_file.h"
 #include "i18n/safe_file.h"
-#include "temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace liftdesk {
 namespace {
 
 using Kind = FileStatus::Kind;
 using test::ChildOutcome;
-using test::readAll;
-using test::TempDir;
+using test::readFile;
+using test::ScratchDir;
 
 constexpr unsigned kHangLimitSeconds = 30;  // far beyond any read or save of a small file
 
@@ -59,40 +59,40 @@ ChildOutcome withoutHanging(const std::function<bool()>& body) {
 
 struct ReadCase {
     const char* name;
-    std::string (*prepare)(const TempDir& dir);  // returns the path to read
+    std::string (*prepare)(const ScratchDir& dir);  // returns the path to read
     Kind kind;
     const char* says;
 };
 
 const ReadCase kReads[] = {
-    {"RegularFile", [](const TempDir& d) { return d.write("a.ini", "[A]\nk=v\n"); }, Kind::Ok, ""},
-    {"Missing", [](const TempDir& d) { return d.file("none.ini"); }, Kind::Missing, "No such file or directory"},
-    {"MissingDirectory", [](const TempDir& d) { return d.write("file", "x") + "/a.ini"; }, Kind::Missing, "Not a directory"},
-    {"Directory", [](const TempDir& d) { return d.path(); }, Kind::Directory, "is a directory"},
+    {"RegularFile", [](const ScratchDir& d) { return d.write("a.ini", "[A]\nk=v\n"); }, Kind::Ok, ""},
+    {"Missing", [](const ScratchDir& d) { return d.file("none.ini"); }, Kind::Missing, "No such file or directory"},
+    {"MissingDirectory", [](const ScratchDir& d) { return d.write("file", "x") + "/a.ini"; }, Kind::Missing, "Not a directory"},
+    {"Directory", [](const ScratchDir& d) { return d.path(); }, Kind::Directory, "is a directory"},
     {"Fifo",
-     [](const TempDir& d) {
+     [](const ScratchDir& d) {
          const std::string path = d.file("p.ini");
          ::mkfifo(path.c_str(), 0600);
          return path;
      },
      Kind::Fifo, "is a FIFO, not a regular file"},
-    {"Device", [](const TempDir&) { return std::string("/dev/zero"); }, Kind::Device, "is a device, not a regular file"},
+    {"Device", [](const ScratchDir&) { return std::string("/dev/zero"); }, Kind::Device, "is a device, not a regular file"},
     {"AtTheLimit",
-     [](const TempDir& d) {
+     [](const ScratchDir& d) {
          const std::string path = d.write("big.ini", "[A]\n");
          (void)::truncate(path.c_str(), static_cast<off_t>(kMaxTextFileBytes));
          return path;
      },
      Kind::Ok, ""},
     {"OverTheLimit",
-     [](const TempDir& d) {
+     [](const ScratchDir& d) {
          const std::string path = d.write("big.ini", "[A]\n");
          (void)::truncate(path.c_str(), static_cast<off_t>(kMaxTextFileBytes) + 1);
          return path;
      },
      Kind::TooLarge, "is larger than 4 MiB"},
     {"LinkToAFile",
-     [](const TempDir& d) {
+     [](const ScratchDir& d) {
          const std::string path = d.file("link.ini");
          (void)::symlink(d.write("a.ini", "[A]\nk=v\n").c_str(), path.c_str());
          return path;
@@ -103,7 +103,7 @@ const ReadCase kReads[] = {
 class Reading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(Reading, TakesOnlyAWholeRegularFileAndSaysWhyNot) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = GetParam().prepare(dir);
     const ChildOutcome outcome = withoutHanging([&] {
         std::string text = "stale";
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Reading, ::testing::ValuesIn(kReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reading, AFileTheUserMayNotReadSaysPermissionDenied) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.write("locked.ini", "[A]\n");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
@@ -133,7 +133,7 @@ TEST(Reading, AFileTheUserMayNotReadSaysPermissionDenied) {
 }
 
 TEST(Reading, TextThatIsNeitherUtf8NorGb18030IsRefusedAsAnIniDocument) {
-    TempDir dir;
+    ScratchDir dir;
     struct Case {
         std::string bytes;
         Kind kind;
@@ -158,15 +158,15 @@ TEST(Reading, TextThatIsNeitherUtf8NorGb18030IsRefusedAsAnIniDocument) {
 }
 
 TEST(Reading, AnUndecodableSettingsFileIsNeverRewritten) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string old = "[Setting]\nLanguage=English\n\xFF\xFF\x80\n";
     const std::string path = dir.write("setting.ini", old);
     EXPECT_FALSE(writeProfileString(path, "Setting", "Language", "Chinese"));
-    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(readFile(path), old);
 }
 
 TEST(Reading, AFifoAsSettingsFileIsNeitherWaitedOnNorReplaced) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("setting.ini");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     const ChildOutcome outcome = withoutHanging([&] {
@@ -180,7 +180,7 @@ TEST(Reading, AFifoAsSettingsFileIsNeitherWaitedOnNorReplaced) {
 // --- Saving ----------------------------------------------------------------------------------
 
 TEST(Saving, ASymbolicLinkIsFollowedAndStays) {
-    TempDir dir;
+    ScratchDir dir;
     ASSERT_EQ(::mkdir(dir.file("real").c_str(), 0755), 0);
     const std::string target = dir.write("real/unit.ini", "old\n");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
@@ -190,7 +190,7 @@ TEST(Saving, ASymbolicLinkIsFollowedAndStays) {
 
     const FileStatus status = saveFile(dir.file("unit.ini"), "new\n");
     ASSERT_TRUE(status.ok()) << status.describe();
-    EXPECT_EQ(readAll(target), "new\n");
+    EXPECT_EQ(readFile(target), "new\n");
     EXPECT_EQ(typeOf(dir.file("unit.ini")), static_cast<mode_t>(S_IFLNK));
     EXPECT_EQ(linkTarget(dir.file("relative.ini")), "real/unit.ini");
     struct stat st {};
@@ -200,21 +200,21 @@ TEST(Saving, ASymbolicLinkIsFollowedAndStays) {
 }
 
 TEST(Saving, ALinkToNothingCreatesItsTarget) {
-    TempDir dir;
+    ScratchDir dir;
     ASSERT_EQ(::symlink("made.ini", dir.file("unit.ini").c_str()), 0);
     ASSERT_TRUE(saveFile(dir.file("unit.ini"), "new\n").ok());
-    EXPECT_EQ(readAll(dir.file("made.ini")), "new\n");
+    EXPECT_EQ(readFile(dir.file("made.ini")), "new\n");
     EXPECT_EQ(typeOf(dir.file("unit.ini")), static_cast<mode_t>(S_IFLNK));
 }
 
 TEST(Saving, AHardLinkedFileIsRefusedAndStaysOneFile) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.write("unit.ini", "old\n");
     ASSERT_EQ(::link(path.c_str(), dir.file("other.ini").c_str()), 0);
     const FileStatus status = saveFile(path, "new\n");
     EXPECT_EQ(status.kind, Kind::HardLinked);
     EXPECT_EQ(status.describe(), "has 2 hard links, which replacing it would split: left as it is");
-    EXPECT_EQ(readAll(path), "old\n");
+    EXPECT_EQ(readFile(path), "old\n");
     struct stat a {}, b {};
     ::stat(path.c_str(), &a);
     ::stat(dir.file("other.ini").c_str(), &b);
@@ -223,7 +223,7 @@ TEST(Saving, AHardLinkedFileIsRefusedAndStaysOneFile) {
 }
 
 TEST(Saving, ADirectoryIsRefused) {
-    TempDir dir;
+    ScratchDir dir;
     ASSERT_EQ(::mkdir(dir.file("unit.ini").c_str(), 0755), 0);
     const FileStatus status = saveFile(dir.file("unit.ini"), "new\n");
     EXPECT_EQ(status.kind, Kind::Directory);
@@ -231,7 +231,7 @@ TEST(Saving, ADirectoryIsRefused) {
 }
 
 TEST(Saving, DevicesAreWrittenThroughAndStayDevices) {
-    TempDir dir;
+    ScratchDir dir;
     ASSERT_EQ(::symlink("/dev/null", dir.file("null.ini").c_str()), 0);
     ASSERT_EQ(::symlink("/dev/full", dir.file("full.ini").c_str()), 0);
 
@@ -251,7 +251,7 @@ TEST(Saving, DevicesAreWrittenThroughAndStayDevices) {
 }
 
 TEST(Saving, AFifoGetsTheBytesWhenReadAndIsNeverWaitedOn) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("unit.ini");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
 
@@ -273,7 +273,7 @@ TEST(Saving, AFifoGetsTheBytesWhenReadAndIsNeverWaitedOn) {
 }
 
 TEST(Saving, AFailedWriteSaysWhyAndLeavesNoTemporaryFile) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.write("unit.ini", "old\n");
     const ChildOutcome outcome = test::runInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -283,12 +283,12 @@ TEST(Saving, AFailedWriteSaysWhyAndLeavesNoTemporaryFile) {
         return status.kind == Kind::WriteFailed && status.describe() == "File too large" ? 0 : 1;
     });
     EXPECT_EQ(outcome, ChildOutcome::Passed) << test::describe(outcome);
-    EXPECT_EQ(readAll(path), "old\n");
+    EXPECT_EQ(readFile(path), "old\n");
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"unit.ini"});
 }
 
 TEST(Saving, ATemporaryFileLeftByAKilledSaveIsRecognisedAndRemovedByTheNextSave) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.write("unit.ini", "old\n");
     // Killed by SIGXFSZ half-way through: nothing can clean up then.
     const ChildOutcome killed = test::runInChild([&] {
@@ -297,7 +297,7 @@ TEST(Saving, ATemporaryFileLeftByAKilledSaveIsRecognisedAndRemovedByTheNextSave)
         return saveFile(path, "a longer text\n").ok() ? 0 : 1;
     });
     ASSERT_EQ(killed, ChildOutcome::Crashed);
-    EXPECT_EQ(readAll(path), "old\n");
+    EXPECT_EQ(readFile(path), "old\n");
     const std::vector<std::string> left = entriesOf(dir.path());
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0].rfind(".unit.ini.liftdesk-tmp-", 0), 0u) << left[0];
@@ -309,12 +309,12 @@ TEST(Saving, ATemporaryFileLeftByAKilledSaveIsRecognisedAndRemovedByTheNextSave)
     dir.write(otherFile, "");
 
     ASSERT_TRUE(saveFile(path, "new\n").ok());
-    EXPECT_EQ(readAll(path), "new\n");
+    EXPECT_EQ(readFile(path), "new\n");
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{otherFile, live, "unit.ini"}));
 }
 
 TEST(Saving, ReasonsForFailuresToCreate) {
-    TempDir dir;
+    ScratchDir dir;
     const FileStatus status = saveFile(dir.file("no/such/dir/unit.ini"), "new\n");
     EXPECT_EQ(status.kind, Kind::WriteFailed);
     EXPECT_EQ(status.describe(), "No such file or directory");

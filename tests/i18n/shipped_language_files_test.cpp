@@ -9,7 +9,7 @@
 #include "i18n/text_encoding.h"
 #include "i18n/text_keys.h"
 #include "window/port_rows.h"
-#include "temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace liftdesk {
 namespace {
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_P(ShippedLanguageFile, IsUtf8AndDeclaresItsLanguage) {
-    const std::string bytes = test::readAll(path());
+    const std::string bytes = test::readFile(path());
     ASSERT_FALSE(bytes.empty()) << path();
     EXPECT_TRUE(isValidUtf8(bytes));
     EXPECT_EQ(IniDocument::parse(bytes).get("Setting", "Language"), GetParam());

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "tests/i18n/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/install/installed_layout.h"
-#include "tests/install/program_run.h"
+#include "tests/support/child_process.h"
 
 namespace liftdesk::test {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 TEST(DebianPackage, HoldsEveryInstalledFileAndComputedDependencies) {
     for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps"})
         if (findProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed (Debian package dpkg-dev)";
-    TempDir out;
+    ScratchDir out;
     ASSERT_FALSE(out.path().empty());
     // -B keeps the package and CPack's staging out of the build tree.
     const ProgramResult cpack = runProgram(

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "i18n/ini_file.h"
-#include "tests/i18n/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/install/installed_layout.h"
-#include "tests/install/program_run.h"
+#include "tests/support/child_process.h"
 #include "tests/install/staged_install.h"
 
 namespace liftdesk::test {
@@ -29,7 +29,7 @@ TEST_F(InstalledFiles, EveryFileIsInstalledUnderThePrefixAsShipped) {
         if (file.source.empty()) {
             EXPECT_TRUE(info.st_mode & S_IXOTH) << file.relative << " cannot be run by every user";
         } else {
-            EXPECT_EQ(readAll(path), readAll(file.source)) << file.relative;
+            EXPECT_EQ(readFile(path), readFile(file.source)) << file.relative;
             EXPECT_TRUE(info.st_mode & S_IROTH) << file.relative << " cannot be read by every user";
         }
     }
@@ -46,7 +46,7 @@ TEST_F(InstalledFiles, DesktopEntryStartsTheProgramWithTheInstalledIcon) {
     EXPECT_TRUE(std::filesystem::exists(install_.path(scalableIcon())));
     const std::string launchable =
         std::string("<launchable type=\"desktop-id\">") + kAppId + ".desktop</launchable>";
-    EXPECT_NE(readAll(install_.path(metainfo())).find(launchable), std::string::npos);
+    EXPECT_NE(readFile(install_.path(metainfo())).find(launchable), std::string::npos);
 }
 
 struct ValidatorCase {
@@ -77,9 +77,9 @@ TEST_P(InstalledFileValidation, PassesTheDistributionValidatorOnlyAsInstalled) {
     if (tool.empty()) GTEST_SKIP() << c.tool << " is not installed (Debian package: see BASE_PKGS in the Makefile)";
     std::string file = install_.path(c.file());
     const bool broken = !c.breakFrom.empty();
-    TempDir scratch;
+    ScratchDir scratch;
     if (broken) {
-        std::string text = readAll(file);
+        std::string text = readFile(file);
         const auto at = text.find(c.breakFrom);
         ASSERT_NE(at, std::string::npos) << c.breakFrom;
         text.replace(at, c.breakFrom.size(), c.breakTo);

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "i18n/ini_file.h"
-#include "tests/i18n/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/install/installed_layout.h"
-#include "tests/install/program_run.h"
+#include "tests/support/child_process.h"
 #include "tests/install/staged_install.h"
 
 namespace liftdesk::test {
@@ -68,11 +68,11 @@ protected:
         return install_.path(dataSubdir() + "/Language/" + name + ".ini");
     }
     std::string copyInto(const std::string& relative, const std::string& source) const {
-        return dir_.write(relative, readAll(source));
+        return dir_.write(relative, readFile(source));
     }
 
     StagedInstall install_;
-    TempDir dir_;
+    ScratchDir dir_;
 };
 
 TEST_P(InstalledProgram, TakesTextsAndKeepsSettingsWhereTheUserExpects) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tests/i18n/temp_dir.h"
-#include "tests/install/program_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/child_process.h"
 
 namespace liftdesk::test {
 
@@ -21,7 +21,7 @@ public:
     std::string path(const std::string& relative) const;
 
 private:
-    TempDir stage_;
+    ScratchDir stage_;
     ProgramResult result_;
 };
 

@@ -1,28 +1,15 @@
 #pragma once
 // Stands in for the window's queue: collects what the receive worker posts, in order, and lets a
-// test wait for it. Waits give up after five seconds, as a guard against a hang.
+// test wait for it. Waits give up after the tests' one patience limit, as a guard against a hang.
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 
+#include "tests/support/eventually.h"
 #include "window/window_effect.h"
 
 namespace liftdesk::test {
-
-constexpr auto kPatience = std::chrono::seconds(5);
-
-// Polls `condition` until it holds or patience runs out; returns whether it held.
-inline bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class EffectSink {
 public:

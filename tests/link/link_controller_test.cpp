@@ -8,10 +8,10 @@
 #include "effect_sink.h"
 #include "cli/line_error_text.h"
 #include "link/link_controller.h"
-#include "process_census.h"
+#include "tests/support/process_census.h"
 #include "window/port_rows.h"
 #include "window/setting_rows.h"
-#include "pty_pair.h"
+#include "tests/support/pty_pair.h"
 
 namespace liftdesk {
 namespace {

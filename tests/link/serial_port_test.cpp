@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +15,8 @@
 
 #include "cli/line_error_text.h"
 #include "link/serial_port.h"
-#include "process_census.h"
-#include "pty_pair.h"
+#include "tests/support/process_census.h"
+#include "tests/support/pty_pair.h"
 
 namespace liftdesk {
 namespace {
@@ -311,13 +310,13 @@ TEST_F(SerialPortTest, CarriesEveryByteUnchangedBothWays) {
 
     ASSERT_TRUE(pty_.send(all));
     Bytes got;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (got.size() < all.size() && std::chrono::steady_clock::now() < deadline) {
+    test::eventually([&] {
         std::uint8_t buffer[100];
         const std::size_t n = link.read(buffer, sizeof buffer);
         EXPECT_LE(n, sizeof buffer);
         got.insert(got.end(), buffer, buffer + n);
-    }
+        return got.size() >= all.size();
+    });
     EXPECT_EQ(got, all);
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hex.h"
+#include "tests/support/hex.h"
 #include "protocol/frame_stream.h"
 
 namespace liftdesk {

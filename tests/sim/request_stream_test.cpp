@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "sim/request_stream.h"
-#include "tests/protocol/hex.h"
+#include "tests/support/hex.h"
 
 namespace liftdesk {
 namespace {

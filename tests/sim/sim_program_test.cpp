@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/cli/scratch_dir.h"
-#include "tests/sim/pty_client.h"
-#include "tests/sim/sim_process.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/pty_pair.h"
+#include "tests/support/child_process.h"
 
 namespace liftdesk {
 namespace {
@@ -23,7 +23,7 @@ class SimProgramStops : public ::testing::TestWithParam<int> {};
 TEST_P(SimProgramStops, AfterServingAndRemovesTheLink) {
     test::ScratchDir dir;
     const std::string link = dir.file("ttyUnit");
-    test::SimProcess sim({"--link", link});
+    test::ChildProcess sim({LIFTDESK_SIM_PATH, "--link", link});
     ASSERT_EQ(sim.firstLine(), "ready " + link);
     {
         test::PtyClient client(link);
@@ -33,7 +33,7 @@ TEST_P(SimProgramStops, AfterServingAndRemovesTheLink) {
     }
     EXPECT_EQ(sim.stop(GetParam()), 0);
     EXPECT_FALSE(exists(link));
-    EXPECT_EQ(sim.errors(), "");
+    EXPECT_EQ(sim.err(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SimProgramStops, ::testing::Values(SIGTERM, SIGINT),
@@ -44,14 +44,14 @@ TEST(SimProgram, KeepsItsStateAcrossARestart) {
     const std::string link = dir.file("ttyUnit");
     const std::string state = dir.file("unit.ini");
     {
-        test::SimProcess sim({"--link", link, "--state", state});
+        test::ChildProcess sim({LIFTDESK_SIM_PATH, "--link", link, "--state", state});
         ASSERT_EQ(sim.firstLine(), "ready " + link);
         test::PtyClient client(link);
         EXPECT_EQ(client.exchange("82 0A 04 8F FF FF FF 9E"), "63 0A 04 8F FF FF FF 9E");
         EXPECT_EQ(client.exchange("82 0B 14 9F FF FF F7 B7"), "63 0B 14 9F FF FF F7 75");
         EXPECT_EQ(sim.stop(SIGTERM), 0);
     }
-    test::SimProcess sim({"--link", link, "--state", state});
+    test::ChildProcess sim({LIFTDESK_SIM_PATH, "--link", link, "--state", state});
     ASSERT_EQ(sim.firstLine(), "ready " + link);
     test::PtyClient client(link);
     EXPECT_EQ(client.exchange("82 0A 05 8F FF FF FF 9F"), "63 0A 05 8F FF FF 04 60");
@@ -62,14 +62,14 @@ TEST(SimProgram, KeepsItsStateAcrossARestart) {
 TEST(SimProgram, VerboseLogsOnStandardError) {
     test::ScratchDir dir;
     const std::string link = dir.file("ttyUnit");
-    test::SimProcess sim({"--link", link, "--verbose"});
+    test::ChildProcess sim({LIFTDESK_SIM_PATH, "--link", link, "--verbose"});
     ASSERT_EQ(sim.firstLine(), "ready " + link);
     {
         test::PtyClient client(link);
         EXPECT_EQ(client.exchange("82 05 FF 8F FF FF FF 90"), "63 05 FF 8F FF FF 0D 62");
     }
     EXPECT_EQ(sim.stop(SIGTERM), 0);
-    EXPECT_EQ(sim.errors(),
+    EXPECT_EQ(sim.err(),
               "<- 82 05 FF 8F FF FF FF 90  unlock time 1, query\n"
               "-> 63 05 FF 8F FF FF 0D 62  unlock time 1 is 13 (60 s)\n");
 }
@@ -88,19 +88,20 @@ class SimProgramRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(SimProgramRefuses, WithAMessageAndStatusTwo) {
     test::ScratchDir dir;
-    test::writeText(dir.file("taken"), "x");
+    test::writeFile(dir.file("taken"), "x");
     // Far over the size limit: read in part, it would be overwritten with the factory state.
-    test::writeText(dir.file("huge.ini"), "[Floors]\nPort3=123\n");
+    test::writeFile(dir.file("huge.ini"), "[Floors]\nPort3=123\n");
     ASSERT_EQ(truncate(dir.file("huge.ini").c_str(), kHugeState), 0);
     // A device through a link of our own, so that no build run as root can replace the system's.
     ASSERT_EQ(symlink("/dev/zero", dir.file("zero.ini").c_str()), 0);
     std::vector<std::string> args = GetParam().args;
+    args.insert(args.begin(), LIFTDESK_SIM_PATH);
     for (auto& a : args)
         if (a[0] == '@') a = dir.file(a.substr(1));
-    test::SimProcess sim(args);
+    test::ChildProcess sim(args);
     EXPECT_EQ(sim.firstLine(), "");
     EXPECT_EQ(sim.stop(), 2);
-    const std::string errors = sim.errors();
+    const std::string errors = sim.err();
     EXPECT_EQ(errors.rfind("liftdesk-sim: ", 0), 0u) << errors;
     EXPECT_NE(errors.find(GetParam().says), std::string::npos) << errors;
     struct stat huge {};
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimProgram, HelpPrintsUsage) {
-    test::SimProcess sim({"--help"});
+    test::ChildProcess sim({LIFTDESK_SIM_PATH, "--help"});
     EXPECT_EQ(sim.firstLine().rfind("usage: liftdesk-sim --link PATH", 0), 0u);
     EXPECT_EQ(sim.stop(), 0);
 }

@@ -10,9 +10,9 @@
 #include <mutex>
 
 #include "sim/sim_server.h"
-#include "tests/cli/scratch_dir.h"
-#include "tests/i18n/child_process.h"
-#include "tests/sim/pty_client.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/run_in_child.h"
+#include "tests/support/pty_pair.h"
 #include "tests/sim/unit_scripts.h"
 
 namespace liftdesk {
@@ -107,7 +107,7 @@ TEST(SimServerSession, StopRemovesTheLinkAndRefusesAnExistingPath) {
     s.server->stop();
     EXPECT_FALSE(exists(link));
 
-    test::writeText(link, "keep me");
+    test::writeFile(link, "keep me");
     SimOptions o;
     o.linkPath = link;
     SimServer second(o, [](const std::string&) {});
@@ -115,7 +115,7 @@ TEST(SimServerSession, StopRemovesTheLinkAndRefusesAnExistingPath) {
     EXPECT_FALSE(second.start(error));
     EXPECT_NE(error.find(link), std::string::npos) << error;
     second.stop();
-    EXPECT_EQ(test::readText(link), "keep me");
+    EXPECT_EQ(test::readFile(link), "keep me");
 }
 
 TEST(SimServerSession, TakesOverOnlyALinkLeftByAKilledUnit) {
@@ -141,12 +141,12 @@ TEST(SimServerSession, TakesOverOnlyALinkLeftByAKilledUnit) {
     EXPECT_TRUE(PtyClient(link).ok());
     restarted.stop();
 
-    test::writeText(dir.file("here"), "x");
+    test::writeFile(dir.file("here"), "x");
     ASSERT_EQ(symlink(dir.file("here").c_str(), link.c_str()), 0);
     SimServer refused(o, [](const std::string&) {});
     EXPECT_FALSE(refused.start(error));
     EXPECT_NE(error.find("File exists"), std::string::npos) << error;
-    EXPECT_EQ(test::readText(link), "x");
+    EXPECT_EQ(test::readFile(link), "x");
 }
 
 TEST(SimServerState, SurvivesARestart) {
@@ -170,7 +170,7 @@ TEST(SimServerState, RefusesAStateFileItCannotRead) {
     if (geteuid() == 0) GTEST_SKIP() << "running as root: an unreadable file is readable anyway";
     test::ScratchDir dir;
     const std::string path = dir.file("locked.ini");
-    test::writeText(path, "[Floors]\nPort3=123\n");
+    test::writeFile(path, "[Floors]\nPort3=123\n");
     chmod(path.c_str(), 0);
     SimOptions o;
     o.linkPath = dir.file("unit");
@@ -188,9 +188,9 @@ TEST(SimServerState, RefusesAStateFileItCannotRead) {
 TEST(SimServerState, RefusesAStateFileItCannotReadAsAWholeAndLeavesIt) {
     test::ScratchDir dir;
     ASSERT_TRUE(dir.ok());
-    test::writeText(dir.file("huge.ini"), "[Floors]\nPort3=123\n");
+    test::writeFile(dir.file("huge.ini"), "[Floors]\nPort3=123\n");
     ASSERT_EQ(truncate(dir.file("huge.ini").c_str(), 6700000), 0);
-    test::writeText(dir.file("binary.ini"), "[Floors]\nPort3=\xFF\xFE\x80\n");
+    test::writeFile(dir.file("binary.ini"), "[Floors]\nPort3=\xFF\xFE\x80\n");
     ASSERT_EQ(mkfifo(dir.file("fifo.ini").c_str(), 0600), 0);
     ASSERT_EQ(mkdir(dir.file("folder.ini").c_str(), 0755), 0);
     // Through a link of our own: a build that still replaced its state file, run as root, would
@@ -229,13 +229,13 @@ TEST(SimServerState, RefusesAStateFileItCannotReadAsAWholeAndLeavesIt) {
         EXPECT_EQ(after.st_size, before.st_size);
         EXPECT_EQ(after.st_mode, before.st_mode);
     }
-    EXPECT_EQ(test::readText(dir.file("binary.ini")), "[Floors]\nPort3=\xFF\xFE\x80\n");
+    EXPECT_EQ(test::readFile(dir.file("binary.ini")), "[Floors]\nPort3=\xFF\xFE\x80\n");
 }
 
 TEST(SimServerState, SavesThroughASymbolicLinkAndRefusesAHardLinkedFile) {
     test::ScratchDir dir;
     ASSERT_TRUE(dir.ok());
-    test::writeText(dir.file("real.ini"), "[Floors]\nPort3=123\n");
+    test::writeFile(dir.file("real.ini"), "[Floors]\nPort3=123\n");
     ASSERT_EQ(symlink("real.ini", dir.file("state.ini").c_str()), 0);
     {
         Served s;
@@ -247,7 +247,7 @@ TEST(SimServerState, SavesThroughASymbolicLinkAndRefusesAHardLinkedFile) {
     struct stat st {};
     ASSERT_EQ(lstat(dir.file("state.ini").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_NE(test::readText(dir.file("real.ini")).find("[Unit]"), std::string::npos) << "saved at start";
+    EXPECT_NE(test::readFile(dir.file("real.ini")).find("[Unit]"), std::string::npos) << "saved at start";
 
     ASSERT_EQ(link(dir.file("real.ini").c_str(), dir.file("second.ini").c_str()), 0);
     SimOptions o;
@@ -298,7 +298,7 @@ TEST(SimServerFaults, NoisePrecedesEachAnswer) {
         std::copy(b.begin() + 5, b.end(), tail.begin());
         EXPECT_EQ(frameToHex(tail), kQuery12Answer);
     }
-    EXPECT_TRUE(s.client->readSome(100).empty());
+    EXPECT_TRUE(s.client->readSome(std::chrono::milliseconds(100)).empty());
 }
 
 TEST(SimServerFaults, SplitSendsTheFirstHalfAlone) {
@@ -307,7 +307,7 @@ TEST(SimServerFaults, SplitSendsTheFirstHalfAlone) {
     Served s(o);
     ASSERT_TRUE(s.client->send(std::string(kQuery12)));
     // The second half cannot be there yet when the first arrives: it leaves 400 ms later.
-    EXPECT_EQ(s.client->readSome(test::PtyClient::kGuardMs).size(), 4u);
+    EXPECT_EQ(s.client->readSome(test::kPatience).size(), 4u);
     EXPECT_EQ(s.client->read(4).size(), 4u);
 }
 
@@ -316,7 +316,7 @@ TEST(SimServerFaults, DelayHoldsTheAnswerBack) {
     o.delayMs = 400;
     Served s(o);
     ASSERT_TRUE(s.client->send(std::string(kQuery12)));
-    EXPECT_TRUE(s.client->readSome(0).empty());
+    EXPECT_TRUE(s.client->readSome(std::chrono::milliseconds(0)).empty());
     EXPECT_EQ(s.client->readFrameHex(), kQuery12Answer);
 }
 
@@ -326,7 +326,7 @@ TEST(SimServerFaults, BaudPacesTheBytes) {
     Served s(o);
     ASSERT_TRUE(s.client->send(std::string(kQuery12)));
     // The first byte arrives alone: the rest are still on the line.
-    const std::size_t first = s.client->readSome(test::PtyClient::kGuardMs).size();
+    const std::size_t first = s.client->readSome(test::kPatience).size();
     EXPECT_LT(first, kFrameSize);
     EXPECT_EQ(s.client->read(kFrameSize - first).size(), kFrameSize - first);
 }
@@ -337,7 +337,7 @@ TEST(SimServerFaults, SilentNeverAnswersButStillListens) {
     Served s(o);
     ASSERT_TRUE(s.client->send(std::string("82 01 03 BF FF F1 23 DA")));
     ASSERT_TRUE(s.client->send(std::string(kQuery12)));
-    EXPECT_TRUE(s.client->readSome(300).empty());
+    EXPECT_TRUE(s.client->readSome(std::chrono::milliseconds(300)).empty());
     EXPECT_EQ(s.server->model().floor(3), "123");
 }
 

@@ -9,9 +9,9 @@
 
 #include "link/tcp_connection.h"
 #include "sim/sim_server.h"
-#include "tests/cli/scratch_dir.h"
-#include "tests/protocol/hex.h"
-#include "tests/sim/pty_client.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/hex.h"
+#include "tests/support/pty_pair.h"
 
 namespace liftdesk {
 namespace {

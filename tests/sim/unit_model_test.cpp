@@ -2,7 +2,7 @@
 
 #include "protocol/frames.h"
 #include "sim/unit_model.h"
-#include "tests/protocol/hex.h"
+#include "tests/support/hex.h"
 #include "tests/sim/unit_scripts.h"
 
 namespace liftdesk {

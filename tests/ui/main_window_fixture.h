@@ -7,7 +7,7 @@
 
 #include "i18n/language_catalog.h"
 #include "window/port_rows.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/qt/window_test_support.h"
 #include "ui/main_dlg.h"
 
 namespace liftdesk::test {

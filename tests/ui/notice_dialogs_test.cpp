@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "i18n/language_catalog.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/qt/window_test_support.h"
 #include "ui/about_dlg.h"
 #include "ui/confirm_dlg.h"
 #include "ui/notice_dlg.h"

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "i18n/language_catalog.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/qt/window_test_support.h"
 #include "ui/group_frame.h"
 #include "ui/main_dlg.h"
 

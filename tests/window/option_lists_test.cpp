@@ -4,7 +4,7 @@
 
 #include "i18n/file_locations.h"
 #include "i18n/language_catalog.h"
-#include "temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace liftdesk {
 namespace {
@@ -42,7 +42,7 @@ protected:
     }
     const OptionListSpec& docking() const { return kOptionLists[0]; }
 
-    test::TempDir dir_;
+    test::ScratchDir dir_;
     LanguageCatalog catalog_{settingsPathIn(dir_.path()), languageDirIn(dir_.path())};
     const Strings previous_{"功能无效", "模拟协议对接", "模拟干接点", "数字干接点"};
 };

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "hex.h"
 #include "protocol/port_byte.h"
+#include "tests/support/hex.h"
 #include "window/request_builder.h"
 #include "window/trace.h"
 

@@ -1,20 +1,14 @@
-#pragma once
-// Runs a check in a forked child, so that the test can change what the whole process may do
-// (its user, its file-size limit) without touching the test runner. The child reports through its
-// exit code only.
+#include "tests/support/run_in_child.h"
 
-#include <cstdio>
-#include <functional>
 #include <grp.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace liftdesk::test {
 
-enum class ChildOutcome { Passed, Failed, Crashed, CannotDropPrivileges, PermissionsNotEnforced };
-
-inline ChildOutcome runInChild(const std::function<int()>& body) {
+ChildOutcome runInChild(const std::function<int()>& body) {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) return ChildOutcome::Crashed;
@@ -29,10 +23,7 @@ inline ChildOutcome runInChild(const std::function<int()>& body) {
     }
 }
 
-// The check runs as user and group "nobody" when the tests run as root (root ignores file
-// permissions), and as the current user otherwise. `mustBeReadOnly` is a directory the check
-// expects not to be able to write; when it still can, permissions are not enforced here.
-inline ChildOutcome runUnprivileged(const std::string& mustBeReadOnly, const std::function<bool()>& check) {
+ChildOutcome runUnprivileged(const std::string& mustBeReadOnly, const std::function<bool()>& check) {
     return runInChild([&]() -> int {
         if (::geteuid() == 0) {
             constexpr uid_t kNobody = 65534;
@@ -43,7 +34,7 @@ inline ChildOutcome runUnprivileged(const std::string& mustBeReadOnly, const std
     });
 }
 
-inline const char* describe(ChildOutcome outcome) {
+const char* describe(ChildOutcome outcome) {
     switch (outcome) {
         case ChildOutcome::Passed: return "passed";
         case ChildOutcome::Failed: return "check failed";

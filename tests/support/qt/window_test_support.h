@@ -1,0 +1,53 @@
+#pragma once
+// What the window's tests share: a presenter that answers in place of a person, a scratch folder
+// laid out as the program's current folder (with or without the shipped language files), and
+// waiting on the event loop.
+
+#include <QString>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/eventually.h"
+#include "tests/support/scratch_dir.h"
+#include "ui/notice_presenter.h"
+
+namespace liftdesk::test {
+
+class RecordingPresenter : public NoticePresenter {
+public:
+    void showNotice(const std::string& text) override { notices.push_back(text); }
+    bool askDeleteAll(const std::string& text) override {
+        questions.push_back(text);
+        return confirm;
+    }
+    void showAbout() override { ++aboutShown; }
+
+    std::vector<std::string> notices;
+    std::vector<std::string> questions;
+    bool confirm = true;
+    int aboutShown = 0;
+};
+
+// A scratch folder laid out as the program's current folder.
+class WorkDir {
+public:
+    WorkDir();
+
+    // The shipped Language/*.ini (and, if asked, setting.ini) copied in.
+    void addShippedLanguages(bool withSettings = true);
+    void write(const QString& relative, const std::string& text);
+    QString path(const QString& relative = {}) const;
+    std::string settingsPath() const;
+    std::string languageDir() const;
+
+private:
+    ScratchDir dir_;
+};
+
+// Runs the event loop until the condition holds or `limit` has passed; returns whether it held.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience);
+
+}  // namespace liftdesk::test
