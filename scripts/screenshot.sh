@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Renders the main window into a PNG on the offscreen platform (no display needed), from a
-# scratch directory holding the shipped language files and settings.
-#   scripts/screenshot.sh BUILD_DIR [OUT.png] [LANGUAGE] [WIDTHxHEIGHT SCALE]
-#     defaults: docs/window-en.png English, the platform's default screen at scale 1.
+# Renders the main window (or one of its whole-unit dialogs) into a PNG on the offscreen platform
+# (no display needed), from a scratch directory holding the shipped language files and settings.
+#   scripts/screenshot.sh [--what window|progress|differences] BUILD_DIR [OUT.png] [LANGUAGE] [WIDTHxHEIGHT SCALE]
+#     defaults: the window, docs/window-en.png English, the platform's default screen at scale 1.
 #   e.g. scripts/screenshot.sh build docs/window-1366x768-150-zh.png Chinese 1366x768 1.5
+#        scripts/screenshot.sh --what progress build docs/progress-zh.png Chinese
 # With a screen size the window is fitted to that screen (scrolling its page when too small).
 set -euo pipefail
 
+what=window
+if [[ "${1:-}" == "--what" ]]; then
+  what="${2:?usage: scripts/screenshot.sh --what window|progress|differences BUILD_DIR ...}"
+  shift 2
+fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:?usage: scripts/screenshot.sh BUILD_DIR [OUT.png] [LANGUAGE]}" && pwd)"
 out="${2:-$root/docs/window-en.png}"
@@ -35,5 +41,5 @@ if [[ -n "$screen" ]]; then
 fi
 
 cd "$scratch"
-QT_QPA_PLATFORM="$platform" QT_SCALE_FACTOR="$scale" "$tool" "$out" "$language" >/dev/null
-echo "wrote $out ($language${screen:+, $screen x $scale})"
+QT_QPA_PLATFORM="$platform" QT_SCALE_FACTOR="$scale" "$tool" "$out" "$language" "$what" >/dev/null
+echo "wrote $out ($what, $language${screen:+, $screen x $scale})"

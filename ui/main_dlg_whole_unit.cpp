@@ -9,6 +9,7 @@
 #include "protocol/floor_codec.h"
 #include "window/button_action.h"
 #include "ui/main_dlg.h"
+#include "ui/whole_unit_dialogs.h"
 #include "ui/window_inputs.h"
 #include "window/port_rows.h"
 #include "window/setting_rows.h"
@@ -153,15 +154,8 @@ void CMainDlg::startWholeUnit(WholeUnitKind kind, const std::function<void(Whole
     job_ = std::make_unique<WholeUnitJob>(*tap_, wholeUnitTiming_, std::move(events));
     refreshWholeUnitButtons();
 
-    progress_ = new QProgressDialog(this);
-    progress_->setWindowModality(Qt::WindowModal);  // the window repaints and moves; its buttons wait
-    progress_->setWindowTitle(windowTitle());
-    progress_->setCancelButtonText(wholeText("IDD_WHOLE_CANCEL"));
-    progress_->setLabelText(wholeText("IDD_WHOLE_PROGRESS").arg(0).arg(0));
-    progress_->setAutoClose(false);
-    progress_->setAutoReset(false);
-    progress_->setMinimumDuration(0);
-    progress_->setRange(0, 0);
+    progress_ = makeWholeUnitProgress(this, windowTitle(), wholeText("IDD_WHOLE_CANCEL"),
+                                      wholeText("IDD_WHOLE_PROGRESS").arg(0).arg(0));
     connect(progress_, &QProgressDialog::canceled, this, [this] { cancelWholeUnit(); });
     progress_->show();
     begin(*job_);

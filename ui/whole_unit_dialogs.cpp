@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -57,6 +58,20 @@ QWidget* makeDifferencesDialog(QWidget* parent, const std::string& title, const 
     layout->addWidget(buttons);
     dialog->resize(480, 300);
     return dialog;
+}
+
+QProgressDialog* makeWholeUnitProgress(QWidget* parent, const QString& title, const QString& cancel,
+                                       const QString& label) {
+    auto* progress = new QProgressDialog(parent);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setWindowTitle(title);
+    progress->setCancelButtonText(cancel);
+    progress->setLabelText(label);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    progress->setRange(0, 0);
+    return progress;
 }
 
 void DialogWholeUnitPrompts::showDifferences(const std::string& title, const std::string& intro,

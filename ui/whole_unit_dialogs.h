@@ -3,9 +3,12 @@
 // of differences.
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include "ui/whole_unit_prompts.h"
+
+class QProgressDialog;
 
 namespace liftdesk {
 
@@ -26,5 +29,10 @@ private:
 // The differences dialog itself, not yet shown (for screenshots and tests).
 QWidget* makeDifferencesDialog(QWidget* parent, const std::string& title, const std::string& intro,
                                const std::vector<std::string>& columns, const std::vector<DifferenceRow>& rows);
+
+// The progress of a whole-unit operation: window-modal (the window repaints, its buttons wait),
+// open until closed, with `cancel` as its button; shown at once by its caller.
+QProgressDialog* makeWholeUnitProgress(QWidget* parent, const QString& title, const QString& cancel,
+                                       const QString& label);
 
 }  // namespace liftdesk

@@ -131,6 +131,48 @@ TEST_F(WholeUnit, SetAllThenQueryAllBringsEveryValueBack) {
     EXPECT_EQ(text(1084), window()->list(1014)->itemText(1).toStdString());
 }
 
+// In extension-number mode a port row is read by its ID: each row whose ID box holds an ID 1..16
+// gets that extension's floor; the other rows are not asked at all, so their boxes keep their text.
+TEST_F(WholeUnit, QueryAllInExtensionModeReadsTheFloorOfEachRowWithAnId) {
+    dir.write(QStringLiteral("unit-state.ini"), "[Extension]\nID1=,,,,,16\nID2=21,,,99,99,,99,99\nID16=,,163\n");
+    start({"--state", dir.path(QStringLiteral("unit-state.ini")).toStdString()});
+    window()->list(1020)->setCurrentIndex(3);  // the port function's last option: extension IDs
+    click(1122);
+    ASSERT_TRUE(waitFor([&] { return window()->extensionMode().load() && window()->control(portRow(1).idBox)->isEnabled(); }));
+
+    struct Row {
+        int port;
+        const char* id;
+        const char* before;
+        const char* after;
+    };
+    const Row rows[] = {
+        {1, "2", "", "21"},
+        {2, "2", "stale", ""},  // read: extension 2 has no floor on port 2
+        {3, "16", "", "163"},
+        {4, "", "keep", "keep"},  // no ID: not read (extension 2 has floor 99 there)
+        {5, "0", "keep", "keep"},  // IDs outside 1..16 are not read either
+        {6, "1", "", "16"},
+        {7, "17", "keep", "keep"},
+        {8, "x2", "keep", "keep"},
+    };
+    const int readRows = 4;
+    for (const Row& row : rows) {
+        window()->setControlText(portRow(row.port).idBox, row.id);
+        window()->setControlText(portRow(row.port).floorBox, row.before);
+    }
+    click(1025);
+    const std::string report = finish();
+    EXPECT_NE(report.find(key("IDD_WHOLE_QUERY_DONE").arg(static_cast<int>(kSettingCount) + readRows).toStdString()), std::string::npos)
+        << report;
+    EXPECT_TRUE(window()->extensionMode().load());
+    for (const Row& row : rows) {
+        EXPECT_EQ(text(portRow(row.port).floorBox), row.after) << "port " << row.port;
+        EXPECT_EQ(text(portRow(row.port).idBox), row.id) << "port " << row.port;
+    }
+    for (int port = 9; port <= kPortCount; ++port) EXPECT_EQ(text(portRow(port).floorBox), "") << "port " << port;
+}
+
 TEST_F(WholeUnit, SaveWriteIntoAFreshUnitAndSaveAgainGivesTheSameBytes) {
     start();
     for (int port = 1; port <= kPortCount; port += 3) window()->setControlText(portRow(port).floorBox, std::to_string(port * 7));

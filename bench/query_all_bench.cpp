@@ -1,0 +1,159 @@
+// How long the window's Query all takes on a full unit (every setting and the floor of every port:
+// 23 round trips) from the simulated unit paced at 9600 baud, run through WholeUnitJob on a LineTap
+// exactly as the window runs it, against the line time of the same frames. Each round trip is two
+// eight-byte frames, 16 bytes at 10 bits each: 16.7 ms at 9600 8N1.
+//
+// A pseudo-terminal carries bytes at once; the simulated unit paces only its answers. Argument 1
+// also paces the requests, one byte every 10/9600 s, as a real line would carry them; argument 0
+// leaves them unpaced, which shows what the job adds on top of the answers' own line time.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/line_transport.h"
+#include "i18n/ini_file.h"
+#include "protocol/unit_settings.h"
+#include "sim/sim_server.h"
+#include "sim/unit_model.h"
+#include "window/whole_unit_job.h"
+
+namespace liftdesk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBaud = 9600;
+constexpr int kRoundTrips = static_cast<int>(kSettingCount) + 16;
+constexpr double kByteSeconds = 10.0 / kBaud;
+constexpr double kRoundTripSeconds = 2 * 8 * kByteSeconds;
+
+// A unit in floor mode with a five-digit floor on every port, served at 9600 baud from a state
+// file in a fresh directory.
+class FullUnit {
+public:
+    FullUnit() {
+        char dir[] = "/tmp/query-all-bench-XXXXXX";
+        if (!mkdtemp(dir)) return;
+        dir_ = dir;
+        UnitModel model;
+        for (int port = 1; port <= 16; ++port)
+            model.handle(RequestFrame::create(CMD_FLOOR_SET, adjustRequestParam(CMD_FLOOR_SET, port), 0xDF, 0xF1, 0x23,
+                                              0x45));
+        IniDocument state;
+        model.saveState(state);
+        if (!state.saveAtomic(dir_ + "/state.ini")) return;
+
+        SimOptions options;
+        options.linkPath = dir_ + "/unit";
+        options.statePath = dir_ + "/state.ini";
+        options.baud = kBaud;
+        sim_ = std::make_unique<SimServer>(options, [](const std::string&) {});
+        std::string error;
+        if (!sim_->start(error)) sim_.reset();
+    }
+    ~FullUnit() {
+        sim_.reset();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    bool ready() const { return sim_ != nullptr; }
+    std::string link() const { return dir_ + "/unit"; }
+
+private:
+    std::string dir_;
+    std::unique_ptr<SimServer> sim_;
+};
+
+// The window's plan in floor mode: every setting, then the floor of every port.
+std::vector<UnitOperation> queryAllPlan() {
+    std::vector<UnitOperation> queries;
+    for (const SettingSpec& spec : kSettings) queries.push_back(UnitOperation::getSetting(spec));
+    for (int port = 1; port <= 16; ++port) queries.push_back(UnitOperation::getFloor(port));
+    return queries;
+}
+
+// One Query all: the line's bytes go to the tap from a reader thread standing in for the window's
+// receive worker. Returns false when it did not read every value.
+bool queryAllOnce(Transport& line, bool paceRequests, int& effectsShown) {
+    LineTap tap([&](const std::uint8_t* data, std::size_t count) -> std::size_t {
+        if (!paceRequests) return line.send(data, count) ? count : 0;
+        const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kByteSeconds));
+        // A byte reaches the far end when its stop bit has gone out, one byte time after it started.
+        auto due = Clock::now();
+        for (std::size_t i = 0; i < count; ++i) {
+            due += step;
+            std::this_thread::sleep_until(due);
+            if (!line.send(data + i, 1)) return i;
+        }
+        return count;
+    });
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        std::uint8_t buffer[64];
+        while (!stop) {
+            const long n = line.receive(buffer, sizeof buffer, 5);
+            if (n > 0) tap.feed(buffer, static_cast<std::size_t>(n));
+            if (n < 0) {
+                tap.lineGone();
+                return;
+            }
+        }
+    });
+    ExtensionMode mode{false};
+    WholeUnitJob::Events events;
+    events.effects = [&](WindowEffects&&) { ++effectsShown; };
+    WholeUnitJob job(tap, WholeUnitTiming{}, std::move(events));
+    job.queryAll(queryAllPlan(), [](const std::string& key, int) { return key; }, mode);
+    job.wait();
+    stop = true;
+    reader.join();
+    return job.result().complete() && job.result().done == kRoundTrips;
+}
+
+void BM_QueryAllFullUnit(benchmark::State& state) {
+    const bool paceRequests = state.range(0) != 0;
+    FullUnit unit;
+    if (!unit.ready()) {
+        state.SkipWithError("the simulated unit did not start");
+        return;
+    }
+    std::string error;
+    const std::unique_ptr<Transport> line = openLineTransport(unit.link(), kBaud, error);
+    if (!line) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+
+    double seconds = 0;
+    for (auto _ : state) {
+        int effectsShown = 0;
+        const auto start = Clock::now();
+        const bool complete = queryAllOnce(*line, paceRequests, effectsShown);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        if (!complete || effectsShown != kRoundTrips) {
+            state.SkipWithError("Query all did not read every value");
+            return;
+        }
+    }
+    const double perQuery = seconds / static_cast<double>(state.iterations());
+    const double lineTime = kRoundTrips * kRoundTripSeconds;        // both frames of every round trip
+    const double answerTime = kRoundTrips * kRoundTripSeconds / 2;  // the part the unit paces itself
+    state.counters["round_trips"] = kRoundTrips;
+    state.counters["line_time_s"] = lineTime;
+    state.counters["query_all_s"] = perQuery;
+    // The unit answers at once (no --delay-ms): the line time is the whole budget.
+    state.counters["vs_line_time"] = perQuery / lineTime;
+    state.counters["vs_paced_part"] = perQuery / (paceRequests ? lineTime : answerTime);
+}
+BENCHMARK(BM_QueryAllFullUnit)->ArgName("paced_requests")->Arg(1)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace liftdesk
