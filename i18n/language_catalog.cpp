@@ -1,7 +1,6 @@
 #include "i18n/language_catalog.h"
 
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "i18n/text_encoding.h"
 #include "i18n/text_keys.h"
@@ -82,17 +81,6 @@ void LanguageCatalog::selectLanguage(const std::string& requestedName) {
     std::lock_guard<std::mutex> lock(mutex_);
     currentFile_ = chosen;
     cacheValid_ = false;
-}
-
-bool LanguageCatalog::stampOf(const std::string& path, FileStamp& stamp) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    stamp.device = static_cast<std::uint64_t>(st.st_dev);
-    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
-    stamp.size = static_cast<std::uint64_t>(st.st_size);
-    stamp.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-    stamp.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
-    return true;
 }
 
 const IniDocument* LanguageCatalog::currentDocumentLocked() const {
