@@ -2,7 +2,7 @@
 
 # Folders of the core (and their tests) that still use POSIX-only calls. They are skipped on
 # Windows until they are ported; empty the list to see what still fails to compile.
-set(LIFTDESK_NOT_PORTED "link;i18n;sim;cli;install" CACHE STRING
+set(LIFTDESK_NOT_PORTED "link;sim;cli;install" CACHE STRING
   "Folders of the core and of tests/ left out of the Windows build")
 if(LIFTDESK_NOT_PORTED)
   message(STATUS "Windows build leaves out, not yet ported: ${LIFTDESK_NOT_PORTED}")

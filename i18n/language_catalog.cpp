@@ -42,11 +42,12 @@ std::vector<std::string> LanguageCatalog::languageFiles() const {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
     std::error_code ec;
-    for (fs::directory_iterator it(languageDir_, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    // UTF-8 names with '/' on every platform (Windows would give its ANSI code page and '\\').
+    for (fs::directory_iterator it(fs::u8path(languageDir_), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().u8string();
         std::error_code statError;
         if (hasIniExtension(name) && fs::is_regular_file(it->status(statError)) && !statError)
-            files.push_back(it->path().string());
+            files.push_back(it->path().generic_u8string());
     }
     return files;
 }
