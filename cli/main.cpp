@@ -1,17 +1,16 @@
 // liftctl: reads and writes an elevator-control interface unit from the command line.
 
-#include <csignal>
+#include <atomic>
 #include <cstdlib>
 #include <iostream>
 
+#include "cli/interrupt.h"
 #include "cli/liftctl_app.h"
 #include "cli/serial_transport.h"
 #include "protocol/trace.h"
 
 namespace {
 std::atomic<bool> interrupted{false};
-
-extern "C" void onSignal(int) { interrupted.store(true); }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -26,12 +25,7 @@ int main(int argc, char** argv) {
     // default, so Ctrl-C stops a dump or an apply at once (a dump file is written whole or not at all).
     const liftdesk::CommandLine line = liftdesk::parseCommandLine(args, portFromEnvironment);
     if (line.outcome == liftdesk::CommandLine::Outcome::Run && line.command.verb == liftdesk::CliCommand::Verb::Monitor) {
-        // No SA_RESTART: the signal cuts the monitor's wait short.
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
+        liftdesk::stopOnInterrupt(interrupted);
     }
 
     liftdesk::LiftctlEnvironment env;

@@ -1,12 +1,16 @@
 #pragma once
-// The line to the unit over the project's serial link, waiting with poll() on its descriptor so an
-// answer is read the moment it arrives.
+// The line to the unit over the platform's serial port, waiting on its descriptor (poll) or its
+// event (Windows, with the Ctrl-C event beside it) so an answer is read the moment it arrives.
 
 #include <memory>
 #include <string>
 
 #include "cli/transport.h"
+#ifdef _WIN32
+#include "link/windows_serial_port.h"
+#else
 #include "link/serial_link.h"
+#endif
 
 namespace liftdesk {
 
@@ -19,7 +23,11 @@ public:
     long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override;
 
 private:
+#ifdef _WIN32
+    WindowsSerialPort link_;  // serial_transport_windows.cpp
+#else
     CSerialLink link_;
+#endif
 };
 
 }  // namespace liftdesk
