@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "cli/paired_exchange.h"
 #include "cli/transport.h"
+#include "link/serial_port_list.h"
 
 namespace liftdesk {
 
@@ -28,6 +29,7 @@ struct LiftctlEnvironment {
     std::ostream* err = nullptr;
     const char* portFromEnvironment = nullptr;   // LIFTDESK_PORT
     TransportOpener openTransport;
+    std::function<std::vector<SerialPortEntry>()> listPorts;  // liftctl ports
     const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set
     PairedExchange::Clock clock;                     // empty: the steady clock
 };
@@ -53,6 +55,7 @@ private:
     int runMonitor();
     int runEncode();
     int runDecode();
+    int runPorts();
 
     LiftctlEnvironment env_;
     CommandLine line_;

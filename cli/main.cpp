@@ -36,5 +36,6 @@ int main(int argc, char** argv) {
     env.openTransport = [](const std::string& device, long baud, std::string& error) {
         return std::unique_ptr<liftdesk::Transport>(liftdesk::SerialTransport::open(device, baud, error));
     };
+    env.listPorts = liftdesk::systemSerialPorts;
     return liftdesk::LiftctlApp(env).run(args);
 }
