@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 namespace liftdesk {
 
@@ -43,14 +42,6 @@ std::vector<SerialPortEntry> orderedSerialPorts(std::vector<SerialPortEntry> por
         return naturalNameLess(a.name, b.name);
     });
     return ports;
-}
-
-bool legacyPortWithoutHardware(const std::string& name) {
-    // The 8250 driver lists every legacy port it reserved; a port type of 0 means nothing answered.
-    if (name.rfind("ttyS", 0) != 0) return false;
-    std::ifstream type("/sys/class/tty/" + name + "/type");
-    std::string value;
-    return type && (type >> value) && value == "0";
 }
 
 }  // namespace liftdesk

@@ -21,6 +21,7 @@ bool naturalNameLess(const std::string& a, const std::string& b);
 std::vector<SerialPortEntry> orderedSerialPorts(std::vector<SerialPortEntry> ports);
 
 // Linux: a ttyS port whose UART type the kernel reports as 0 (nothing answered at its address).
+// Never on Windows.
 bool legacyPortWithoutHardware(const std::string& name);
 
 // What the system has right now, ordered.

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <map>
 
 #include "link/serial_port_list.h"
@@ -34,6 +35,14 @@ std::map<std::string, std::string> byIdNames() {
     return names;
 }
 }  // namespace
+
+bool legacyPortWithoutHardware(const std::string& name) {
+    // The 8250 driver lists every legacy port it reserved; a port type of 0 means nothing answered.
+    if (name.rfind("ttyS", 0) != 0) return false;
+    std::ifstream type("/sys/class/tty/" + name + "/type");
+    std::string value;
+    return type && (type >> value) && value == "0";
+}
 
 std::vector<SerialPortEntry> systemSerialPorts() {
     const std::map<std::string, std::string> described = byIdNames();

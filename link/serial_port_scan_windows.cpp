@@ -7,6 +7,9 @@
 
 namespace liftdesk {
 
+// Windows lists only ports a driver stands behind.
+bool legacyPortWithoutHardware(const std::string&) { return false; }
+
 std::vector<SerialPortEntry> systemSerialPorts() {
     std::vector<SerialPortEntry> ports;
     HKEY key = nullptr;
