@@ -13,14 +13,6 @@ using namespace std::chrono_literals;
 constexpr const char* kQuery12 = "82 02 12 8F FF FF FF A0";
 constexpr const char* kSetPort3 = "82 01 03 BF FF F1 23 DA";
 
-std::vector<std::uint8_t> bytesOf(const std::string& hex) {
-    std::vector<std::uint8_t> out;
-    std::istringstream in(hex);
-    unsigned v;
-    while (in >> std::hex >> v) out.push_back(static_cast<std::uint8_t>(v));
-    return out;
-}
-
 struct Chunk {
     int atMs;
     std::string hex;
@@ -43,7 +35,7 @@ TEST_P(RequestStreamCuts, RecognisesExactlyTheValidRequests) {
     const auto t0 = RequestStream::Clock::time_point{} + 1h;
     std::vector<std::string> seen;
     for (const auto& chunk : c.chunks) {
-        const auto bytes = bytesOf(chunk.hex);
+        const auto bytes = test::hexBytes(chunk.hex);
         for (const auto& r : stream.feed(bytes.data(), bytes.size(), t0 + std::chrono::milliseconds(chunk.atMs)))
             seen.push_back(frameToHex(r.bytes));
     }
@@ -77,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RequestStream, KeepsAPartialRequestPending) {
     RequestStream stream;
-    const auto bytes = bytesOf(kHalfQuery);
+    const auto bytes = test::hexBytes(kHalfQuery);
     EXPECT_TRUE(stream.feed(bytes.data(), bytes.size(), {}).empty());
     EXPECT_EQ(stream.pending(), 4u);
 }

@@ -21,11 +21,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr const char* kQuery12 = "82 02 12 8F FF FF FF A0";
 constexpr const char* kQuery12Answer = "63 02 12 8F FF FF FF 60";
 
-Bytes bytesOf(const std::string& hex) {
-    const FrameBytes f = test::hexFrame(hex);
-    return {f.begin(), f.end()};
-}
-
 // A client of the unit: sends requests, reads what comes back, waiting five seconds at most.
 class Client {
 public:
@@ -37,7 +32,7 @@ public:
     bool ok() const { return ok_; }
     std::string failure() const { return failure_; }
     bool send(const std::string& hex) {
-        const Bytes b = bytesOf(hex);
+        const Bytes b = test::hexBytes(hex);
         return connection_.write(b.data(), b.size()).ok();
     }
     Bytes read(std::size_t count) {
@@ -96,12 +91,12 @@ TEST(SimServerTcp, ListensOnTheRealPortAndAnswers) {
     Client client(s.name());
     ASSERT_TRUE(client.ok()) << client.failure();
     ASSERT_TRUE(client.send(kQuery12));
-    EXPECT_EQ(client.read(8), bytesOf(kQuery12Answer));
+    EXPECT_EQ(client.read(8), test::hexBytes(kQuery12Answer));
     // The state a request changed is what the next one reads.
     ASSERT_TRUE(client.send("82 01 03 BF FF F1 23 DA"));
     EXPECT_EQ(client.read(8).size(), 8u);
     ASSERT_TRUE(client.send("82 02 03 8F FF FF FF 91"));
-    EXPECT_EQ(client.read(8), bytesOf("63 02 03 BF FF F1 23 59"));
+    EXPECT_EQ(client.read(8), test::hexBytes("63 02 03 BF FF F1 23 59"));
 }
 
 // One client at a time, as a converter in TCP server mode: a second is refused (its connection
@@ -111,7 +106,7 @@ TEST(SimServerTcp, ASecondClientIsRefusedAndTheNextOneAfterTheFirstIsServed) {
     Client first(s.name());
     ASSERT_TRUE(first.ok()) << first.failure();
     ASSERT_TRUE(first.send(kQuery12));
-    ASSERT_EQ(first.read(8), bytesOf(kQuery12Answer));
+    ASSERT_EQ(first.read(8), test::hexBytes(kQuery12Answer));
 
     Client second(s.name());
     ASSERT_TRUE(second.ok()) << second.failure();  // the handshake is the system's; then it is closed
@@ -119,13 +114,13 @@ TEST(SimServerTcp, ASecondClientIsRefusedAndTheNextOneAfterTheFirstIsServed) {
     EXPECT_NE(s.log().find("refused 127.0.0.1:"), std::string::npos) << s.log();
 
     ASSERT_TRUE(first.send(kQuery12));
-    EXPECT_EQ(first.read(8), bytesOf(kQuery12Answer));
+    EXPECT_EQ(first.read(8), test::hexBytes(kQuery12Answer));
 
     first.close();
     Client third(s.name());
     ASSERT_TRUE(third.ok()) << third.failure();
     ASSERT_TRUE(third.send(kQuery12));
-    EXPECT_EQ(third.read(8), bytesOf(kQuery12Answer));
+    EXPECT_EQ(third.read(8), test::hexBytes(kQuery12Answer));
 }
 
 struct FaultCase {
@@ -153,7 +148,7 @@ TEST_P(SimServerTcpFaults, ShapeTheAnswersAsOnTheTerminal) {
     ASSERT_TRUE(client.send(kQuery12));
     const Bytes got = client.read(c.bytes);
     ASSERT_EQ(got.size(), c.bytes);
-    const Bytes answer = bytesOf(kQuery12Answer);
+    const Bytes answer = test::hexBytes(kQuery12Answer);
     if (c.answerIsExact) {
         EXPECT_EQ(got, answer);
     } else if (c.bytes == 8) {
@@ -200,7 +195,7 @@ TEST(SimServerTcp, ServesTheTerminalBesideTheNetworkClient) {
     ASSERT_EQ(client.read(8).size(), 8u);
     EXPECT_EQ(terminal.exchange("82 02 03 8F FF FF FF 91"), "63 02 03 BF FF F1 23 59");
     ASSERT_TRUE(client.send(kQuery12));
-    EXPECT_EQ(client.read(8), bytesOf(kQuery12Answer));
+    EXPECT_EQ(client.read(8), test::hexBytes(kQuery12Answer));
 }
 
 TEST(SimServerTcp, ABadListenAddressIsRefusedWithAReason) {
