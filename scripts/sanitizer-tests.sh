@@ -11,7 +11,10 @@ kinds=("$@")
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
+# Qt is not built with ThreadSanitizer: its own hand-overs between its threads (its painting pool)
+# cannot be seen, so only accesses from our instrumented code are checked. QProcess's child runs
+# exec at once after the fork, which makes a fork from a threaded test safe.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 die_after_fork=0 suppressions=$PWD/scripts/tsan.supp"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 
 for kind in "${kinds[@]}"; do

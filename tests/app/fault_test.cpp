@@ -156,6 +156,7 @@ TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
     click(1006);
     QCoreApplication::processEvents();
     const std::size_t descriptors = openDescriptors();
+    const std::string descriptorsBefore = descriptorTargets();
     const std::size_t threadCount = threads();
     const std::size_t resident = residentBytes();
     for (int i = 0; i < 1000; ++i) {
@@ -166,7 +167,7 @@ TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
         if (i % 100 == 0) QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(openDescriptors(), descriptors) << "before:\n" << descriptorsBefore << "after:\n" << descriptorTargets();
     EXPECT_EQ(threads(), threadCount);
     if (kResidentMemoryTellsGrowth) {
         EXPECT_LT(residentBytes(), resident + 4 * kMiB);

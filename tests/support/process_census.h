@@ -4,8 +4,10 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace liftdesk::test {
 
@@ -20,7 +22,42 @@ inline std::size_t entriesOf(const char* dir) {
 }
 
 inline std::size_t openDescriptors() { return entriesOf("/proc/self/fd"); }
-inline std::size_t threads() { return entriesOf("/proc/self/task"); }
+
+// Our threads: Qt starts and retires pooled threads of its own for painting ("Thread (pooled)"),
+// at times that depend on load, so they are left out of the count.
+inline std::size_t threads() {
+    std::size_t count = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (const dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            const std::string comm = std::string("/proc/self/task/") + e->d_name + "/comm";
+            char name[32] = {};
+            if (std::FILE* f = std::fopen(comm.c_str(), "r")) {
+                if (!std::fgets(name, sizeof name, f)) name[0] = '\0';
+                std::fclose(f);
+            }
+            if (std::string(name).rfind("Thread (pooled)", 0) != 0) ++count;
+        }
+        closedir(d);
+    }
+    return count;
+}
+
+// What each open descriptor refers to, one per line, so a failed count names the leftover.
+inline std::string descriptorTargets() {
+    std::string list;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (const dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            const std::string path = std::string("/proc/self/fd/") + e->d_name;
+            char target[PATH_MAX];
+            const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+            list += std::string(e->d_name) + " -> " + (n > 0 ? std::string(target, static_cast<std::size_t>(n)) : "?") + "\n";
+        }
+        closedir(d);
+    }
+    return list;
+}
 
 // A sanitizer keeps freed memory in quarantine or grows its shadow with use, so resident memory
 // tells nothing about growth there; its own leak checks stand in for the bounds on memory.
