@@ -20,11 +20,6 @@ namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
-// The ID box of a row as its own buttons read it: 1..16, else 0.
-int rowExtensionId(const std::string& idText) {
-    const int id = leadingDecimal(idText.substr(0, 9));
-    return idText.empty() || id < 1 || id > kExtensionIdCount ? 0 : id;
-}
 }  // namespace
 
 QString CMainDlg::saveItemText() const { return textOr("IDD_MENU_SAVE_UNIT", "保存设备配置到文件(&S)..."); }
@@ -40,18 +35,12 @@ void CMainDlg::refreshWholeUnitButtons() {
 
 void CMainDlg::queryAll() {
     if (!link_->isOpen() || job_) return;
-    std::vector<UnitOperation> queries;
-    for (const SettingSpec& spec : kSettings) queries.push_back(UnitOperation::getSetting(spec));
-    const bool extension = extensionMode_.load();
-    for (int port = 1; port <= kPortCount; ++port) {
-        if (!extension) {
-            queries.push_back(UnitOperation::getFloor(port));
-        } else if (const int id = rowExtensionId(controlText(portRow(port).idBox).toStdString())) {
-            queries.push_back(UnitOperation::getExt(id, port));
-        }
-    }
-    startWholeUnit(WholeUnitKind::QueryAll, [this, queries](WholeUnitJob& job) {
-        job.queryAll(queries, catalog_.textLookup(), extensionMode_);
+    // The ID boxes are read now, on the window's thread; the job picks the floors once it knows the mode.
+    WholeUnitJob::RowExtensionIds rowIds{};
+    for (int port = 1; port <= kPortCount; ++port)
+        rowIds[static_cast<std::size_t>(port - 1)] = rowExtensionId(controlText(portRow(port).idBox).toStdString());
+    startWholeUnit(WholeUnitKind::QueryAll, [this, rowIds](WholeUnitJob& job) {
+        job.queryAll(rowIds, catalog_.textLookup(), extensionMode_);
     });
 }
 

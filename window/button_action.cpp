@@ -38,9 +38,8 @@ UnitOperation extensionOperation(PortVerb verb, int id, int port) {
 
 ButtonAction portButton(PortVerb verb, int port, bool extensionMode, const ActionInputs& inputs) {
     if (!extensionMode) return ButtonAction::request(portOperation(verb, port));
-    const std::string idText = inputs.text(portRow(port).idBox).substr(0, kIdBoxReadLimit);
-    const int id = leadingDecimal(idText);
-    if (idText.empty() || id < 1 || id > kExtensionIdCount) return ButtonAction::refuse("IDD_MESSAGE26", kLongText);
+    const int id = rowExtensionId(inputs.text(portRow(port).idBox));
+    if (id == 0) return ButtonAction::refuse("IDD_MESSAGE26", kLongText);
     return ButtonAction::request(extensionOperation(verb, id, port));
 }
 
@@ -62,6 +61,12 @@ ButtonAction optionSet(const SettingSpec& spec, const SettingRow& row, const Act
         UnitOperation::setSetting(spec, static_cast<std::uint8_t>(spec.firstParam + selection)));
 }
 }  // namespace
+
+int rowExtensionId(std::string_view idText) {
+    idText = idText.substr(0, kIdBoxReadLimit);
+    const int id = leadingDecimal(idText);
+    return idText.empty() || id < 1 || id > kExtensionIdCount ? 0 : id;
+}
 
 int leadingDecimal(std::string_view text) {
     std::size_t i = 0;

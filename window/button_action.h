@@ -33,6 +33,10 @@ struct ButtonAction {
 // inert buttons and for settings sent with no (or an unknown) entry selected.
 ButtonAction planButtonAction(int buttonId, bool extensionMode, const ActionInputs& inputs);
 
+// The extension ID a port row's ID box names, read as its buttons read it (the leading integer of
+// its first 9 characters): 1..16, or 0 when the box names none.
+int rowExtensionId(std::string_view idText);
+
 // The leading decimal integer of a text as the integer parse of a C library reads it: blanks, a
 // sign, digits; 0 when there are none. Clamped to the int range instead of overflowing.
 int leadingDecimal(std::string_view text);

@@ -1,8 +1,23 @@
 #include "window/whole_unit_job.h"
 
+#include "protocol/unit_settings.h"
 #include "window/response_dispatcher.h"
 
 namespace liftdesk {
+
+namespace {
+std::vector<UnitOperation> floorQueries(bool extension, const WholeUnitJob::RowExtensionIds& rowIds) {
+    std::vector<UnitOperation> queries;
+    for (int port = 1; port <= kPortCount; ++port) {
+        const int id = rowIds[static_cast<std::size_t>(port - 1)];
+        if (!extension)
+            queries.push_back(UnitOperation::getFloor(port));
+        else if (id != 0)
+            queries.push_back(UnitOperation::getExt(id, port));
+    }
+    return queries;
+}
+}  // namespace
 
 WholeUnitJob::WholeUnitJob(LineTap& line, WholeUnitTiming timing, Events events)
     : line_(line), exchange_(line, timing.timeoutMs, timing.retries), client_(exchange_), events_(std::move(events)) {}
@@ -37,7 +52,6 @@ void WholeUnitJob::fail(const std::string& detail, bool interrupted) {
 
 bool WholeUnitJob::runEach(const std::vector<UnitOperation>& ops,
                            const std::function<void(const OperationResult&)>& answered) {
-    result_.total = static_cast<int>(ops.size());
     for (const UnitOperation& op : ops) {
         if (cancel_.load()) {
             fail({}, true);
@@ -56,20 +70,31 @@ bool WholeUnitJob::runEach(const std::vector<UnitOperation>& ops,
     return true;
 }
 
-void WholeUnitJob::queryAll(std::vector<UnitOperation> queries, TextLookup lookup, ExtensionMode& mode) {
-    launch([this, queries = std::move(queries), lookup = std::move(lookup), &mode] {
+void WholeUnitJob::queryAll(RowExtensionIds rowIds, TextLookup lookup, ExtensionMode& mode) {
+    launch([this, rowIds, lookup = std::move(lookup), &mode] {
         ResponseDispatcher dispatcher(lookup, mode);
-        runEach(queries, [&](const OperationResult& r) {
+        auto show = [&](const OperationResult& r) {
             WindowEffects effects;
             // Only the answer paired with its query is shown: a late or stray frame never reaches a box.
             if (dispatcher.dispatch(r.answer, effects) && !effects.empty() && events_.effects)
                 events_.effects(std::move(effects));
-        });
+        };
+        std::vector<UnitOperation> settings;
+        for (const SettingSpec& spec : kSettings) settings.push_back(UnitOperation::getSetting(spec));
+        // Counted with the floors of today's mode; recounted once the settings have told the mode.
+        result_.total = static_cast<int>(settings.size() + floorQueries(mode.load(), rowIds).size());
+        if (!runEach(settings, show)) return;
+        const std::vector<UnitOperation> floors = floorQueries(mode.load(), rowIds);
+        result_.total = result_.done + static_cast<int>(floors.size());
+        runEach(floors, show);
     });
 }
 
 void WholeUnitJob::setAll(std::vector<UnitOperation> writes) {
-    launch([this, writes = std::move(writes)] { runEach(writes, {}); });
+    launch([this, writes = std::move(writes)] {
+        result_.total = static_cast<int>(writes.size());
+        runEach(writes, {});
+    });
 }
 
 void WholeUnitJob::save() {

@@ -5,6 +5,7 @@
 // the end are told through callbacks on the job's thread (they must not block); the result is read
 // once the job has finished. Cancel stops after the request in flight.
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "client/unit_client.h"
 #include "i18n/text_lookup.h"
 #include "protocol/extension_mode.h"
+#include "protocol/port_byte.h"
 #include "protocol/unit_operation.h"
 #include "window/line_tap.h"
 #include "window/window_effect.h"
@@ -53,9 +55,14 @@ public:
     WholeUnitJob(const WholeUnitJob&) = delete;
     WholeUnitJob& operator=(const WholeUnitJob&) = delete;
 
-    // Each starts the thread once. Queries whose answers go through the window's own dispatcher
-    // (so the boxes fill as if each Query had been pressed, extension mode switching included).
-    void queryAll(std::vector<UnitOperation> queries, TextLookup lookup, ExtensionMode& mode);
+    // The extension ID each port row's ID box names (0: none usable), as its own buttons read it.
+    using RowExtensionIds = std::array<int, kPortCount>;
+
+    // Each starts the thread once. Query all: every setting, then the floors in the mode those
+    // answers leave the window in (a port function of extension IDs switches it): the floor of
+    // every port, or the extension floor of each row that names an ID. Answers go through the
+    // window's own dispatcher, so the boxes fill as if each Query had been pressed.
+    void queryAll(RowExtensionIds rowIds, TextLookup lookup, ExtensionMode& mode);
     // Writes that need an acknowledgement each; no notice is shown for them.
     void setAll(std::vector<UnitOperation> writes);
     void save();                           // reads the unit into result().profile
@@ -70,6 +77,7 @@ private:
     void launch(std::function<void()> work);
     // Sorts a failure: the line gone, cancelled, or no (fitting) answer.
     void fail(const std::string& detail, bool interrupted);
+    // Runs each operation in turn; the caller has counted them into result_.total.
     bool runEach(const std::vector<UnitOperation>& ops, const std::function<void(const OperationResult&)>& answered);
 
     LineTap& line_;

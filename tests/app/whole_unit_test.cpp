@@ -173,6 +173,33 @@ TEST_F(WholeUnit, QueryAllInExtensionModeReadsTheFloorOfEachRowWithAnId) {
     for (int port = 9; port <= kPortCount; ++port) EXPECT_EQ(text(portRow(port).floorBox), "") << "port " << port;
 }
 
+// A unit already set to extension IDs while the window still shows floors: the port function is
+// read first and switches the window, so the floors are then read as extension floors of the rows
+// that hold an ID, never as the plain floors of the ports shown in boxes that now mean another thing.
+TEST_F(WholeUnit, QueryAllOfAUnitInExtensionModeReadsFloorsInTheModeItFinds) {
+    dir.write(QStringLiteral("unit-state.ini"),
+              "[Unit]\nPortFunction=4\n[Floors]\nPort1=11\nPort2=22\nPort3=33\n[Extension]\nID5=51,,53\n");
+    start({"--state", dir.path(QStringLiteral("unit-state.ini")).toStdString()});
+    ASSERT_FALSE(window()->extensionMode().load());
+    window()->setControlText(portRow(1).floorBox, "stale");
+    click(1025);
+    const std::string report = finish();
+    ASSERT_TRUE(window()->extensionMode().load()) << "the port function read from the unit switches the window";
+    // The ID boxes were empty (disabled in floor mode): no row names an extension, so no floor is
+    // read, and no box shows a port's plain floor (11, 22, 33) as if it were an extension's.
+    EXPECT_NE(report.find(key("IDD_WHOLE_QUERY_DONE").arg(static_cast<int>(kSettingCount)).toStdString()), std::string::npos)
+        << report;
+    for (int port = 1; port <= kPortCount; ++port) EXPECT_EQ(text(portRow(port).floorBox), "") << "port " << port;
+
+    // With IDs in place, the next Query all reads the extension floors of those rows.
+    window()->setControlText(portRow(1).idBox, "5");
+    window()->setControlText(portRow(3).idBox, "5");
+    click(1025);
+    finish();
+    EXPECT_EQ(text(portRow(1).floorBox), "51");
+    EXPECT_EQ(text(portRow(3).floorBox), "53");
+}
+
 TEST_F(WholeUnit, SaveWriteIntoAFreshUnitAndSaveAgainGivesTheSameBytes) {
     start();
     for (int port = 1; port <= kPortCount; port += 3) window()->setControlText(portRow(port).floorBox, std::to_string(port * 7));
