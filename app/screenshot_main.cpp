@@ -41,7 +41,8 @@ QWidget* makeShot(const std::string& what, liftdesk::CConfigApp& app) {
     return liftdesk::makeDifferencesDialog(
         window, text("IDD_WHOLE_DIFF_TITLE"), text("IDD_WHOLE_DIFFERS"),
         {text("IDD_WHOLE_COL_WHAT"), text("IDD_WHOLE_COL_FILE"), text("IDD_WHOLE_COL_UNIT")},
-        {{"settings/unlock1", "15", "10"}, {"floors/port3", "12", ""}, {"extensions/id2.port5", "99", "98"}});
+        {{"settings/unlock1", "15", "10"}, {"floors/port3", "12", ""}, {"extensions/id2.port5", "99", "98"}},
+        text("IDD_WHOLE_CLOSE"));
 }
 }  // namespace
 

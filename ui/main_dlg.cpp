@@ -66,7 +66,7 @@ CMainDlg::CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent)
     if (options.prompts) {
         prompts_ = options.prompts;
     } else {
-        ownPrompts_ = std::make_unique<DialogWholeUnitPrompts>(this);
+        ownPrompts_ = std::make_unique<DialogWholeUnitPrompts>(catalog_, this);
         prompts_ = ownPrompts_.get();
     }
     wholeUnitTiming_ = options.wholeUnitTiming;

@@ -5,10 +5,12 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QProgressDialog>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "ui/confirm_dlg.h"
 
 namespace liftdesk {
 
@@ -16,9 +18,11 @@ namespace {
 QString q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
+// The window's own confirmation box: its OK and Cancel read in the window's language.
 bool DialogWholeUnitPrompts::confirm(const std::string& text) {
-    return QMessageBox::question(parent_, parent_ ? parent_->windowTitle() : QString(), q(text),
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok;
+    CConfirmDlg dialog(catalog_, parent_);
+    dialog.setText(text);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 std::string DialogWholeUnitPrompts::fileToSave(const std::string& title, const std::string& filter) {
@@ -30,7 +34,8 @@ std::string DialogWholeUnitPrompts::fileToRead(const std::string& title, const s
 }
 
 QWidget* makeDifferencesDialog(QWidget* parent, const std::string& title, const std::string& intro,
-                               const std::vector<std::string>& columns, const std::vector<DifferenceRow>& rows) {
+                               const std::vector<std::string>& columns, const std::vector<DifferenceRow>& rows,
+                               const std::string& close) {
     auto* dialog = new QDialog(parent);
     dialog->setWindowTitle(q(title));
     auto* layout = new QVBoxLayout(dialog);
@@ -54,6 +59,7 @@ QWidget* makeDifferencesDialog(QWidget* parent, const std::string& title, const 
     table->setAccessibleName(q(title));
     layout->addWidget(table);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    if (!close.empty()) buttons->button(QDialogButtonBox::Close)->setText(q(close));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);
     dialog->resize(480, 300);
@@ -77,7 +83,8 @@ QProgressDialog* makeWholeUnitProgress(QWidget* parent, const QString& title, co
 void DialogWholeUnitPrompts::showDifferences(const std::string& title, const std::string& intro,
                                              const std::vector<std::string>& columns,
                                              const std::vector<DifferenceRow>& rows) {
-    QPointer<QDialog> dialog = static_cast<QDialog*>(makeDifferencesDialog(parent_, title, intro, columns, rows));
+    QPointer<QDialog> dialog = static_cast<QDialog*>(
+        makeDifferencesDialog(parent_, title, intro, columns, rows, catalog_.lookup("IDD_WHOLE_CLOSE", kLongText)));
     dialog->exec();
     delete dialog;
 }

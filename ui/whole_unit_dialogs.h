@@ -1,11 +1,12 @@
 #pragma once
-// The whole-unit prompts a person answers: a question box, the system's file dialogs and a table
-// of differences.
+// The whole-unit prompts a person answers: the window's confirmation box, the system's file dialogs
+// and a table of differences, their buttons labelled from the language file.
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include "i18n/language_catalog.h"
 #include "ui/whole_unit_prompts.h"
 
 class QProgressDialog;
@@ -14,7 +15,7 @@ namespace liftdesk {
 
 class DialogWholeUnitPrompts : public WholeUnitPrompts {
 public:
-    explicit DialogWholeUnitPrompts(QWidget* parent) : parent_(parent) {}
+    DialogWholeUnitPrompts(const LanguageCatalog& catalog, QWidget* parent) : catalog_(catalog), parent_(parent) {}
 
     bool confirm(const std::string& text) override;
     std::string fileToSave(const std::string& title, const std::string& filter) override;
@@ -23,12 +24,14 @@ public:
                          const std::vector<DifferenceRow>& rows) override;
 
 private:
+    const LanguageCatalog& catalog_;
     QPointer<QWidget> parent_;
 };
 
-// The differences dialog itself, not yet shown (for screenshots and tests).
+// The differences dialog itself, not yet shown (for screenshots and tests); `close` labels its button.
 QWidget* makeDifferencesDialog(QWidget* parent, const std::string& title, const std::string& intro,
-                               const std::vector<std::string>& columns, const std::vector<DifferenceRow>& rows);
+                               const std::vector<std::string>& columns, const std::vector<DifferenceRow>& rows,
+                               const std::string& close);
 
 // The progress of a whole-unit operation: window-modal (the window repaints, its buttons wait),
 // open until closed, with `cancel` as its button; shown at once by its caller.

@@ -1,6 +1,9 @@
 // The notice's width rule, the confirmation, the about box, and Escape on each.
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@
 #include "ui/confirm_dlg.h"
 #include "ui/notice_dlg.h"
 #include "ui/notice_width.h"
+#include "ui/whole_unit_dialogs.h"
 
 namespace liftdesk::test {
 namespace {
@@ -108,6 +112,34 @@ TEST_F(DialogTest, ConfirmationAndAboutTakeTheLanguagesTexts) {
     CAboutDlg about(*catalog);
     EXPECT_EQ(about.windowTitle().toStdString(), catalog->lookup("IDD100_Title", 999));
     EXPECT_EQ(about.controlText(CAboutDlg::kOkId).toStdString(), catalog->lookup("IDD100_1", 999));
+}
+
+// The whole-unit prompts speak the window's language on every button, not the toolkit's English.
+TEST_F(DialogTest, WholeUnitPromptsLabelTheirButtonsFromTheLanguageFile) {
+    for (const char* language : {"English", "Chinese"}) {
+        catalog->selectLanguage(language);
+        DialogWholeUnitPrompts prompts(*catalog, nullptr);
+        // Set all's question: the window's confirmation box; answered by its Cancel button.
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            auto* confirm = dynamic_cast<CConfirmDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(confirm, nullptr);
+            EXPECT_EQ(confirm->text(), QStringLiteral("Write 3 values?"));
+            for (int id : {CConfirmDlg::kOkId, CConfirmDlg::kCancelId}) buttons << confirm->controlText(id);
+            QTest::mouseClick(confirm->control(CConfirmDlg::kCancelId), Qt::LeftButton);
+        });
+        EXPECT_FALSE(prompts.confirm("Write 3 values?")) << language;
+        EXPECT_EQ(buttons, (QStringList{QString::fromStdString(catalog->lookup("IDD134_1", 999)),
+                                        QString::fromStdString(catalog->lookup("IDD134_2", 999))}))
+            << language;
+
+        std::unique_ptr<QWidget> differences(makeDifferencesDialog(
+            nullptr, "t", "i", {"a", "b", "c"}, {{"floors/port3", "12", ""}}, catalog->lookup("IDD_WHOLE_CLOSE", 999)));
+        const auto* box = differences->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->buttons().front()->text().toStdString(), catalog->lookup("IDD_WHOLE_CLOSE", 999)) << language;
+    }
 }
 
 TEST(DialogsWithoutLanguage, KeepTheirBuiltInTextsAndHaveNoCaption) {
