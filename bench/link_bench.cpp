@@ -36,7 +36,7 @@ public:
         if (!sim_->start(error)) return;
         controller_ = std::make_unique<LinkController>(
             [](const std::string& key, int) { return key; }, mode_,
-            LinkCallbacks{[this](WindowEffects&&) { answered(); }, {}, {}, [](int) {}, {}});
+            LinkCallbacks{[this](WindowEffects&&) { answered(); }, {}, {}, [](int) {}, {}, {}, {}});
         controller_->openAction(options.linkPath, "115200");
     }
     ~Bench() {

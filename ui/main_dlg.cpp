@@ -79,6 +79,11 @@ CMainDlg::CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent)
         // Queued to this window; dropped with it if it goes first (the link, and the worker, end before).
         QMetaObject::invokeMethod(this, [this] { wakeTimer(); }, Qt::QueuedConnection);
     };
+    // Open, Close and writes run on the link's thread; their outcomes come back here in order.
+    callbacks.toWindow = [this](std::function<void()> task) {
+        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+    };
+    callbacks.openEnded = [this] { showOpenFailure(); };
     link_ = std::make_unique<LinkController>(catalog_.textLookup(), extensionMode_, std::move(callbacks));
 
     new CaretBlinkLimit(this);
@@ -254,12 +259,10 @@ void CMainDlg::applyEffect(const WindowEffect& effect) {
     case WindowEffect::Kind::LinkLost: {
         // A job on the lost line ends first (its reads fail at once): it uses the port being closed.
         if (job_) endWholeUnit();
-        const bool wasOpen = link_->isOpen();
-        link_->handleLinkLost();
-        if (wasOpen && !link_->isOpen()) {
-            control(kStatusLineId)->setToolTip(QString::fromStdString(effect.text));
-            if (!effect.text.empty()) std::cerr << "liftdesk: " << effect.text << std::endl;
-        }
+        link_->handleLinkLost([this, why = effect.text] {
+            control(kStatusLineId)->setToolTip(QString::fromStdString(why));
+            if (!why.empty()) std::cerr << "liftdesk: " << why << std::endl;
+        });
         break;
     }
     }

@@ -14,8 +14,8 @@ namespace liftdesk {
 void CMainDlg::buttonClicked(int id) {
     switch (id) {
     case 1005:
+        // Its failure is shown when the Open ends (LinkCallbacks::openEnded).
         link_->openAction(portDevicePath(controlText(1003)).toStdString(), controlText(1004).toStdString());
-        showOpenFailure();
         return;
     case 1006: link_->closeAction(); return;
     case 1025: queryAll(); return;

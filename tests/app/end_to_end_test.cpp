@@ -49,6 +49,7 @@ protected:
     void openLink() {
         set(1003, "./unit");
         click(1005);
+        settleLink(window()->link());
         ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
         ASSERT_EQ(text(1018), longText("IDD_STATUS1"));
     }
@@ -350,6 +351,7 @@ TEST_F(EndToEnd, AnUnpluggedUnitClosesTheLinkAndOpenWorksOnceItIsBack) {
 
     startUnit();
     click(1005);
+    settleLink(window()->link());
     ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
     EXPECT_EQ(text(1018), longText("IDD_STATUS1"));
     syncWithUnit(2);

@@ -53,6 +53,7 @@ protected:
 
     void openLink() {
         click(1005);
+        settleLink(link());
         ASSERT_TRUE(link().isOpen()) << "cannot open " << link().lastOpenError().subject;
     }
     // Bytes the unit sent that the worker has not read yet.
@@ -133,10 +134,20 @@ TEST_F(WindowFault, ALineThatTakesNoByteGivesUpTheRequestAndTheWindowGoesOn) {
     const std::size_t notices = presenter.notices.size();
 
     // Output suspended: the line takes no byte, like a peer that stopped reading with every buffer
-    // on the way full. The click returns once the write gives up, and says so.
+    // on the way full. The write waits on the link's thread: the window handles its next event
+    // while the write still waits (it gives up after 3 s), then says so.
     ASSERT_EQ(::tcflow(link().line()->waitHandle(), TCOOFF), 0);
     set(portRow(3).floorBox, "");
     click(portRow(3).query);
+    std::size_t noticesWhileWaiting = 0;
+    bool handled = false;
+    QTimer::singleShot(0, window(), [&] {
+        noticesWhileWaiting = presenter.notices.size();
+        handled = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return handled; }));
+    EXPECT_EQ(noticesWhileWaiting, notices) << "the window waited for the write";
+    settleLink(link());
     EXPECT_TRUE(link().isOpen());
     ASSERT_EQ(presenter.notices.size(), notices + 1) << "a request the line did not take is reported";
     EXPECT_EQ(presenter.notices.back(), app->catalog()->lookup("IDD_MESSAGE30", 999));
@@ -154,6 +165,7 @@ TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
     // One cycle first: the first worker brings thread-local and sanitizer state of its own.
     openLink();
     click(1006);
+    settleLink(link());
     QCoreApplication::processEvents();
     const std::size_t descriptors = openDescriptors();
     const std::string descriptorsBefore = descriptorTargets();
@@ -161,11 +173,13 @@ TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
     const std::size_t resident = residentBytes();
     for (int i = 0; i < 1000; ++i) {
         click(1005);
+        settleLink(link());
         ASSERT_TRUE(link().isOpen()) << "cycle " << i << ": " << "cannot open " << link().lastOpenError().subject;
         click(1006);
         ASSERT_FALSE(link().isOpen()) << "cycle " << i;
         if (i % 100 == 0) QCoreApplication::processEvents();
     }
+    settleLink(link());
     QCoreApplication::processEvents();
     EXPECT_EQ(openDescriptors(), descriptors) << "before:\n" << descriptorsBefore << "after:\n" << descriptorTargets();
     EXPECT_EQ(threads(), threadCount);

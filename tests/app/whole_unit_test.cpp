@@ -72,6 +72,7 @@ protected:
     void openLink() {
         window()->setControlText(1003, "./unit");
         click(1005);
+        settleLink(window()->link());
         ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
     }
     void start(std::vector<std::string> unitOptions = {}) {

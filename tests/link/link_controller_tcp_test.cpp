@@ -31,7 +31,7 @@ protected:
     LinkControllerTcpTest()
         : link_(lookupForTest, mode_,
                 LinkCallbacks{sink_.poster(), [this](const std::string& t) { notices_.push_back(t); },
-                              [this](const std::string& t) { statusTexts_.push_back(t); }, [](int) {}, {}}) {}
+                              [this](const std::string& t) { statusTexts_.push_back(t); }, [](int) {}, {}, {}, {}}) {}
 
     void SetUp() override { ASSERT_TRUE(listener_.ok()); }
 
@@ -60,7 +60,7 @@ TEST(LinkControllerTcpStatus, TheStatusLineSaysWhereItIsConnected) {
         return key == "IDD_STATUS_CONNECTED" ? std::string("Connected to {address}.") : key;
     };
     LinkController link(lookup, mode,
-                        LinkCallbacks{{}, {}, [&](const std::string& t) { statusTexts.push_back(t); }, [](int) {}, {}});
+                        LinkCallbacks{{}, {}, [&](const std::string& t) { statusTexts.push_back(t); }, [](int) {}, {}, {}, {}});
     link.openAction(listener.name(), "");
     ASSERT_TRUE(link.isOpen());
     ASSERT_FALSE(statusTexts.empty());

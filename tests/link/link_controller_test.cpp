@@ -2,6 +2,8 @@
 
 #include <termios.h>
 
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ protected:
         : link_(lookupForTest, mode_,
                 LinkCallbacks{sink_.poster(), [this](const std::string& t) { notices_.push_back(t); },
                               [this](const std::string& t) { statusTexts_.push_back(t); },
-                              [this](int ms) { pauses_.push_back(ms); }, {}}) {}
+                              [this](int ms) { pauses_.push_back(ms); }, {}, {}, {}}) {}
 
     void SetUp() override {
         if (!pty_.ok()) GTEST_SKIP() << "no pseudo-terminal available here";
@@ -347,6 +349,67 @@ TEST_F(LinkControllerTest, TheDestructorClosesAnOpenLink) {
     }
     EXPECT_EQ(test::openDescriptors(), descriptors);
     open();
+}
+
+// With a thread of its own, nothing the link does waits on the caller: Open, a write the line does
+// not take and Close are handed over and return at once; their outcomes arrive as tasks for the
+// caller's thread, in order, and say what the plain calls say.
+TEST_F(LinkControllerTest, WithItsOwnThreadOpenWritesAndCloseNeverWaitOnTheCaller) {
+    std::mutex mutex;
+    std::vector<std::function<void()>> outcomes;
+    auto runOutcomes = [&] {
+        std::vector<std::function<void()>> due;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            due.swap(outcomes);
+        }
+        for (auto& task : due) task();
+        return due.size();
+    };
+    std::vector<std::string> notices, statusTexts;
+    int openEnded = 0;
+    LinkCallbacks callbacks{sink_.poster(), [&](const std::string& t) { notices.push_back(t); },
+                            [&](const std::string& t) { statusTexts.push_back(t); }, [](int) {}, {},
+                            [&](std::function<void()> task) {
+                                std::lock_guard<std::mutex> lock(mutex);
+                                outcomes.push_back(std::move(task));
+                            },
+                            [&] { ++openEnded; }};
+    LinkController threaded(lookupForTest, mode_, std::move(callbacks));
+
+    threaded.openAction(pty_.path(), "9600");
+    EXPECT_TRUE(threaded.opening());
+    EXPECT_FALSE(threaded.isOpen()) << "open only once its outcome has been taken on the caller's thread";
+    threaded.settle();
+    EXPECT_EQ(runOutcomes(), 2u);  // opened, then the status
+    ASSERT_TRUE(threaded.isOpen()) << lineErrorText(threaded.lastOpenError());
+    EXPECT_FALSE(threaded.opening());
+    EXPECT_EQ(statusTexts, std::vector<std::string>{"IDD_STATUS1@999"});
+    EXPECT_EQ(openEnded, 1);
+
+    // The line takes no byte: the request is handed over whole and nothing is reported yet.
+    ASSERT_EQ(::tcflow(threaded.line()->waitHandle(), TCOOFF), 0);
+    threaded.sendRequest(UnitOperation::getFloor(12));
+    EXPECT_TRUE(notices.empty());
+    threaded.settle();  // the write gives up after its limit
+    runOutcomes();
+    EXPECT_EQ(notices, std::vector<std::string>{"IDD_MESSAGE30@999"});
+    EXPECT_EQ(threaded.status(), LinkStatus::SendFailed);
+    ASSERT_EQ(::tcflow(threaded.line()->waitHandle(), TCOON), 0);
+
+    threaded.closeAction();
+    EXPECT_FALSE(threaded.isOpen());
+    EXPECT_EQ(statusTexts.back(), "IDD_STATUS3@99");
+    threaded.settle();
+    EXPECT_EQ(threaded.worker(), nullptr);
+    // A failed Open tells why once it has ended.
+    threaded.openAction("liftdesk-nope", "9600");
+    threaded.settle();
+    runOutcomes();
+    EXPECT_FALSE(threaded.isOpen());
+    EXPECT_EQ(threaded.status(), LinkStatus::OpenFailed);
+    EXPECT_EQ(openEnded, 2);
+    EXPECT_NE(lineErrorText(threaded.lastOpenError()).find("/dev/liftdesk-nope"), std::string::npos);
 }
 
 }  // namespace

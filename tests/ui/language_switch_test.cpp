@@ -50,7 +50,8 @@ TEST_F(LanguageSwitch, ListShowsEachLanguageByItsNameInTheCurrentLanguage) {
 
 TEST_F(LanguageSwitch, EnglishToChineseAndBackRelabelsEverything) {
     window->setControlText(1003, "ttyNONE7");
-    window->buttonClicked(1005);  // a failed open: the status line has something to re-label
+    window->buttonClicked(1005);
+    settleLink(window->link());  // a failed open: the status line has something to re-label
     ASSERT_EQ(text(1018), inFile("English", "IDD_STATUS2"));
     get<QComboBox>(1016)->setCurrentIndex(2);
     window->setControlText(1088, inFile("English", "IDD1016_ITEM3"));

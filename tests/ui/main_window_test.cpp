@@ -269,6 +269,7 @@ TEST_F(MainWindowControls, EveryControlSomeoneCanUseHasAnAccessibleName) {
 TEST_F(MainWindowControls, FailedOpenShowsTheStatusAndSaysWhyInANoticeInTheWindowsLanguage) {
     window->setControlText(1003, "ttyNONE7");
     window->buttonClicked(1005);
+    settleLink(window->link());
     EXPECT_FALSE(window->link().isOpen());
     EXPECT_EQ(text(1018), catalog->lookup("IDD_STATUS2", 999));
     const std::string why = "There is no device /dev/ttyNONE7. Check the cable, or pick another port.";

@@ -95,6 +95,7 @@ TEST_P(WindowAccess, StartsWithTheFocusOnThePortBox) {
 TEST_P(WindowAccess, FailedOpenSaysWhyInTheWindowsLanguage) {
     window->setControlText(1003, "ttyNONE7");
     window->buttonClicked(1005);
+    settleLink(window->link());
     ASSERT_EQ(presenter.notices.size(), 1u);
     std::string expected = catalog->lookup("IDD_OPENFAIL_NODEVICE", 999);
     expected.replace(expected.find("{device}"), 8, "/dev/ttyNONE7");

@@ -1,5 +1,6 @@
 #include "tests/support/qt/window_test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "i18n/file_locations.h"
+#include "link/link_controller.h"
 
 namespace liftdesk::test {
 
@@ -38,6 +40,12 @@ std::string WorkDir::languageDir() const { return languageDirIn(dir_.path()); }
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     return QTest::qWaitFor(condition, static_cast<int>(limit.count()));
+}
+
+void settleLink(LinkController& link) {
+    link.settle();
+    // Outcomes were posted before settle() returned; an outcome may post one more step.
+    for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents();
 }
 
 }  // namespace liftdesk::test

@@ -14,6 +14,10 @@
 #include "tests/support/scratch_dir.h"
 #include "ui/notice_presenter.h"
 
+namespace liftdesk {
+class LinkController;
+}
+
 namespace liftdesk::test {
 
 class RecordingPresenter : public NoticePresenter {
@@ -49,5 +53,9 @@ private:
 
 // Runs the event loop until the condition holds or `limit` has passed; returns whether it held.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience);
+
+// Lets the link's thread finish what it was asked so far (an Open, writes, a Close) and applies
+// their outcomes here, as the window's event loop would.
+void settleLink(LinkController& link);
 
 }  // namespace liftdesk::test

@@ -1,0 +1,46 @@
+#include "link/task_thread.h"
+
+namespace liftdesk {
+
+TaskThread::TaskThread() : thread_(&TaskThread::run, this) {}
+
+TaskThread::~TaskThread() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        tasks_.clear();
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void TaskThread::post(std::function<void()> task) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    changed_.notify_all();
+}
+
+void TaskThread::drain() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return stopping_ || (tasks_.empty() && !running_); });
+}
+
+void TaskThread::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+        if (stopping_) return;
+        std::function<void()> task = std::move(tasks_.front());
+        tasks_.pop_front();
+        running_ = true;
+        lock.unlock();
+        task();
+        lock.lock();
+        running_ = false;
+        changed_.notify_all();
+    }
+}
+
+}  // namespace liftdesk
