@@ -316,6 +316,10 @@ void CMainDlg::fitToScreen() {
     const int width = std::min(content.width() + (scrollsDown ? bar : 0), room.width());
     const int height = std::min(content.height() + (scrollsAcross ? bar : 0), room.height());
     setFixedSize(std::max(width, 1), std::max(height, 1));
+    // The scroll area follows this decision: at a fractional scale a rounded pixel must not add a
+    // scroll bar the page does not need.
+    scroll_->setVerticalScrollBarPolicy(scrollsDown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scroll_->setHorizontalScrollBarPolicy(scrollsAcross ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     // Placed whole on the screen, title bar included, centred where there is room.
     const int x = available.x() + std::max(0, (available.width() - width - frame.width()) / 2);
     const int y = available.y() + std::max(0, (available.height() - height - frame.height()) / 2);
@@ -326,8 +330,9 @@ void CMainDlg::showEvent(QShowEvent* event) {
     fitToScreen();
     LabelledDialog::showEvent(event);
     // Looking at the system's ports is the slowest part of start-up: it waits until the window
-    // has been put on the screen (its first expose), so the user never waits for it.
-    if (choosePortOnShow_ && windowHandle()) windowHandle()->installEventFilter(this);
+    // has been put on the screen (its first expose), so the user never waits for it. By then a
+    // window manager has framed the window, and its real frame may ask for another fit.
+    if ((choosePortOnShow_ || fitOnFirstFrame_) && windowHandle()) windowHandle()->installEventFilter(this);
 }
 
 void CMainDlg::choosePortAfterFirstFrame() {
@@ -342,8 +347,17 @@ void CMainDlg::choosePortAfterFirstFrame() {
 }
 
 bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (choosePortOnShow_ && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
-        choosePortAfterFirstFrame();
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        if (fitOnFirstFrame_) {
+            fitOnFirstFrame_ = false;
+            // Fitted before with an assumed frame; the title bar must stay on the screen.
+            if (frameGeometry().size() != size()) fitToScreen();
+        }
+        if (choosePortOnShow_)
+            choosePortAfterFirstFrame();
+        else
+            windowHandle()->removeEventFilter(this);
+    }
     if (event->type() == QEvent::ShowToParent) wakeTimer();
     return LabelledDialog::eventFilter(watched, event);
 }

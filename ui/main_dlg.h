@@ -154,7 +154,8 @@ private:
     std::string jobFile_;                  // Save: where the profile goes
     std::vector<std::string> refused_;     // Set all: boxes refused by their own checks
     QProgressDialog* progress_ = nullptr;
-    bool choosePortOnShow_ = false;  // the system's ports are looked at only once the window shows  // what list 1017 displayed before the user picked
+    bool choosePortOnShow_ = false;  // the system's ports are looked at only once the window shows
+    bool fitOnFirstFrame_ = true;  // fit again once a window manager has framed the window
 };
 
 }  // namespace liftdesk
