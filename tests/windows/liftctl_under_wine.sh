@@ -43,6 +43,6 @@ expect "changed before apply" "456" "$(liftctl get floor 3)"
 liftctl apply 'unit-a.ini' >/dev/null
 expect "apply restores the floor" "123" "$(liftctl get floor 3)"
 
-expect "a missing port" "1" "$(cd "$work" && "$wine_run" "$prefix" "$liftctl" --port COM219 get floor 3 2>&1 | grep -c 'no serial port COM219' || true)"
+expect "a missing port" "1" "$(cd "$work" && "$wine_run" "$prefix" "$liftctl" --port COM219 get floor 3 2>&1 | grep -c 'There is no device COM219' || true)"
 
 [ "$failures" -eq 0 ] || { echo "--- simulated unit's log"; tail -20 "$work/sim.log"; exit 1; }
