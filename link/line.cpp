@@ -1,5 +1,8 @@
 #include "link/line.h"
 
+#include "link/port_name.h"
+#include "link/tcp_connection.h"
+
 #ifdef _WIN32
 #include "link/windows_serial_port.h"
 #else
@@ -7,19 +10,19 @@
 
 #include <cerrno>
 
-#include "link/port_name.h"
 #include "link/serial_port.h"
-#include "link/tcp_connection.h"
 #endif
 
 namespace liftdesk {
 
 #ifdef _WIN32
-// Windows lines wait on events of their own (WindowsSerialPort overrides this).
+// Windows lines wait on events of their own (WindowsSerialPort and TcpConnection override this).
 Line::Wait Line::waitReadable(int, void*) const { return Wait::Closed; }
 
-// There is no network line on Windows yet: the serial port refuses a tcp:// name with BadAddress.
-std::unique_ptr<Line> makeLine(const std::string&) { return std::make_unique<WindowsSerialPort>(); }
+std::unique_ptr<Line> makeLine(const std::string& name) {
+    if (isTcpPortName(name)) return std::make_unique<TcpConnection>();
+    return std::make_unique<WindowsSerialPort>();
+}
 #else
 Line::Wait Line::waitReadable(int waitMs, void*) const {
     const int fd = waitHandle();

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "i18n/windows_text.h"
-#include "link/port_name.h"
 
 namespace liftdesk {
 
@@ -65,9 +64,6 @@ Result<Done> WindowsSerialPort::open(const std::string& name, long speed) {
     std::lock_guard<std::mutex> lock(mutex_);
     name_ = name;
     path_ = windows_serial::devicePathForName(name);
-    if (path_.empty() && isTcpPortName(name))
-        return fail(ErrorCode::BadAddress, 0,
-                    "Network lines (" + name + ") are not available on Windows yet: connect the unit to a COM port.");
     if (path_.empty()) return fail(ErrorCode::NoSuchDevice, 0);
 
     // No sharing: Windows then refuses every other open of the port, which makes it exclusive.

@@ -3,6 +3,8 @@
 // tests/windows/liftctl_under_wine.sh through a COM port mapped to the simulated unit.
 #include "link/windows_serial_port.h"
 
+#include "link/tcp_connection.h"
+
 #include <gtest/gtest.h>
 
 namespace liftdesk {
@@ -26,15 +28,10 @@ TEST(WindowsSerialPort, APortThatIsNotThereFailsAsNoSuchDevice) {
     EXPECT_EQ(opened.error().code, ErrorCode::NoSuchDevice) << opened.error().systemError;
 }
 
-TEST(WindowsSerialPort, ANetworkNameIsRefusedAsNotAvailableHere) {
-    const Result<std::unique_ptr<Line>> line = openLine("tcp://192.0.2.1:4001", 9600);
-    ASSERT_FALSE(line);
-    EXPECT_EQ(line.error().code, ErrorCode::BadAddress);
-    EXPECT_NE(line.error().detail.find("not available on Windows"), std::string::npos) << line.error().detail;
-}
-
-TEST(WindowsSerialPort, MakeLineGivesTheWindowsPortForComNames) {
+TEST(WindowsSerialPort, MakeLineGivesTheWindowsPortForComNamesAndTcpForNetworkNames) {
     EXPECT_NE(dynamic_cast<WindowsSerialPort*>(makeLine("COM3").get()), nullptr);
+    EXPECT_NE(dynamic_cast<TcpConnection*>(makeLine("tcp://192.0.2.1:4001").get()), nullptr);
+    EXPECT_NE(dynamic_cast<TcpConnection*>(makeLine("TCP://unit:4001").get()), nullptr);
 }
 
 TEST(WindowsSerialPort, AClosedPortMovesNothingAndIsNeverReadable) {
