@@ -11,7 +11,8 @@ BASE_PKGS = cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev \
 RUN_PKGS  = xvfb xauth
 BENCH_PKGS = libbenchmark-dev
 FUZZ_PKGS = clang clang-14 libclang-rt-14-dev
-WINDOWS_PKGS = cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine64 wine
+WINDOWS_PKGS = cmake ninja-build g++ pkg-config googletest g++-mingw-w64-x86-64-posix wine64 wine \
+               qt6-base-dev qt6-serialport-dev
 
 define ensure_pkgs
 	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \

@@ -154,6 +154,9 @@ struct Parser {
             if (!words(w, 1, 1, "apply FILE")) return false;
             cmd.verb = CliCommand::Verb::Apply;
             cmd.file = w[1];
+        } else if (verb == "ports") {
+            if (!words(w, 1, 0, "ports")) return false;
+            cmd.verb = CliCommand::Verb::Ports;
         } else if (verb == "monitor") {
             if (!words(w, 1, 0, "monitor")) return false;
             cmd.verb = CliCommand::Verb::Monitor;

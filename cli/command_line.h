@@ -18,14 +18,14 @@ struct CliOptions {
 };
 
 struct CliCommand {
-    enum class Verb { Operation, Dump, Apply, Monitor, Encode, Decode };
+    enum class Verb { Operation, Dump, Apply, Monitor, Encode, Decode, Ports };
 
     Verb verb = Verb::Operation;
     UnitOperation op;                   // Operation and Encode
     std::string file;                   // Dump (empty: standard output) and Apply
     std::vector<std::string> hexWords;  // Decode
 
-    bool needsDevice() const { return verb != Verb::Encode && verb != Verb::Decode; }
+    bool needsDevice() const { return verb != Verb::Encode && verb != Verb::Decode && verb != Verb::Ports; }
 };
 
 struct CommandLine {

@@ -31,6 +31,7 @@ Device commands:
 Offline commands:
   encode COMMAND... print the request frame of a get, set or delete command
   decode HEX...     explain a request or answer frame
+  ports             list the serial ports this computer has (COM3, ttyUSB0, ...)
 
 Ports and extension IDs are 1 to 16; a floor is 1 to 5 digits.
 Settings and their values (by name, or by number in the window's order):

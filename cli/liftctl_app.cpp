@@ -129,6 +129,7 @@ int LiftctlApp::run(const std::vector<std::string>& args) {
     case CliCommand::Verb::Apply: return runApply();
     case CliCommand::Verb::Monitor: return runMonitor();
     case CliCommand::Verb::Encode: return runEncode();
+    case CliCommand::Verb::Ports: return runPorts();
     case CliCommand::Verb::Decode: break;
     }
     return runDecode();
@@ -301,6 +302,17 @@ int LiftctlApp::runMonitor() {
         if (n == 0) printSkipped();
     }
     printSkipped();
+    return kExitSuccess;
+}
+
+int LiftctlApp::runPorts() {
+    // One port a line, as --port takes it, then what else is known.
+    for (const SerialPortEntry& port : env_.listPorts ? env_.listPorts() : std::vector<SerialPortEntry>()) {
+        if (line_.options.json)
+            *env_.out << JsonWriter().field("port", port.name).field("description", port.description).str() << "\n";
+        else
+            *env_.out << port.name << (port.description.empty() ? "" : "  " + port.description) << "\n";
+    }
     return kExitSuccess;
 }
 

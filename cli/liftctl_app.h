@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "client/paired_exchange.h"
 #include "client/transport.h"
+#include "link/serial_port_list.h"
 
 namespace liftdesk {
 
@@ -29,6 +30,7 @@ struct LiftctlEnvironment {
     std::ostream* err = nullptr;
     const char* portFromEnvironment = nullptr;   // LIFTDESK_PORT
     TransportOpener openTransport;
+    std::function<std::vector<SerialPortEntry>()> listPorts;  // liftctl ports
     const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set; apply stops then
     PairedExchange::Clock clock;                     // empty: the steady clock
 };
@@ -54,6 +56,7 @@ private:
     int runMonitor();
     int runEncode();
     int runDecode();
+    int runPorts();
 
     LiftctlEnvironment env_;
     CommandLine line_;

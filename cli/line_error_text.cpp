@@ -1,7 +1,6 @@
 #include "cli/line_error_text.h"
 
-#include <cstring>
-
+#include "i18n/system_error.h"
 #include "link/line.h"
 #include "link/port_name.h"
 
@@ -21,7 +20,7 @@ std::string hostOf(const std::string& name) {
     return parseTcpPortName(name, address, ignored) ? address.host : name;
 }
 
-std::string systemWords(int systemError) { return systemError ? std::strerror(systemError) : "unknown error"; }
+std::string systemWords(int systemError) { return systemError ? systemErrorText(systemError) : "unknown error"; }
 
 std::string serialOpenText(const Error& e) {
     const std::string& path = e.subject;

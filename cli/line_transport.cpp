@@ -1,5 +1,6 @@
 #include "cli/line_transport.h"
 
+#include "cli/interrupt.h"
 #include "cli/line_error_text.h"
 
 namespace liftdesk {
@@ -19,7 +20,12 @@ std::string LineTransport::sendProblem() const {
 }
 
 long LineTransport::receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) {
+#ifdef _WIN32
+    // Ctrl-C cannot cut a Windows wait short as a signal does: its event is waited on beside the port's.
+    const Line::Wait wait = line_->waitReadable(waitMs, interruptEvent());
+#else
     const Line::Wait wait = line_->waitReadable(waitMs);
+#endif
     switch (wait) {
     case Line::Wait::Closed: return -1;
     case Line::Wait::TimedOut:

@@ -1,16 +1,15 @@
 // liftctl: reads and writes an elevator-control interface unit from the command line.
 
-#include <csignal>
+#include <atomic>
 #include <cstdlib>
 #include <iostream>
 
+#include "cli/interrupt.h"
 #include "cli/liftctl_app.h"
 #include "cli/line_transport.h"
 
 namespace {
 std::atomic<bool> interrupted{false};
-
-extern "C" void onSignal(int) { interrupted.store(true); }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -24,12 +23,7 @@ int main(int argc, char** argv) {
     using Verb = liftdesk::CliCommand::Verb;
     if (line.outcome == liftdesk::CommandLine::Outcome::Run &&
         (line.command.verb == Verb::Monitor || line.command.verb == Verb::Apply)) {
-        // No SA_RESTART: the signal cuts the wait for the line short.
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
+        liftdesk::stopOnInterrupt(interrupted);
     }
 
     liftdesk::LiftctlEnvironment env;
@@ -38,5 +32,6 @@ int main(int argc, char** argv) {
     env.portFromEnvironment = portFromEnvironment;
     env.interrupted = &interrupted;
     env.openTransport = liftdesk::openLineTransport;
+    env.listPorts = liftdesk::systemSerialPorts;
     return liftdesk::LiftctlApp(env).run(args);
 }

@@ -3,9 +3,11 @@
 // "Language" folder or a "setting.ini" (portable use), both come from there. Otherwise (started
 // from a desktop menu, say) the language files come from the installed data folder beside the
 // executable (bin/../share/liftdesk) and the settings file from the user's configuration folder
-// ($XDG_CONFIG_HOME/liftdesk, by default ~/.config/liftdesk), seeded from the shipped one.
+// ($XDG_CONFIG_HOME/liftdesk, by default ~/.config/liftdesk), seeded from the shipped one. On
+// Windows the data sits beside the executable and the settings go to %APPDATA%/Liftdesk.
 
 #include <string>
+#include <vector>
 
 namespace liftdesk {
 
@@ -17,13 +19,19 @@ struct DataLocations {
 };
 
 struct UserEnvironment {
-    std::string home;           // $HOME
-    std::string xdgConfigHome;  // $XDG_CONFIG_HOME
+    std::string home;           // $HOME; on Windows %APPDATA%, the folder per-user settings go in
+    std::string xdgConfigHome;  // $XDG_CONFIG_HOME; not used on Windows
     static UserEnvironment fromProcess();
 };
 
 DataLocations resolveDataLocations(const std::string& currentDir, const std::string& executableDir,
                                    const UserEnvironment& environment);
+
+// The platform's rules (data_locations_xdg.cpp, data_locations_windows.cpp):
+// the user's settings folder, "" when the environment names none (or only a relative one);
+std::string userSettingsFolder(const UserEnvironment& environment);
+// the folders that may hold the installed language files, in the order they are tried.
+std::vector<std::string> installedDataFolders(const std::string& executableDir);
 
 // The folder of the running executable; "" when it cannot be told.
 std::string executableDirectory();

@@ -1,7 +1,6 @@
 #include "i18n/language_catalog.h"
 
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "i18n/text_encoding.h"
 #include "i18n/text_keys.h"
@@ -48,11 +47,12 @@ std::vector<std::string> LanguageCatalog::languageFiles() const {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
     std::error_code ec;
-    for (fs::directory_iterator it(languageDir_, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    // UTF-8 names with '/' on every platform (Windows would give its ANSI code page and '\\').
+    for (fs::directory_iterator it(fs::u8path(languageDir_), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().u8string();
         std::error_code statError;
         if (hasIniExtension(name) && fs::is_regular_file(it->status(statError)) && !statError)
-            files.push_back(it->path().string());
+            files.push_back(it->path().generic_u8string());
     }
     return files;
 }
@@ -84,17 +84,6 @@ void LanguageCatalog::selectLanguage(const std::string& requestedName) {
     // A settings file we cannot write only means the choice is not remembered.
     (void)writeProfileString(settingsPath_, kSettingSection, kLanguageKey, name);
     if (!chosen.empty()) load(chosen);
-}
-
-bool LanguageCatalog::stampOf(const std::string& path, FileStamp& stamp) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    stamp.device = static_cast<std::uint64_t>(st.st_dev);
-    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
-    stamp.size = static_cast<std::uint64_t>(st.st_size);
-    stamp.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-    stamp.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
-    return true;
 }
 
 std::size_t LanguageCatalog::KeyHash::operator()(std::string_view key) const {

@@ -17,6 +17,8 @@
 //   a FIFO nobody reads is an error, not a wait.
 // Temporary files are named ".NAME.liftdesk-tmp-PID-N". One left behind by a process that died
 // (killed by a signal mid-save) is removed by the next save of NAME; no other error leaves one.
+// On Windows (safe_file_windows.cpp) files are replaced with ReplaceFileW or MoveFileExW, written
+// through to disk; reserved device names (NUL, COM1, \\.\...) are devices; links are not followed.
 
 #include <cstddef>
 #include <string>
@@ -42,7 +44,7 @@ struct FileStatus {
     };
 
     Kind kind = Kind::Ok;
-    int error = 0;  // errno, where the system gave one
+    int error = 0;  // errno (on Windows: GetLastError()), where the system gave one
     unsigned long links = 0;
 
     bool ok() const { return kind == Kind::Ok; }

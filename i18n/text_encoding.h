@@ -1,6 +1,7 @@
 #pragma once
 // Texts are UTF-8; language files saved by older tools in the Chinese-locale code page are not,
-// and are read as GB18030 instead. Nothing here throws.
+// and are read as GB18030 instead (on Windows: code page 936, which Chinese Windows writes them in;
+// the ...Gb18030 names stand for that code page there). Nothing here throws.
 
 #include <cstddef>
 #include <string>

@@ -1,16 +1,30 @@
 #include "link/line.h"
 
+#include "link/port_name.h"
+#include "link/tcp_connection.h"
+
+#ifdef _WIN32
+#include "link/windows_serial_port.h"
+#else
 #include <poll.h>
 
 #include <cerrno>
 
-#include "link/port_name.h"
 #include "link/serial_port.h"
-#include "link/tcp_connection.h"
+#endif
 
 namespace liftdesk {
 
-Line::Wait Line::waitReadable(int waitMs) const {
+#ifdef _WIN32
+// Windows lines wait on events of their own (WindowsSerialPort and TcpConnection override this).
+Line::Wait Line::waitReadable(int, void*) const { return Wait::Closed; }
+
+std::unique_ptr<Line> makeLine(const std::string& name) {
+    if (isTcpPortName(name)) return std::make_unique<TcpConnection>();
+    return std::make_unique<WindowsSerialPort>();
+}
+#else
+Line::Wait Line::waitReadable(int waitMs, void*) const {
     const int fd = waitHandle();
     if (fd < 0 || gone()) return Wait::Closed;
     pollfd p{fd, POLLIN, 0};
@@ -22,10 +36,9 @@ Line::Wait Line::waitReadable(int waitMs) const {
 
 std::unique_ptr<Line> makeLine(const std::string& name) {
     if (isTcpPortName(name)) return std::make_unique<TcpConnection>();
-    // The platform's serial port. Windows plugs in here: its port (link/windows_serial_port.*)
-    // implements Line and is picked under _WIN32 in place of the termios one.
     return std::make_unique<SerialPort>();
 }
+#endif
 
 Result<std::unique_ptr<Line>> openLine(const std::string& name, long speed) {
     std::unique_ptr<Line> line = makeLine(name);

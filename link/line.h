@@ -37,7 +37,8 @@ public:
     // Reads what has arrived, at most `capacity` bytes; never waits. 0 when nothing is queued or
     // the read failed.
     virtual std::size_t read(std::uint8_t* buffer, std::size_t capacity) = 0;
-    // The descriptor to wait on for input (poll it for POLLIN); -1 when closed.
+    // The descriptor to wait on for input (poll it for POLLIN); -1 when closed, and always -1 for
+    // a Windows port, whose wait is an event (use waitReadable).
     virtual int waitHandle() const = 0;
 
     // The device went away or the peer closed the connection while open; cleared by the next open.
@@ -49,8 +50,10 @@ public:
     // "HOST:PORT" for a network line, "" for a serial port.
     virtual std::string endpoint() const { return {}; }
 
-    // Waits at most waitMs (-1: without limit) for input on waitHandle().
-    Wait waitReadable(int waitMs) const;
+    // Waits at most waitMs (-1: without limit) for input: Linux polls waitHandle() and a signal
+    // cuts the wait short; Windows waits on the port's event, and on `stopEvent` (an event handle,
+    // may be null) that cuts it short. Interrupted when cut short. stopEvent is null on Linux.
+    virtual Wait waitReadable(int waitMs, void* stopEvent = nullptr) const;
 };
 
 // The backend for a port name: `tcp://HOST:PORT` a TcpConnection, any other name the platform's

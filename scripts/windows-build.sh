@@ -31,6 +31,13 @@ if [ "$(cat "$gtest_stamp" 2>/dev/null)" != "$gtest_version" ]; then
   echo "windows: GoogleTest cross-built in $(seconds_since "$started") s"
 fi
 
+# The end-to-end test runs liftctl.exe against the Linux simulated unit, built here without the window.
+host_dir=$build_dir/host
+if [ ! -f "$host_dir/build.ninja" ]; then
+  cmake -S "$source_dir" -B "$host_dir" -G Ninja -DLIFTDESK_WITH_GUI=OFF -DLIFTDESK_WITH_TESTS=OFF >/dev/null
+fi
+cmake --build "$host_dir" -j "$jobs" --target liftdesk-sim
+
 # The prefix is created while the build runs (its first start takes about 20 s).
 started=$(date +%s)
 "$wine_run" "$wine_prefix" &
@@ -41,6 +48,7 @@ if [ ! -f "$build_dir/build.ninja" ]; then
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_PREFIX_PATH="$gtest_prefix" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run;$wine_prefix" \
+    -DLIFTDESK_HOST_SIM="$host_dir/sim/liftdesk-sim" \
     -DLIFTDESK_WITH_GUI=OFF
 fi
 cmake --build "$build_dir" -j "$jobs"
@@ -48,5 +56,9 @@ cmake --build "$build_dir" -j "$jobs"
 wait "$wine_ready"
 echo "windows: Wine prefix ready $(seconds_since "$started") s after the build started"
 
+# Every ui/ and app/ source must compile for Windows: checked against the host's Qt headers.
+"$source_dir/scripts/windows-gui-syntax.sh" "$build_dir/gui-syntax"
+
 cd "$build_dir"
 ctest --output-on-failure -j "$jobs" --timeout 300
+ls "$build_dir"/liftdesk-*-windows-x86_64.zip

@@ -1,26 +1,11 @@
 #include "ui/effect_queue.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 namespace liftdesk {
 
-// An eventfd rather than a queued Qt call: the effects themselves stay under our own lock, so the
-// hand-over between the threads is visible to the thread checker end to end.
-EffectQueue::EffectQueue(std::function<void()> onReady)
-    : wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), onReady_(std::move(onReady)) {
-    notifier_ = std::make_unique<QSocketNotifier>(wakeFd_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
-        eventfd_t count = 0;
-        eventfd_read(wakeFd_, &count);
-        if (onReady_) onReady_();
-    });
-}
+// The effects stay under our own lock; the wake-up only tells the window's thread to look.
+EffectQueue::EffectQueue(std::function<void()> onReady) : wake_(std::move(onReady)) {}
 
-EffectQueue::~EffectQueue() {
-    notifier_.reset();
-    if (wakeFd_ >= 0) ::close(wakeFd_);
-}
+EffectQueue::~EffectQueue() = default;
 
 void EffectQueue::post(WindowEffects&& effects) {
     if (effects.empty()) return;
@@ -28,7 +13,7 @@ void EffectQueue::post(WindowEffects&& effects) {
         const std::lock_guard<std::mutex> lock(mutex_);
         for (WindowEffect& effect : effects) queue_.push_back(std::move(effect));
     }
-    eventfd_write(wakeFd_, 1);
+    wake_.raise();
 }
 
 bool EffectQueue::pop(WindowEffect& out) {
@@ -42,7 +27,7 @@ bool EffectQueue::pop(WindowEffect& out) {
     }
     // Keep the wake-up armed while effects wait: if this one opens a modal loop, that loop
     // applies the rest, as each would have been a message of its own.
-    if (more) eventfd_write(wakeFd_, 1);
+    if (more) wake_.raise();
     return true;
 }
 

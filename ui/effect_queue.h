@@ -3,14 +3,13 @@
 // posted. Any thread may post; the window's thread is woken through its event loop and pops them
 // one at a time, so an effect that opens a modal notice lets the later ones through in order.
 
-#include <QSocketNotifier>
-
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 
 #include "window/window_effect.h"
+#include "ui/wake_signal.h"
 
 namespace liftdesk {
 
@@ -28,9 +27,7 @@ public:
 private:
     std::mutex mutex_;
     std::deque<WindowEffect> queue_;
-    int wakeFd_;
-    std::unique_ptr<QSocketNotifier> notifier_;
-    std::function<void()> onReady_;
+    WakeSignal wake_;
 };
 
 }  // namespace liftdesk

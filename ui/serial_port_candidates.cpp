@@ -1,35 +1,19 @@
 #include "ui/serial_port_candidates.h"
 
-#include <QFile>
 #include <QSerialPortInfo>
 #include <QStringList>
 
 #include <algorithm>
 
+#include "link/serial_port_list.h"
+
 namespace liftdesk {
 
 namespace {
-// "ttyUSB10" after "ttyUSB2": compare the text before the trailing number, then the number.
-bool naturalLess(const QString& a, const QString& b) {
-    auto split = [](const QString& s) {
-        int i = static_cast<int>(s.size());
-        while (i > 0 && s.at(i - 1).isDigit()) --i;
-        return std::make_pair(s.left(i), i < s.size() ? s.mid(i).toLongLong() : -1LL);
-    };
-    const auto sa = split(a), sb = split(b);
-    const int byText = sa.first.compare(sb.first, Qt::CaseInsensitive);
-    if (byText != 0) return byText < 0;
-    if (sa.second != sb.second) return sa.second < sb.second;
-    return a < b;
-}
+// The order and the legacy-port rule are the core's (link/serial_port_list.h), shared with liftctl.
+bool naturalLess(const QString& a, const QString& b) { return naturalNameLess(a.toStdString(), b.toStdString()); }
 
-// The 8250 driver lists every legacy port it reserved; a port type of 0 means nothing answered.
-bool legacyPortWithoutHardware(const QString& name) {
-    if (!name.startsWith(QStringLiteral("ttyS"))) return false;
-    QFile type(QStringLiteral("/sys/class/tty/%1/type").arg(name));
-    if (!type.open(QIODevice::ReadOnly)) return false;
-    return type.readAll().trimmed() == "0";
-}
+bool legacyPortWithoutHardware(const QString& name) { return liftdesk::legacyPortWithoutHardware(name.toStdString()); }
 }  // namespace
 
 QList<SerialPortCandidate> orderedSerialPorts(QList<SerialPortCandidate> ports) {

@@ -18,7 +18,8 @@ ScratchDir::ScratchDir() {
         if (std::filesystem::create_directory(candidate, error)) {
             std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::replace, error);
-            path_ = candidate.string();
+            // Forward slashes on every platform, as the program writes its own paths.
+            path_ = candidate.generic_string();
             return;
         }
     }

@@ -13,7 +13,8 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     bool ok() const { return !path_.empty(); }
-    const std::string& path() const { return path_; }  // "" when it could not be made
+    // Forward slashes on every platform; "" when it could not be made.
+    const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
     // Writes bytes exactly as given, creating parent folders; returns the file's path.

@@ -1,0 +1,28 @@
+#include <windows.h>
+
+#include "cli/interrupt.h"
+
+namespace liftdesk {
+
+namespace {
+std::atomic<bool>* interruptedFlag = nullptr;
+HANDLE interrupted = nullptr;
+
+// Runs on a thread of its own that Windows starts for the console event.
+BOOL WINAPI onConsoleEvent(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+    if (interruptedFlag) interruptedFlag->store(true);
+    ::SetEvent(interrupted);
+    return TRUE;
+}
+}  // namespace
+
+void stopOnInterrupt(std::atomic<bool>& flag) {
+    interruptedFlag = &flag;
+    if (!interrupted) interrupted = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+void* interruptEvent() { return interrupted; }
+
+}  // namespace liftdesk

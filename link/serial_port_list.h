@@ -1,0 +1,30 @@
+#pragma once
+// The serial ports the system has, in the order the window's port list and `liftctl ports` show
+// them: USB adapters first, then the others, each group in natural name order ("ttyUSB2" before
+// "ttyUSB10"); legacy on-board ports that the kernel lists without hardware behind them are left
+// out. The scan is per platform: serial_port_scan_linux.cpp, serial_port_scan_windows.cpp.
+
+#include <string>
+#include <vector>
+
+namespace liftdesk {
+
+struct SerialPortEntry {
+    std::string name;         // as the port is opened: "ttyUSB0" (under /dev/) or "COM3"
+    std::string description;  // what else is known: a /dev/serial/by-id name, a Windows driver name
+    bool usb = false;
+    bool legacyWithoutHardware = false;
+};
+
+bool naturalNameLess(const std::string& a, const std::string& b);
+
+std::vector<SerialPortEntry> orderedSerialPorts(std::vector<SerialPortEntry> ports);
+
+// Linux: a ttyS port whose UART type the kernel reports as 0 (nothing answered at its address).
+// Never on Windows.
+bool legacyPortWithoutHardware(const std::string& name);
+
+// What the system has right now, ordered.
+std::vector<SerialPortEntry> systemSerialPorts();
+
+}  // namespace liftdesk

@@ -1,0 +1,50 @@
+// liftctl ports: the platform's list, one port a line, without a device to open.
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "cli/liftctl_app.h"
+
+namespace liftdesk {
+namespace {
+
+struct PortsRun {
+    int status = -1;
+    std::string out, err;
+};
+
+PortsRun runPorts(const std::vector<std::string>& args, std::vector<SerialPortEntry> ports) {
+    std::ostringstream out, err;
+    LiftctlEnvironment env;
+    env.out = &out;
+    env.err = &err;
+    env.openTransport = [](const std::string&, long, std::string& error) {
+        error = "no line in this test";
+        return std::unique_ptr<Transport>();
+    };
+    env.listPorts = [ports] { return ports; };
+    PortsRun run;
+    run.status = LiftctlApp(env).run(args);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+TEST(PortsCommand, ListsEachPortAsPortTakesItWithoutOpeningOne) {
+    const PortsRun run = runPorts({"ports"}, {{"COM3", "\\Device\\VCP0", true, false}, {"COM1", "", false, false}});
+    EXPECT_EQ(run.status, kExitSuccess) << run.err;
+    EXPECT_EQ(run.out, "COM3  \\Device\\VCP0\nCOM1\n");
+}
+
+TEST(PortsCommand, JsonGivesOneObjectAPort) {
+    const PortsRun run = runPorts({"--json", "ports"}, {{"ttyUSB0", "usb-FTDI", true, false}});
+    EXPECT_EQ(run.out, "{\"port\":\"ttyUSB0\",\"description\":\"usb-FTDI\"}\n");
+}
+
+TEST(PortsCommand, NoPortsIsNoError) {
+    EXPECT_EQ(runPorts({"ports"}, {}).status, kExitSuccess);
+    EXPECT_EQ(runPorts({"ports", "extra"}, {}).status, kExitUsage);
+}
+
+}  // namespace
+}  // namespace liftdesk

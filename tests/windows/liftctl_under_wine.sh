@@ -1,0 +1,66 @@
+#!/bin/bash
+# liftctl.exe under Wine against the Linux liftdesk-sim: get, set, dump and apply, each checked
+# against what the unit then holds, and a way to the unit that is not there.
+#   liftctl_under_wine.sh WINE_RUN WINE_PREFIX LIFTCTL_EXE LIFTDESK_SIM com|tcp
+# com: through a COM port mapped to the unit's pseudo-terminal (COM port N is a link in the
+#      prefix's dosdevices folder; Wine takes it at the next open).
+# tcp: over tcp://127.0.0.1:PORT to the unit listening on a loopback port the system picks.
+set -euo pipefail
+wine_run=$1 prefix=$2 liftctl=$3 sim=$4 way=$5
+com=com57
+
+work=$(mktemp -d)
+sim_pid=
+cleanup() {
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+  [ "$way" == com ] && rm -f "$prefix/dosdevices/$com"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+started() { [ -n "$(head -n 1 "$work/sim.out" 2>/dev/null)" ]; }
+case $way in
+com)
+  "$sim" --link "$work/unit" --state "$work/unit-state.ini" >"$work/sim.out" 2>"$work/sim.log" &
+  sim_pid=$!
+  for _ in $(seq 100); do [ -e "$work/unit" ] && break; sleep 0.1; done
+  [ -e "$work/unit" ] || { echo "the simulated unit did not start"; cat "$work/sim.log"; exit 1; }
+  "$wine_run" "$prefix"
+  ln -sfn "$(readlink -f "$work/unit")" "$prefix/dosdevices/$com"
+  port=${com^^}
+  missing_port=COM219 missing_words='There is no device COM219'
+  ;;
+tcp)
+  "$sim" --listen 127.0.0.1:0 --state "$work/unit-state.ini" >"$work/sim.out" 2>"$work/sim.log" &
+  sim_pid=$!
+  for _ in $(seq 100); do started && break; sleep 0.1; done
+  port=$(head -n 1 "$work/sim.out" | sed -n 's/^ready \(tcp:\/\/127\.0\.0\.1:[0-9]*\)$/\1/p')
+  [ -n "$port" ] || { echo "the simulated unit did not start"; cat "$work/sim.out" "$work/sim.log"; exit 1; }
+  # Port 1 is privileged and never handed out by the system: nothing on this machine serves it.
+  missing_port=tcp://127.0.0.1:1 missing_words='127.0.0.1:1 refused the connection'
+  ;;
+*) echo "usage: $0 WINE_RUN WINE_PREFIX LIFTCTL_EXE LIFTDESK_SIM com|tcp"; exit 2 ;;
+esac
+
+failures=0
+liftctl() { (cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" "$@" | tr -d '\r'); }
+expect() {  # expect WHAT EXPECTED ACTUAL
+  if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
+}
+
+expect "set floor" "set floor 3 123: done" "$(liftctl set floor 3 123)"
+expect "get floor" "123" "$(liftctl get floor 3)"
+expect "set unlock1" "set unlock1 60: done" "$(liftctl set unlock1 60)"
+expect "get unlock1" "60" "$(liftctl get unlock1)"
+
+liftctl dump 'unit-a.ini' >/dev/null
+expect "dump writes the floor" "1" "$(grep -c '^port3=123\r\?$' "$work/unit-a.ini" || true)"
+
+liftctl set floor 3 456 >/dev/null
+expect "changed before apply" "456" "$(liftctl get floor 3)"
+liftctl apply 'unit-a.ini' >/dev/null
+expect "apply restores the floor" "123" "$(liftctl get floor 3)"
+
+expect "a missing way to the unit" "1" "$(cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$missing_port" get floor 3 2>&1 | grep -c "$missing_words" || true)"
+
+[ "$failures" -eq 0 ] || { echo "--- simulated unit's log"; tail -20 "$work/sim.log"; exit 1; }
