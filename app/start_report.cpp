@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/config_app.h"
+#include "app/application.h"
 
 namespace liftdesk {
 
@@ -24,8 +24,8 @@ bool startReportRequested() {
     return value && std::strcmp(value, "1") == 0;
 }
 
-std::string startReport(const CConfigApp& app) {
-    const CMainDlg* window = app.mainWindow();
+std::string startReport(const Application& app) {
+    const MainWindow* window = app.mainWindow();
     if (!window) return {};
     QStringList iconSizes;
     for (const QSize& size : window->windowIcon().availableSizes()) iconSizes << QString::number(size.width());

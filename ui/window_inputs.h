@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "ui/main_dlg.h"
+#include "ui/main_window.h"
 #include "window/button_action.h"
 
 namespace liftdesk {
 
 class WindowInputs : public ActionInputs {
 public:
-    explicit WindowInputs(const CMainDlg& window) : window_(window) {}
+    explicit WindowInputs(const MainWindow& window) : window_(window) {}
     int selection(int listId) const override {
         const QComboBox* options = window_.list(listId);
         return options ? options->currentIndex() : -1;
@@ -21,7 +21,7 @@ public:
     std::string text(int controlId) const override { return window_.controlText(controlId).toStdString(); }
 
 private:
-    const CMainDlg& window_;
+    const MainWindow& window_;
 };
 
 }  // namespace liftdesk

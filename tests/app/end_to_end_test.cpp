@@ -9,7 +9,7 @@
 #include <csignal>
 #include <memory>
 
-#include "app/config_app.h"
+#include "app/application.h"
 #include "i18n/ini_file.h"
 #include "window/port_rows.h"
 #include "tests/app/app_test_support.h"
@@ -58,7 +58,7 @@ protected:
         openLink();
     }
 
-    CMainDlg* window() const { return app->mainWindow(); }
+    MainWindow* window() const { return app->mainWindow(); }
     void click(int id) { window()->controls().get<QPushButton>(id)->click(); }
     void set(int id, const std::string& value) { window()->setControlText(id, value); }
     void select(int listId, int index) { window()->list(listId)->setCurrentIndex(index); }
@@ -111,7 +111,7 @@ protected:
     std::unique_ptr<ChildProcess> unit;
     RecordingPresenter presenter;
     std::size_t seenNotices = 0;
-    std::unique_ptr<CConfigApp> app;
+    std::unique_ptr<Application> app;
 };
 
 TEST_F(EndToEnd, FloorsGoThereAndBackInNormalMode) {

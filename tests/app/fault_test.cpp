@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "app/config_app.h"
+#include "app/application.h"
 #include "window/port_rows.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/pty_unit.h"
@@ -44,7 +44,7 @@ protected:
         here.reset();
     }
 
-    CMainDlg* window() const { return app->mainWindow(); }
+    MainWindow* window() const { return app->mainWindow(); }
     LinkController& link() const { return window()->link(); }
     void click(int id) { window()->controls().get<QPushButton>(id)->click(); }
     void set(int id, const std::string& value) { window()->setControlText(id, value); }
@@ -76,7 +76,7 @@ protected:
     WorkDir dir;
     std::unique_ptr<CurrentDir> here;
     RecordingPresenter presenter;
-    std::unique_ptr<CConfigApp> app;
+    std::unique_ptr<Application> app;
 };
 
 TEST_F(WindowFault, AUnitFloodingGarbageShowsNothingAndTheLinkWorksAfterFourQuietSeconds) {
@@ -101,7 +101,7 @@ TEST_F(WindowFault, AUnitFloodingGarbageShowsNothingAndTheLinkWorksAfterFourQuie
     ASSERT_TRUE(waitFor([&] { return !unit.flooding(); }, std::chrono::seconds(60)));
     ASSERT_TRUE(waitFor([&] { return queuedForWindow() == 0; }));
     // The worker rearms the countdown just after its last read; one timer period later it has.
-    QTest::qWait(CMainDlg::kTimerPeriodMs);
+    QTest::qWait(MainWindow::kTimerPeriodMs);
     unit.stop();
 
     EXPECT_GT(unit.bytesSent(), 1u * kMiB) << "the flood was meant to fill the line";

@@ -11,7 +11,7 @@
 
 #include <random>
 
-#include "app/config_app.h"
+#include "app/application.h"
 #include "i18n/ini_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/run_in_child.h"
@@ -168,8 +168,8 @@ protected:
         CurrentDir here(dir.path());
         if (!here.ok()) return "cannot enter the directory";
         RecordingPresenter presenter;
-        std::unique_ptr<CConfigApp> app = startApp(presenter);
-        CMainDlg* window = app->mainWindow();
+        std::unique_ptr<Application> app = startApp(presenter);
+        MainWindow* window = app->mainWindow();
         if (!window) return "no window";
         window->show();
         if (!window->isVisible()) return "window not shown";

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/config_app.h"
+#include "app/application.h"
 #include "i18n/ini_file.h"
 #include "window/port_rows.h"
 #include "window/trace.h"
@@ -30,7 +30,7 @@ protected:
 
     WorkDir dir;
     RecordingPresenter presenter;
-    std::unique_ptr<CConfigApp> app;
+    std::unique_ptr<Application> app;
     std::string traces;
 
 private:
@@ -102,7 +102,7 @@ TEST_F(StartUp, TheTimerRunsEveryHundredMillisecondsAndLowersTheCountdown) {
     dir.addShippedLanguages();
     CurrentDir here(dir.path());
     start();
-    CMainDlg* window = app->mainWindow();
+    MainWindow* window = app->mainWindow();
     EXPECT_EQ(window->timer()->interval(), 100);
     EXPECT_FALSE(window->timer()->isActive()) << "nothing to count down: an idle window does not wake";
     window->link().countdown().rearm();
@@ -124,7 +124,7 @@ TEST_F(StartUp, ClosingTheWindowEndsTheRun) {
     dir.addShippedLanguages();
     CurrentDir here(dir.path());
     start();
-    CMainDlg* window = app->mainWindow();
+    MainWindow* window = app->mainWindow();
     QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Escape); });
     EXPECT_EQ(app->run(), 0);
     EXPECT_EQ(app->mainWindow(), nullptr);

@@ -12,7 +12,7 @@
 #include <csignal>
 #include <memory>
 
-#include "app/config_app.h"
+#include "app/application.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/child_process.h"
 #include "tests/support/qt/window_test_support.h"
@@ -62,12 +62,12 @@ protected:
         ASSERT_EQ(ready, "ready " + linkPath) << unit->err();
     }
     void startWindow() {
-        CConfigApp::Options options;
+        Application::Options options;
         options.presenter = &presenter;
         options.prompts = &prompts;
         options.pause = [](int) {};
-        app = std::make_unique<CConfigApp>(std::move(options));
-        app->initInstance();
+        app = std::make_unique<Application>(std::move(options));
+        app->prepareWindow();
     }
     void openLink() {
         window()->setControlText(1003, "./unit");
@@ -79,7 +79,7 @@ protected:
         startWindow();
         openLink();
     }
-    CMainDlg* window() const { return app->mainWindow(); }
+    MainWindow* window() const { return app->mainWindow(); }
     void click(int id) { window()->controls().get<QPushButton>(id)->click(); }
     std::string text(int id) const { return window()->controlText(id).toStdString(); }
     QString key(const char* k) const { return QString::fromStdString(app->catalog()->lookup(k, 999)); }
@@ -95,7 +95,7 @@ protected:
     std::unique_ptr<ChildProcess> unit;
     RecordingPresenter presenter;
     ScriptedPrompts prompts;
-    std::unique_ptr<CConfigApp> app;
+    std::unique_ptr<Application> app;
 };
 
 TEST_F(WholeUnit, ButtonsAreEnabledExactlyWhileTheLinkIsOpen) {

@@ -69,9 +69,9 @@ TEST(PostedNotices, ASecondNoticeOpensWhileTheFirstIsStillOpen) {
     LanguageCatalog catalog(dir.settingsPath(), dir.languageDir());
     catalog.selectLanguage({});
     NestingPresenter presenter;
-    CMainDlg::Options options;
+    MainWindow::Options options;
     options.presenter = &presenter;
-    CMainDlg window(catalog, std::move(options));
+    MainWindow window(catalog, std::move(options));
     // The first notice stays "open" until the second one and the text after it have arrived.
     presenter.whileOpen = [&] {
         EXPECT_TRUE(waitFor([&] { return presenter.notices.size() == 2 && window.controlText(1088) == QStringLiteral("after"); }));

@@ -6,9 +6,9 @@
 
 #include "i18n/language_catalog.h"
 #include "tests/support/qt/window_test_support.h"
-#include "ui/about_dlg.h"
-#include "ui/confirm_dlg.h"
-#include "ui/notice_dlg.h"
+#include "ui/about_dialog.h"
+#include "ui/confirm_dialog.h"
+#include "ui/notice_dialog.h"
 #include "ui/notice_width.h"
 
 namespace liftdesk::test {
@@ -56,30 +56,30 @@ TEST_F(DialogTest, NoticeIsAsWideAsItsTextNeedsAndCentresItsButton) {
         {"", 171}, {std::string(20, 'x'), 171}, {std::string(21, 'x'), 180}, {std::string(35, 'x'), 288},
         {std::string(45, 'x'), 351}, {std::string(60, 'x'), 450}, {"删除成功删除成功删除成功", 207}};
     for (const auto& [text, width] : cases) {
-        CNoticeDlg notice(*catalog);
+        NoticeDialog notice(*catalog);
         notice.setText(text);
         EXPECT_EQ(notice.width(), width) << text;
         EXPECT_EQ(notice.text().toStdString(), text);
-        const QWidget* ok = notice.control(CNoticeDlg::kOkId);
+        const QWidget* ok = notice.control(NoticeDialog::kOkId);
         EXPECT_EQ(ok->geometry(), QRect((width - 70) / 2, 40, 70, 20));
-        EXPECT_EQ(notice.control(CNoticeDlg::kTextLabelId)->geometry(), QRect(0, 10, width, 20));
+        EXPECT_EQ(notice.control(NoticeDialog::kTextLabelId)->geometry(), QRect(0, 10, width, 20));
     }
 }
 
 TEST_F(DialogTest, NoticeIsRelabelledWhenItOpens) {
-    CNoticeDlg notice(*catalog);
+    NoticeDialog notice(*catalog);
     notice.setText("Floor number set.");
     EXPECT_EQ(notice.windowTitle().toStdString(), catalog->lookup("IDD130_Title", 999));
-    EXPECT_EQ(notice.controlText(CNoticeDlg::kOkId).toStdString(), catalog->lookup("IDD130_1", 999));
+    EXPECT_EQ(notice.controlText(NoticeDialog::kOkId).toStdString(), catalog->lookup("IDD130_1", 999));
     EXPECT_EQ(notice.text(), QStringLiteral("Floor number set."));
 }
 
 TEST_F(DialogTest, EscapeEndsEachDialogWithoutConfirming) {
-    CNoticeDlg notice(*catalog);
+    NoticeDialog notice(*catalog);
     notice.setText("x");
-    CConfirmDlg confirm(*catalog);
+    ConfirmDialog confirm(*catalog);
     confirm.setText("Delete?");
-    CAboutDlg about(*catalog);
+    AboutDialog about(*catalog);
     for (QDialog* dialog : std::initializer_list<QDialog*>{&notice, &confirm, &about}) {
         dialog->open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
@@ -90,42 +90,42 @@ TEST_F(DialogTest, EscapeEndsEachDialogWithoutConfirming) {
 }
 
 TEST_F(DialogTest, ConfirmationIsConfirmedOnlyByOk) {
-    for (int button : {CConfirmDlg::kOkId, CConfirmDlg::kCancelId}) {
-        CConfirmDlg confirm(*catalog);
+    for (int button : {ConfirmDialog::kOkId, ConfirmDialog::kCancelId}) {
+        ConfirmDialog confirm(*catalog);
         confirm.setText("Delete all?");
         EXPECT_EQ(confirm.text(), QStringLiteral("Delete all?"));
         confirm.open();
         QTest::mouseClick(confirm.control(button), Qt::LeftButton);
-        EXPECT_EQ(confirm.result(), button == CConfirmDlg::kOkId ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(confirm.result(), button == ConfirmDialog::kOkId ? QDialog::Accepted : QDialog::Rejected);
     }
 }
 
 TEST_F(DialogTest, ConfirmationAndAboutTakeTheLanguagesTexts) {
-    CConfirmDlg confirm(*catalog);
+    ConfirmDialog confirm(*catalog);
     confirm.setText("q");
     EXPECT_EQ(confirm.windowTitle().toStdString(), catalog->lookup("IDD134_Title", 999));
-    EXPECT_EQ(confirm.controlText(CConfirmDlg::kCancelId).toStdString(), catalog->lookup("IDD134_2", 999));
-    CAboutDlg about(*catalog);
+    EXPECT_EQ(confirm.controlText(ConfirmDialog::kCancelId).toStdString(), catalog->lookup("IDD134_2", 999));
+    AboutDialog about(*catalog);
     EXPECT_EQ(about.windowTitle().toStdString(), catalog->lookup("IDD100_Title", 999));
-    EXPECT_EQ(about.controlText(CAboutDlg::kOkId).toStdString(), catalog->lookup("IDD100_1", 999));
+    EXPECT_EQ(about.controlText(AboutDialog::kOkId).toStdString(), catalog->lookup("IDD100_1", 999));
 }
 
 TEST(DialogsWithoutLanguage, KeepTheirBuiltInTextsAndHaveNoCaption) {
     WorkDir empty;
     LanguageCatalog catalog(empty.settingsPath(), empty.languageDir());
     catalog.selectLanguage({});
-    CNoticeDlg notice(catalog);
+    NoticeDialog notice(catalog);
     notice.setText("");
     EXPECT_EQ(notice.width(), 171);
     EXPECT_TRUE(notice.windowTitle().isEmpty());
-    CAboutDlg about(catalog);
+    AboutDialog about(catalog);
     EXPECT_TRUE(about.windowTitle().isEmpty());
-    EXPECT_TRUE(about.controlText(CAboutDlg::kOkId).isEmpty());
+    EXPECT_TRUE(about.controlText(AboutDialog::kOkId).isEmpty());
     EXPECT_EQ(about.controlText(-1), QStringLiteral("V1.0_2013-05-29"));
-    CConfirmDlg confirm(catalog);
+    ConfirmDialog confirm(catalog);
     confirm.setText("q");
     EXPECT_EQ(confirm.windowTitle(), QString::fromUtf8("提示"));
-    EXPECT_EQ(confirm.controlText(CConfirmDlg::kOkId), QString::fromUtf8("确定"));
+    EXPECT_EQ(confirm.controlText(ConfirmDialog::kOkId), QString::fromUtf8("确定"));
 }
 
 }  // namespace

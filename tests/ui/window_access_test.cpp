@@ -13,7 +13,7 @@
 
 #include "window/port_rows.h"
 #include "tests/ui/main_window_fixture.h"
-#include "ui/about_dlg.h"
+#include "ui/about_dialog.h"
 #include "ui/open_failure_text.h"
 #include "ui/port_combo_box.h"
 #include "ui/port_names.h"
@@ -74,8 +74,8 @@ TEST_P(WindowAccess, EveryListIsLabelledBesideItsValue) {
 }
 
 TEST_P(WindowAccess, TheAboutBoxButtonAndTheMenuEntryReadAsTheyShow) {
-    CAboutDlg about(*catalog);
-    auto* ok = about.controls().get<QPushButton>(CAboutDlg::kOkId);
+    AboutDialog about(*catalog);
+    auto* ok = about.controls().get<QPushButton>(AboutDialog::kOkId);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text().toStdString(), catalog->lookup("IDD100_1", 999));
     EXPECT_EQ(nameOf(ok), ok->text());
@@ -239,14 +239,14 @@ TEST_F(WindowPorts, LooksAtTheSystemsPortsOnlyOnceTheWindowShowsAndThenPreselect
     catalog = std::make_unique<LanguageCatalog>(dir.settingsPath(), dir.languageDir());
     catalog->selectLanguage("English");
     int scans = 0;
-    CMainDlg::Options options;
+    MainWindow::Options options;
     options.presenter = &presenter;
     options.pause = [](int) {};
     options.portScanner = [&] {
         ++scans;
         return orderedSerialPorts({systemPort("ttyS0", false), systemPort("ttyUSB3", true, "CP2102")});
     };
-    window = std::make_unique<CMainDlg>(*catalog, std::move(options));
+    window = std::make_unique<MainWindow>(*catalog, std::move(options));
     EXPECT_EQ(scans, 0) << "no scan before the window shows";
     EXPECT_EQ(text(1003), "com1");
     window->show();

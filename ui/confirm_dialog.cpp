@@ -1,4 +1,4 @@
-#include "ui/confirm_dlg.h"
+#include "ui/confirm_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,7 +8,7 @@
 
 namespace liftdesk {
 
-CConfirmDlg::CConfirmDlg(const LanguageCatalog& catalog, QWidget* parent)
+ConfirmDialog::ConfirmDialog(const LanguageCatalog& catalog, QWidget* parent)
     : LabelledDialog(parent), catalog_(catalog) {
     setFont(dialogFont(11));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -34,12 +34,12 @@ CConfirmDlg::CConfirmDlg(const LanguageCatalog& catalog, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CConfirmDlg::setText(const std::string& text) {
+void ConfirmDialog::setText(const std::string& text) {
     question_->setText(QString::fromStdString(text));
     question_->setAccessibleName(question_->text());
     catalog_.applyTexts(*this, kDialogId);
 }
 
-QString CConfirmDlg::text() const { return question_->text(); }
+QString ConfirmDialog::text() const { return question_->text(); }
 
 }  // namespace liftdesk

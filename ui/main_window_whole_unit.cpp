@@ -8,7 +8,7 @@
 #include "i18n/ini_file.h"
 #include "protocol/floor_codec.h"
 #include "window/button_action.h"
-#include "ui/main_dlg.h"
+#include "ui/main_window.h"
 #include "ui/whole_unit_dialogs.h"
 #include "ui/window_inputs.h"
 #include "window/port_rows.h"
@@ -27,10 +27,10 @@ int rowExtensionId(const std::string& idText) {
 }
 }  // namespace
 
-QString CMainDlg::saveItemText() const { return textOr("IDD_MENU_SAVE_UNIT", "保存设备配置到文件(&S)..."); }
-QString CMainDlg::writeItemText() const { return textOr("IDD_MENU_WRITE_FILE", "将文件写入设备(&W)..."); }
+QString MainWindow::saveItemText() const { return textOr("IDD_MENU_SAVE_UNIT", "保存设备配置到文件(&S)..."); }
+QString MainWindow::writeItemText() const { return textOr("IDD_MENU_WRITE_FILE", "将文件写入设备(&W)..."); }
 
-void CMainDlg::refreshWholeUnitButtons() {
+void MainWindow::refreshWholeUnitButtons() {
     if (!link_) return;
     const bool usable = link_->isOpen() && !job_;
     for (int id : {1025, 1121}) control(id)->setEnabled(usable);
@@ -38,7 +38,7 @@ void CMainDlg::refreshWholeUnitButtons() {
 
 // --- Plans -------------------------------------------------------------------------------------
 
-void CMainDlg::queryAll() {
+void MainWindow::queryAll() {
     if (!link_->isOpen() || job_) return;
     std::vector<UnitOperation> queries;
     for (const SettingSpec& spec : kSettings) queries.push_back(UnitOperation::getSetting(spec));
@@ -55,7 +55,7 @@ void CMainDlg::queryAll() {
     });
 }
 
-void CMainDlg::setAll() {
+void MainWindow::setAll() {
     if (!link_->isOpen() || job_) return;
     std::vector<UnitOperation> writes;
     refused_.clear();
@@ -106,7 +106,7 @@ void CMainDlg::setAll() {
     startWholeUnit(WholeUnitKind::SetAll, [writes](WholeUnitJob& job) { job.setAll(writes); });
 }
 
-void CMainDlg::saveUnitToFile() {
+void MainWindow::saveUnitToFile() {
     if (!link_->isOpen() || job_) return;
     const std::string file = prompts_->fileToSave(lookup("IDD_WHOLE_SAVE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
     if (file.empty()) return;
@@ -114,7 +114,7 @@ void CMainDlg::saveUnitToFile() {
     startWholeUnit(WholeUnitKind::Save, [](WholeUnitJob& job) { job.save(); });
 }
 
-void CMainDlg::writeFileIntoUnit() {
+void MainWindow::writeFileIntoUnit() {
     if (!link_->isOpen() || job_) return;
     const std::string file = prompts_->fileToRead(lookup("IDD_WHOLE_WRITE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
     if (file.empty()) return;
@@ -136,7 +136,7 @@ void CMainDlg::writeFileIntoUnit() {
 
 // --- The job -----------------------------------------------------------------------------------
 
-void CMainDlg::startWholeUnit(WholeUnitKind kind, const std::function<void(WholeUnitJob&)>& begin) {
+void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(WholeUnitJob&)>& begin) {
     jobKind_ = kind;
     tap_ = std::make_unique<LineTap>([this](const std::uint8_t* data, std::size_t count) {
         Line* line = link_->line();
@@ -161,13 +161,13 @@ void CMainDlg::startWholeUnit(WholeUnitKind kind, const std::function<void(Whole
     begin(*job_);
 }
 
-void CMainDlg::cancelWholeUnit() {
+void MainWindow::cancelWholeUnit() {
     if (!job_) return;
     job_->cancel();
     if (progress_) progress_->setLabelText(wholeText("IDD_WHOLE_CANCELLING"));
 }
 
-void CMainDlg::wholeUnitProgressed(int done, int total) {
+void MainWindow::wholeUnitProgressed(int done, int total) {
     if (!progress_ || !job_) return;
     const QString text = wholeText("IDD_WHOLE_PROGRESS").arg(done).arg(total);
     setStatusText(text.toStdString());
@@ -177,7 +177,7 @@ void CMainDlg::wholeUnitProgressed(int done, int total) {
     progress_->setValue(done);
 }
 
-void CMainDlg::endWholeUnit() {
+void MainWindow::endWholeUnit() {
     if (!job_) return;
     job_->wait();
     // Taken out first: applying the job's effects below may apply a LinkLost, which ends the job too.
@@ -197,7 +197,7 @@ void CMainDlg::endWholeUnit() {
     reportWholeUnit(jobKind_, job->result());
 }
 
-void CMainDlg::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& result) {
+void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& result) {
     QStringList lines;
     const bool writes = kind == WholeUnitKind::SetAll || kind == WholeUnitKind::Write;
     const int done = kind == WholeUnitKind::Write ? result.applied.valuesWritten() : result.done;

@@ -4,14 +4,14 @@
 #include "protocol/frames.h"
 #include "window/port_rows.h"
 #include "window/button_action.h"
-#include "ui/main_dlg.h"
+#include "ui/main_window.h"
 #include "ui/window_inputs.h"
 #include "ui/open_failure_text.h"
 #include "ui/port_names.h"
 
 namespace liftdesk {
 
-void CMainDlg::buttonClicked(int id) {
+void MainWindow::buttonClicked(int id) {
     switch (id) {
     case 1005:
         link_->openAction(portDevicePath(controlText(1003)).toStdString(), controlText(1004).toStdString());
@@ -42,13 +42,13 @@ void CMainDlg::buttonClicked(int id) {
     }
 }
 
-void CMainDlg::deleteAll() {
+void MainWindow::deleteAll() {
     if (!presenter_->askDeleteAll(lookup("IDD_MESSAGE28", kLongText))) return;
     link_->markDeleteAll();
     link_->sendRequest(UnitOperation::deleteAll());
 }
 
-void CMainDlg::showOpenFailure() {
+void MainWindow::showOpenFailure() {
     // The status line says that Open failed; a notice, and the status line's tooltip, say why in
     // the window's language.
     QWidget* status = control(1018);

@@ -4,11 +4,11 @@
 
 #include "window/option_lists.h"
 #include "link/link_status.h"
-#include "ui/main_dlg.h"
+#include "ui/main_window.h"
 
 namespace liftdesk {
 
-void CMainDlg::fillLanguageList() {
+void MainWindow::fillLanguageList() {
     QComboBox* languages = list(1017);
     std::string currentDisplayName;
     const auto entries = catalog_.languageList(currentDisplayName);
@@ -29,7 +29,7 @@ void CMainDlg::fillLanguageList() {
     languageShown_ = languages->currentText();
 }
 
-void CMainDlg::languagePicked(int index) {
+void MainWindow::languagePicked(int index) {
     QComboBox* languages = list(1017);
     if (index < 0 || index >= languages->count()) return;
     const QString picked = languages->itemText(index);
@@ -43,7 +43,7 @@ void CMainDlg::languagePicked(int index) {
     update();
 }
 
-void CMainDlg::relocalise() {
+void MainWindow::relocalise() {
     if (const char* key = statusKey(link_->status())) setStatusText(lookup(key, kLongText));
 
     // Result boxes first: they are matched against the entries of the previous language.

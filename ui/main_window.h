@@ -30,7 +30,7 @@ class QProgressDialog;
 
 namespace liftdesk {
 
-class CMainDlg : public LabelledDialog {
+class MainWindow : public LabelledDialog {
 public:
     static constexpr int kDialogId = 102;
     static constexpr int kTimerPeriodMs = 100;
@@ -46,8 +46,8 @@ public:
         WholeUnitTiming wholeUnitTiming;       // time-outs and retries of the whole-unit operations
     };
 
-    CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent = nullptr);
-    ~CMainDlg() override;  // closes the link before any control goes
+    MainWindow(LanguageCatalog& catalog, Options options, QWidget* parent = nullptr);
+    ~MainWindow() override;  // closes the link before any control goes
 
     // Window operations
     void setIdColumn(bool enabled);
@@ -74,7 +74,7 @@ public:
     bool timerHasWork() const;
     void buttonClicked(int id);
 
-    // Whole-unit operations (main_dlg_whole_unit.cpp): Query all (1025), Set all (1121), Save unit
+    // Whole-unit operations (main_window_whole_unit.cpp): Query all (1025), Set all (1121), Save unit
     // to file (Ctrl+S), Write file into unit (Ctrl+O). One at a time, on a job's thread; the
     // progress dialog's Cancel stops after the request in flight.
     void queryAll();
@@ -111,7 +111,7 @@ protected:
 
 private:
     void createControls();
-    void initDialog(const QString& initialPort);
+    void setInitialState(const QString& initialPort);
     void afterRelabel();
     void layoutNotes();
     void refreshAccessibleNames();

@@ -1,4 +1,4 @@
-#include "ui/main_dlg.h"
+#include "ui/main_window.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -55,7 +55,7 @@ QComboBox* makeList(const ControlSpec& spec, QWidget* parent) {
 }
 }  // namespace
 
-CMainDlg::CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent)
+MainWindow::MainWindow(LanguageCatalog& catalog, Options options, QWidget* parent)
     : LabelledDialog(parent), catalog_(catalog), effects_([this] { drainEffects(); }) {
     if (options.presenter) {
         presenter_ = options.presenter;
@@ -84,10 +84,10 @@ CMainDlg::CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent)
     new CaretBlinkLimit(this);
     createControls();
     if (options.portScanner) static_cast<PortComboBox*>(list(1003))->setScanner(std::move(options.portScanner));
-    initDialog(options.initialPort);
+    setInitialState(options.initialPort);
 }
 
-CMainDlg::~CMainDlg() {
+MainWindow::~MainWindow() {
     // The worker posts into this window: it must have ended before any part of the window goes.
     if (timer_) timer_->stop();
     job_.reset();  // cancels and waits: the job writes to the link's port
@@ -96,7 +96,7 @@ CMainDlg::~CMainDlg() {
     link_.reset();
 }
 
-void CMainDlg::createControls() {
+void MainWindow::createControls() {
     setFont(dialogFont(8));
     setWindowTitle(QStringLiteral("LiftdeskV1.0"));
     // System menu and minimise box, no maximise box; fixed size.
@@ -177,7 +177,7 @@ void CMainDlg::createControls() {
     connect(write, &QShortcut::activated, this, [this] { writeFileIntoUnit(); });
 }
 
-void CMainDlg::initDialog(const QString& initialPort) {
+void MainWindow::setInitialState(const QString& initialPort) {
     setStatusText({});
     setWindowIcon(appIcon());
 
@@ -204,30 +204,30 @@ void CMainDlg::initDialog(const QString& initialPort) {
     control(1003)->setFocus();
 }
 
-QComboBox* CMainDlg::list(int id) const { return controls_.get<QComboBox>(id); }
+QComboBox* MainWindow::list(int id) const { return controls_.get<QComboBox>(id); }
 
-QString CMainDlg::aboutItemText() const { return textOr("IDD_MENU_ABOUT", "关于 软件(&A)..."); }
+QString MainWindow::aboutItemText() const { return textOr("IDD_MENU_ABOUT", "关于 软件(&A)..."); }
 
 // --- Window operations ------------------------------------------------------------------------
 
-void CMainDlg::setIdColumn(bool enabled) {
+void MainWindow::setIdColumn(bool enabled) {
     for (const PortRowIds& row : kPortRows) control(row.idBox)->setEnabled(enabled);
 }
 
-void CMainDlg::refreshHeaders(bool extension) {
+void MainWindow::refreshHeaders(bool extension) {
     setControlText(1163, lookup(extension ? "IDD_STATIC_FLOOR" : "IDD102_1163", kLongText));
     setControlText(1164, extension ? lookup("IDD_STATIC_ID", kLongText) : std::string());
     refreshAccessibleNames();
 }
 
-void CMainDlg::clearPortBoxes() {
+void MainWindow::clearPortBoxes() {
     for (const PortRowIds& row : kPortRows) {
         setControlText(row.floorBox, {});
         setControlText(row.idBox, {});
     }
 }
 
-void CMainDlg::setStatusText(const std::string& text) {
+void MainWindow::setStatusText(const std::string& text) {
     setControlText(kStatusLineId, text);
     // Every change of the link's state comes with a status text.
     refreshWholeUnitButtons();
@@ -235,16 +235,16 @@ void CMainDlg::setStatusText(const std::string& text) {
 
 // --- Effects and notices ----------------------------------------------------------------------
 
-void CMainDlg::postEffects(WindowEffects&& effects) { effects_.post(std::move(effects)); }
+void MainWindow::postEffects(WindowEffects&& effects) { effects_.post(std::move(effects)); }
 
-void CMainDlg::drainEffects() {
+void MainWindow::drainEffects() {
     // One at a time: a notice runs a modal loop, inside which the effects behind it are applied
     // by a nested drain, still in order.
     WindowEffect effect;
     while (effects_.pop(effect)) applyEffect(effect);
 }
 
-void CMainDlg::applyEffect(const WindowEffect& effect) {
+void MainWindow::applyEffect(const WindowEffect& effect) {
     switch (effect.kind) {
     case WindowEffect::Kind::SetText: setControlText(effect.controlId, effect.text); break;
     case WindowEffect::Kind::Notice: showNotice(effect.text); break;
@@ -265,23 +265,23 @@ void CMainDlg::applyEffect(const WindowEffect& effect) {
     }
 }
 
-void CMainDlg::showNotice(const std::string& text) { presenter_->showNotice(text); }
+void MainWindow::showNotice(const std::string& text) { presenter_->showNotice(text); }
 
-void CMainDlg::showAbout() { presenter_->showAbout(); }
+void MainWindow::showAbout() { presenter_->showAbout(); }
 
 // --- Timer --------------------------------------------------------------------------------------
 
-void CMainDlg::wakeTimer() {
+void MainWindow::wakeTimer() {
     if (!timer_->isActive() && timerHasWork()) timer_->start();
 }
 
-bool CMainDlg::monitorShown() const { return control(1012)->isVisibleTo(this) || control(1001)->isVisibleTo(this); }
+bool MainWindow::monitorShown() const { return control(1012)->isVisibleTo(this) || control(1001)->isVisibleTo(this); }
 
-bool CMainDlg::timerHasWork() const {
+bool MainWindow::timerHasWork() const {
     return !link_->countdown().expired() || (monitorShown() && link_->monitor().updatePending());
 }
 
-void CMainDlg::timerTick() {
+void MainWindow::timerTick() {
     // A hidden monitor is not refreshed: its logs stay pending and are copied once it shows.
     std::string textLog, hexLog;
     if (monitorShown() && link_->monitor().takeUpdate(textLog, hexLog)) pushMonitorLogs(textLog, hexLog);
@@ -290,12 +290,12 @@ void CMainDlg::timerTick() {
     if (!timerHasWork()) timer_->stop();
 }
 
-void CMainDlg::pushMonitorLogs(const std::string& textLog, const std::string& hexLog) {
+void MainWindow::pushMonitorLogs(const std::string& textLog, const std::string& hexLog) {
     setControlText(1012, textLog);
     setControlText(1001, hexLog);
 }
 
-void CMainDlg::fitToScreen() {
+void MainWindow::fitToScreen() {
     const QScreen* screen = this->screen();
     if (!screen) return;
     const QRect available = screen->availableGeometry();
@@ -319,7 +319,7 @@ void CMainDlg::fitToScreen() {
     move(x, y);
 }
 
-void CMainDlg::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     fitToScreen();
     LabelledDialog::showEvent(event);
     // Looking at the system's ports is the slowest part of start-up: it waits until the window
@@ -327,7 +327,7 @@ void CMainDlg::showEvent(QShowEvent* event) {
     if (choosePortOnShow_ && windowHandle()) windowHandle()->installEventFilter(this);
 }
 
-void CMainDlg::choosePortAfterFirstFrame() {
+void MainWindow::choosePortAfterFirstFrame() {
     choosePortOnShow_ = false;
     windowHandle()->removeEventFilter(this);
     // Queued: the expose being delivered paints the window first.
@@ -338,7 +338,7 @@ void CMainDlg::choosePortAfterFirstFrame() {
     });
 }
 
-bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (choosePortOnShow_ && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
         choosePortAfterFirstFrame();
     if (event->type() == QEvent::ShowToParent) wakeTimer();
@@ -347,7 +347,7 @@ bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Keys and menu ------------------------------------------------------------------------------
 
-void CMainDlg::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter presses the focused button, as Space does; anywhere else it is ignored, and it
         // never closes the window (no button is the default).
@@ -359,7 +359,7 @@ void CMainDlg::keyPressEvent(QKeyEvent* event) {
     LabelledDialog::keyPressEvent(event);
 }
 
-void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* save = menu.addAction(saveItemText());
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -377,12 +377,12 @@ void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
 
 // --- Accessibility and notes --------------------------------------------------------------------
 
-void CMainDlg::afterRelabel() {
+void MainWindow::afterRelabel() {
     layoutNotes();
     refreshAccessibleNames();
 }
 
-void CMainDlg::layoutNotes() {
+void MainWindow::layoutNotes() {
     // Notes wrap to as many lines as their text needs and stack below each other, so a language
     // with longer notes than the built-in ones still shows all of them whole.
     const QWidget* group = control(kNotesGroupId);
@@ -398,12 +398,12 @@ void CMainDlg::layoutNotes() {
     }
 }
 
-QString CMainDlg::textOr(const char* key, const char* builtIn) const {
+QString MainWindow::textOr(const char* key, const char* builtIn) const {
     const QString text = QString::fromStdString(lookup(key, kLongText)).trimmed();
     return text.isEmpty() ? QString::fromUtf8(builtIn) : text;
 }
 
-void CMainDlg::refreshAccessibleNames() {
+void MainWindow::refreshAccessibleNames() {
     auto textOf = [this](int id, const char* fallback) {
         const QString text = controlText(id).trimmed();
         return text.isEmpty() ? QString::fromUtf8(fallback) : text;
@@ -460,7 +460,7 @@ void CMainDlg::refreshAccessibleNames() {
     // Labels, groups and the link bar's buttons are named by what they show, which Qt keeps current.
 }
 
-void CMainDlg::nameList(int id, const QString& name) {
+void MainWindow::nameList(int id, const QString& name) {
     // Some platforms announce a drop-down list by its value alone: the description (and, where a
     // caption stands beside it, the caption as its buddy) says what the value is for.
     QWidget* list = control(id);

@@ -1,4 +1,4 @@
-#include "ui/about_dlg.h"
+#include "ui/about_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,7 +9,7 @@
 
 namespace liftdesk {
 
-CAboutDlg::CAboutDlg(const LanguageCatalog& catalog, QWidget* parent) : LabelledDialog(parent) {
+AboutDialog::AboutDialog(const LanguageCatalog& catalog, QWidget* parent) : LabelledDialog(parent) {
     setFont(dialogFont(9));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     const DialogUnits du(font());

@@ -1,4 +1,4 @@
-#include "ui/notice_dlg.h"
+#include "ui/notice_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +14,7 @@ namespace {
 constexpr int kClientHeight = 70;
 }  // namespace
 
-CNoticeDlg::CNoticeDlg(const LanguageCatalog& catalog, QWidget* parent)
+NoticeDialog::NoticeDialog(const LanguageCatalog& catalog, QWidget* parent)
     : LabelledDialog(parent), catalog_(catalog) {
     setFont(dialogFont(10));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -32,7 +32,7 @@ CNoticeDlg::CNoticeDlg(const LanguageCatalog& catalog, QWidget* parent)
     setText({});
 }
 
-void CNoticeDlg::setText(const std::string& text) {
+void NoticeDialog::setText(const std::string& text) {
     const int width = noticeWidth(displayColumns(text));
     setFixedSize(width, kClientHeight);
     ok_->setGeometry((width - 70) / 2, 40, 70, 20);
@@ -42,6 +42,6 @@ void CNoticeDlg::setText(const std::string& text) {
     catalog_.applyTexts(*this, kDialogId);
 }
 
-QString CNoticeDlg::text() const { return label_->text(); }
+QString NoticeDialog::text() const { return label_->text(); }
 
 }  // namespace liftdesk
