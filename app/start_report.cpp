@@ -14,7 +14,8 @@ namespace liftdesk {
 namespace {
 // One text from each way the window is labelled: a button (applied texts), a label, the first entry
 // of an option list (re-localised) and the language list's display name (from the settings file).
-constexpr int kReportedControls[] = {1005, 1155, 1016, 1017};
+constexpr ControlId kReportedControls[] = {ControlId::OpenButton, ControlId::LanguageCaption,
+                                           ControlId::DockingModeList, ControlId::LanguageList};
 
 std::string line(const std::string& key, const QString& value) { return key + "=" + value.toStdString() + "\n"; }
 }  // namespace
@@ -36,7 +37,8 @@ std::string startReport(const Application& app) {
     report += line("settings", QString::fromStdString(app.settingsPath()));
     report += line("languages", QString::fromStdString(app.catalog()->languageDir()));
     report += line("icon", iconSizes.join(QLatin1Char(',')));
-    for (int id : kReportedControls) report += line(std::to_string(id), window->controlText(id));
+    // Each control under the number of its language key ("1005=Open").
+    for (ControlId id : kReportedControls) report += line(std::to_string(keyNumber(id)), window->controlText(id));
     return report;
 }
 

@@ -172,7 +172,7 @@ void BM_IdleOpenWindowWakeupsPerThread(benchmark::State& state) {
         Application app(std::move(options));
         app.prepareWindow();
         app.mainWindow()->show();
-        app.mainWindow()->buttonClicked(1005);
+        app.mainWindow()->buttonClicked(ControlId::OpenButton);
         if (!app.mainWindow()->link().isOpen()) {
             state.SkipWithError("the link did not open");
         } else {

@@ -23,7 +23,7 @@ AboutDialog::AboutDialog(const LanguageCatalog& catalog, QWidget* parent) : Labe
     auto* version = new QLabel(QStringLiteral("V1.0_2013-05-29"), this);
     version->setTextFormat(Qt::PlainText);
     version->setGeometry(du.rect(40, 14, 119, 8));
-    controls_.add(ControlMap::kStaticId, version);
+    controls_.add(ControlId::Unnumbered, version);
 
     // Named by the text it shows, from the language file like every label.
     auto* ok = new QPushButton(this);

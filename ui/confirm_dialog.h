@@ -12,9 +12,9 @@ namespace liftdesk {
 class ConfirmDialog : public LabelledDialog {
 public:
     static constexpr int kDialogId = 134;
-    static constexpr int kQuestionId = 1166;
-    static constexpr int kOkId = 1;
-    static constexpr int kCancelId = 2;
+    static constexpr ControlId kQuestionId = ControlId::QuestionText;
+    static constexpr ControlId kOkId = ControlId::OkButton;
+    static constexpr ControlId kCancelId = ControlId::CancelButton;
 
     ConfirmDialog(const LanguageCatalog& catalog, QWidget* parent = nullptr);
 

@@ -11,19 +11,20 @@
 
 namespace liftdesk {
 
-void MainWindow::buttonClicked(int id) {
+void MainWindow::buttonClicked(ControlId id) {
     switch (id) {
-    case 1005:
-        link_->openAction(portDevicePath(controlText(1003)).toStdString(), controlText(1004).toStdString());
+    case ControlId::OpenButton:
+        link_->openAction(portDevicePath(controlText(ControlId::PortBox)).toStdString(),
+                          controlText(ControlId::BaudRateBox).toStdString());
         showOpenFailure();
         return;
-    case 1006: link_->closeAction(); return;
-    case 1025: queryAll(); return;
-    case 1121: setAll(); return;
-    case 1010: link_->rawSend(controlText(1009).toStdString()); return;
-    case 1013:
+    case ControlId::CloseButton: link_->closeAction(); return;
+    case ControlId::QueryAllButton: queryAll(); return;
+    case ControlId::SetAllButton: setAll(); return;
+    case ControlId::MonitorSendButton: link_->rawSend(controlText(ControlId::MonitorSendBox).toStdString()); return;
+    case ControlId::MonitorClearButton:
         link_->clearMonitor();
-        setControlText(1009, {});
+        setControlText(ControlId::MonitorSendBox, {});
         pushMonitorLogs(link_->monitor().textLog(), link_->monitor().hexLog());
         return;
     default: break;
@@ -51,7 +52,7 @@ void MainWindow::deleteAll() {
 void MainWindow::showOpenFailure() {
     // The status line says that Open failed; a notice, and the status line's tooltip, say why in
     // the window's language.
-    QWidget* status = control(1018);
+    QWidget* status = control(ControlId::StatusLine);
     if (link_->status() != LinkStatus::OpenFailed) {
         status->setToolTip(QString());
         return;

@@ -9,7 +9,7 @@
 namespace liftdesk {
 
 void MainWindow::fillLanguageList() {
-    QComboBox* languages = list(1017);
+    QComboBox* languages = list(ControlId::LanguageList);
     std::string currentDisplayName;
     const auto entries = catalog_.languageList(currentDisplayName);
 
@@ -30,7 +30,7 @@ void MainWindow::fillLanguageList() {
 }
 
 void MainWindow::languagePicked(int index) {
-    QComboBox* languages = list(1017);
+    QComboBox* languages = list(ControlId::LanguageList);
     if (index < 0 || index >= languages->count()) return;
     const QString picked = languages->itemText(index);
     if (picked == languageShown_) return;
@@ -52,7 +52,8 @@ void MainWindow::relocalise() {
         if (boxText.empty()) continue;
         const QComboBox* options = list(spec.listId);
         std::vector<std::string> previous;
-        for (int i = 0; i < options->count() && i < spec.entries; ++i) previous.push_back(options->itemText(i).toStdString());
+        for (int i = 0; i < options->count() && i < spec.entries; ++i)
+            previous.push_back(options->itemText(i).toStdString());
         if (auto text = relocalizedResult(boxText, previous, spec, catalog_)) setControlText(spec.resultBox, *text);
     }
 
@@ -63,7 +64,8 @@ void MainWindow::relocalise() {
         const int selected = options->currentIndex();
         const QSignalBlocker quiet(options);
         options->clear();
-        for (const std::string& text : relocalizedEntries(spec, catalog_)) options->addItem(QString::fromStdString(text));
+        for (const std::string& text : relocalizedEntries(spec, catalog_))
+            options->addItem(QString::fromStdString(text));
         options->setCurrentIndex(selected >= 0 && selected < options->count() ? selected : -1);
     }
 

@@ -33,7 +33,7 @@ QString MainWindow::writeItemText() const { return textOr("IDD_MENU_WRITE_FILE",
 void MainWindow::refreshWholeUnitButtons() {
     if (!link_) return;
     const bool usable = link_->isOpen() && !job_;
-    for (int id : {1025, 1121}) control(id)->setEnabled(usable);
+    for (ControlId id : {ControlId::QueryAllButton, ControlId::SetAllButton}) control(id)->setEnabled(usable);
 }
 
 // --- Plans -------------------------------------------------------------------------------------
@@ -108,7 +108,8 @@ void MainWindow::setAll() {
 
 void MainWindow::saveUnitToFile() {
     if (!link_->isOpen() || job_) return;
-    const std::string file = prompts_->fileToSave(lookup("IDD_WHOLE_SAVE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
+    const std::string file =
+        prompts_->fileToSave(lookup("IDD_WHOLE_SAVE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
     if (file.empty()) return;
     jobFile_ = file;
     startWholeUnit(WholeUnitKind::Save, [](WholeUnitJob& job) { job.save(); });
@@ -116,7 +117,8 @@ void MainWindow::saveUnitToFile() {
 
 void MainWindow::writeFileIntoUnit() {
     if (!link_->isOpen() || job_) return;
-    const std::string file = prompts_->fileToRead(lookup("IDD_WHOLE_WRITE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
+    const std::string file =
+        prompts_->fileToRead(lookup("IDD_WHOLE_WRITE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
     if (file.empty()) return;
     // The same refusals as liftctl apply: nothing is written for a file that does not check out.
     IniDocument ini;
@@ -147,7 +149,8 @@ void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(Who
     WholeUnitJob::Events events;
     // Posted to this window; dropped with it if it goes first (the job ends before it).
     events.progress = [this](int done, int total) {
-        QMetaObject::invokeMethod(this, [this, done, total] { wholeUnitProgressed(done, total); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, done, total] { wholeUnitProgressed(done, total); }, Qt::QueuedConnection);
     };
     events.effects = [this](WindowEffects&& effects) { postEffects(std::move(effects)); };
     events.finished = [this] { QMetaObject::invokeMethod(this, [this] { endWholeUnit(); }, Qt::QueuedConnection); };
@@ -232,7 +235,9 @@ void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& resu
             if (const FileStatus saved = result.profile.toIni().saveAtomic(jobFile_); !saved.ok())
                 lines << wholeText("IDD_WHOLE_SAVEFAILED").arg(q(jobFile_ + ": " + saved.describe()));
             else
-                lines << wholeText("IDD_WHOLE_SAVED").arg(static_cast<qulonglong>(result.profile.valueCount())).arg(q(jobFile_));
+                lines << wholeText("IDD_WHOLE_SAVED")
+                             .arg(static_cast<qulonglong>(result.profile.valueCount()))
+                             .arg(q(jobFile_));
         } else {
             lines << wholeText("IDD_WHOLE_NOT_SAVED");
         }

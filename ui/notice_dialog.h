@@ -13,8 +13,8 @@ namespace liftdesk {
 class NoticeDialog : public LabelledDialog {
 public:
     static constexpr int kDialogId = 130;
-    static constexpr int kTextLabelId = 1159;
-    static constexpr int kOkId = 1;
+    static constexpr ControlId kTextLabelId = ControlId::NoticeText;
+    static constexpr ControlId kOkId = ControlId::OkButton;
 
     NoticeDialog(const LanguageCatalog& catalog, QWidget* parent = nullptr);
 

@@ -14,11 +14,11 @@ namespace liftdesk {
 class WindowInputs : public ActionInputs {
 public:
     explicit WindowInputs(const MainWindow& window) : window_(window) {}
-    int selection(int listId) const override {
-        const QComboBox* options = window_.list(listId);
+    int selection(ControlId list) const override {
+        const QComboBox* options = window_.list(list);
         return options ? options->currentIndex() : -1;
     }
-    std::string text(int controlId) const override { return window_.controlText(controlId).toStdString(); }
+    std::string text(ControlId control) const override { return window_.controlText(control).toStdString(); }
 
 private:
     const MainWindow& window_;

@@ -28,9 +28,9 @@ protected:
         catalog.reset();
     }
 
-    std::string text(int id) const { return window->controlText(id).toStdString(); }
+    std::string text(ControlId id) const { return window->controlText(id).toStdString(); }
     template <typename T>
-    T* get(int id) const { return window->controls().get<T>(id); }
+    T* get(ControlId id) const { return window->controls().get<T>(id); }
 
     WorkDir dir;
     RecordingPresenter presenter;

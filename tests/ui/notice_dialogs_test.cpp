@@ -90,7 +90,7 @@ TEST_F(DialogTest, EscapeEndsEachDialogWithoutConfirming) {
 }
 
 TEST_F(DialogTest, ConfirmationIsConfirmedOnlyByOk) {
-    for (int button : {ConfirmDialog::kOkId, ConfirmDialog::kCancelId}) {
+    for (ControlId button : {ConfirmDialog::kOkId, ConfirmDialog::kCancelId}) {
         ConfirmDialog confirm(*catalog);
         confirm.setText("Delete all?");
         EXPECT_EQ(confirm.text(), QStringLiteral("Delete all?"));
@@ -121,7 +121,7 @@ TEST(DialogsWithoutLanguage, KeepTheirBuiltInTextsAndHaveNoCaption) {
     AboutDialog about(catalog);
     EXPECT_TRUE(about.windowTitle().isEmpty());
     EXPECT_TRUE(about.controlText(AboutDialog::kOkId).isEmpty());
-    EXPECT_EQ(about.controlText(-1), QStringLiteral("V1.0_2013-05-29"));
+    EXPECT_EQ(about.controlText(ControlId::Unnumbered), QStringLiteral("V1.0_2013-05-29"));
     ConfirmDialog confirm(catalog);
     confirm.setText("q");
     EXPECT_EQ(confirm.windowTitle(), QString::fromUtf8("提示"));

@@ -31,8 +31,8 @@ struct Screen {
 };
 
 int failures = 0;
-void fail(const char* what, int id = 0) {
-    std::fprintf(stderr, "  %s (control %d)\n", what, id);
+void fail(const char* what, ControlId id = ControlId::None) {
+    std::fprintf(stderr, "  %s (control %d)\n", what, keyNumber(id));
     ++failures;
 }
 
