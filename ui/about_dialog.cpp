@@ -23,13 +23,13 @@ AboutDialog::AboutDialog(const LanguageCatalog& catalog, QWidget* parent) : Labe
     auto* version = new QLabel(QStringLiteral("V1.0_2013-05-29"), this);
     version->setTextFormat(Qt::PlainText);
     version->setGeometry(du.rect(40, 14, 119, 8));
-    controls_.add(ControlId::Unnumbered, version);
+    controls_.add(ControlId::Unnumbered, version, QStringLiteral("version"));
 
     // Named by the text it shows, from the language file like every label.
     auto* ok = new QPushButton(this);
     ok->setGeometry(du.rect(178, 7, 50, 14));
     ok->setDefault(true);
-    controls_.add(kOkId, ok);
+    controls_.add(kOkId, ok, QStringLiteral("okButton"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     catalog.applyTexts(*this, kDialogId);

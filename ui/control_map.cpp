@@ -8,9 +8,10 @@ namespace {
 constexpr const char* kIdProperty = "controlId";
 }
 
-void ControlMap::add(ControlId id, QWidget* control) {
+void ControlMap::add(ControlId id, QWidget* control, const QString& name) {
     control->setProperty(kIdProperty, keyNumber(id));
-    control->setObjectName(QStringLiteral("id%1").arg(keyNumber(id)));
+    const int uses = ++nameUses_[name];
+    control->setObjectName(uses == 1 ? name : name + QString::number(uses));
     controls_.append(control);
     ids_.push_back(id);
     byId_[id].push_back(control);

@@ -159,7 +159,7 @@ void MainWindow::createControls() {
             control->setEnabled(false);
             control->installEventFilter(this);  // a monitor shown later takes the logs kept for it
         }
-        controls_.add(spec.id, control);
+        controls_.add(spec.id, control, QString::fromLatin1(mainWindowControlName(spec.id)));
     }
     for (const PortRowIds& row : kPortRows) control(row.idBox)->setEnabled(false);
 

@@ -23,11 +23,11 @@ NoticeDialog::NoticeDialog(const LanguageCatalog& catalog, QWidget* parent)
 
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setDefault(true);
-    controls_.add(kOkId, ok_);
+    controls_.add(kOkId, ok_, QStringLiteral("okButton"));
     label_ = new QLabel(this);
     label_->setTextFormat(Qt::PlainText);
     label_->setAlignment(Qt::AlignCenter);
-    controls_.add(kTextLabelId, label_);
+    controls_.add(kTextLabelId, label_, QStringLiteral("noticeText"));
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     setText({});
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <map>
+#include <set>
 
 #include "window/port_rows.h"
 #include "tests/ui/main_window_fixture.h"
@@ -95,15 +96,32 @@ TEST_F(MainWindowControls, EveryControlExistsOnceWithItsKindAndIsFoundById) {
         ASSERT_NE(control, nullptr);
         EXPECT_TRUE(hasKind(control, kind));
         EXPECT_EQ(window->controls().findAll(id).size(), 1);
-        EXPECT_EQ(control->objectName(), QStringLiteral("id%1").arg(keyNumber(id)));
+        const QString name = QString::fromLatin1(mainWindowControlName(id));
+        EXPECT_EQ(control->objectName(), name);
         EXPECT_EQ(control->property("controlId").toInt(), keyNumber(id));
-        EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("id%1").arg(keyNumber(id))), control);
+        EXPECT_EQ(window->findChild<QWidget*>(name), control);
     }
     // Four labels without an id of their own ("s"), and nothing else.
     const auto& ids = window->controls().ids();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), C::Unnumbered), 4);
     EXPECT_EQ(ids.size(), expected.size() + 4);
     for (QWidget* s : window->controls().findAll(C::Unnumbered)) EXPECT_TRUE(hasKind(s, Kind::Label));
+}
+
+TEST_F(MainWindowControls, ObjectNamesSayWhatEachControlIsAndAreUnique) {
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("portBox")), window->control(C::PortBox));
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("openButton")), window->control(C::OpenButton));
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("port16FloorBox")), window->control(portRow(16).floorBox));
+    // Labels sharing an id are told apart by a count, in window order.
+    QStringList secondsUnits;
+    for (QWidget* s : window->controls().findAll(C::Unnumbered)) secondsUnits << s->objectName();
+    EXPECT_EQ(secondsUnits, (QStringList{QStringLiteral("secondsUnit"), QStringLiteral("secondsUnit2"),
+                                         QStringLiteral("secondsUnit3"), QStringLiteral("secondsUnit4")}));
+    std::set<QString> names;
+    for (QWidget* control : window->controls().controls()) {
+        EXPECT_FALSE(control->objectName().isEmpty()) << ControlMap::idOf(control);
+        EXPECT_TRUE(names.insert(control->objectName()).second) << control->objectName().toStdString();
+    }
 }
 
 TEST_F(MainWindowControls, ChildrenAreListedInWindowOrder) {

@@ -74,6 +74,19 @@ TEST_F(DialogTest, NoticeIsRelabelledWhenItOpens) {
     EXPECT_EQ(notice.text(), QStringLiteral("Floor number set."));
 }
 
+TEST_F(DialogTest, ControlsAreNamedByWhatTheyAre) {
+    NoticeDialog notice(*catalog);
+    EXPECT_EQ(notice.findChild<QWidget*>(QStringLiteral("okButton")), notice.control(NoticeDialog::kOkId));
+    EXPECT_EQ(notice.findChild<QWidget*>(QStringLiteral("noticeText")), notice.control(NoticeDialog::kTextLabelId));
+    ConfirmDialog confirm(*catalog);
+    EXPECT_EQ(confirm.findChild<QWidget*>(QStringLiteral("okButton")), confirm.control(ConfirmDialog::kOkId));
+    EXPECT_EQ(confirm.findChild<QWidget*>(QStringLiteral("cancelButton")), confirm.control(ConfirmDialog::kCancelId));
+    EXPECT_EQ(confirm.findChild<QWidget*>(QStringLiteral("questionText")), confirm.control(ConfirmDialog::kQuestionId));
+    AboutDialog about(*catalog);
+    EXPECT_EQ(about.findChild<QWidget*>(QStringLiteral("okButton")), about.control(AboutDialog::kOkId));
+    EXPECT_EQ(about.findChild<QWidget*>(QStringLiteral("version")), about.control(ControlId::Unnumbered));
+}
+
 TEST_F(DialogTest, EscapeEndsEachDialogWithoutConfirming) {
     NoticeDialog notice(*catalog);
     notice.setText("x");
