@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/config_app.h"
+#include "app/application.h"
 #include "app/start_report.h"
 #include "window/trace.h"
 
@@ -14,12 +14,12 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // Ties the window to the installed desktop entry (Wayland app id, taskbar icon and name).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.liftdesk.Liftdesk"));
-    liftdesk::CConfigApp::Options options;
+    liftdesk::Application::Options options;
     // Set only by scripts/run-demo.sh: the simulated unit's port, typed into the port box for the user.
     if (const char* demoPort = std::getenv("LIFTDESK_DEMO_PORT"); demoPort && *demoPort)
         options.initialPort = QString::fromLocal8Bit(demoPort);
-    liftdesk::CConfigApp app(std::move(options));
-    app.initInstance();
+    liftdesk::Application app(std::move(options));
+    app.prepareWindow();
     if (liftdesk::startReportRequested()) {
         app.mainWindow()->show();
         QApplication::processEvents();

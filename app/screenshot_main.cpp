@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/config_app.h"
+#include "app/application.h"
 #include "i18n/file_locations.h"
 #include "i18n/ini_file.h"
 #include "i18n/text_lookup.h"
@@ -25,7 +25,7 @@ public:
 };
 
 // The widget to render, parented to the shown window; nullptr for the window itself.
-QWidget* makeShot(const std::string& what, liftdesk::CConfigApp& app) {
+QWidget* makeShot(const std::string& what, liftdesk::Application& app) {
     QWidget* window = app.mainWindow();
     auto text = [&](const char* key) { return app.catalog()->lookup(key, liftdesk::kLongText); };
     if (what == "progress") {
@@ -61,10 +61,10 @@ int main(int argc, char** argv) {
         }
     }
     SilentPresenter presenter;
-    liftdesk::CConfigApp::Options options;
+    liftdesk::Application::Options options;
     options.presenter = &presenter;
-    liftdesk::CConfigApp app(std::move(options));
-    app.initInstance();
+    liftdesk::Application app(std::move(options));
+    app.prepareWindow();
     app.mainWindow()->show();
     QWidget* shot = what == "window" ? app.mainWindow() : makeShot(what, app);
     shot->show();

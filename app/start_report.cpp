@@ -7,14 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/config_app.h"
+#include "app/application.h"
 
 namespace liftdesk {
 
 namespace {
 // One text from each way the window is labelled: a button (applied texts), a label, the first entry
 // of an option list (re-localised) and the language list's display name (from the settings file).
-constexpr int kReportedControls[] = {1005, 1155, 1016, 1017};
+constexpr ControlId kReportedControls[] = {ControlId::OpenButton, ControlId::LanguageCaption,
+                                           ControlId::DockingModeList, ControlId::LanguageList};
 
 std::string line(const std::string& key, const QString& value) { return key + "=" + value.toStdString() + "\n"; }
 }  // namespace
@@ -24,8 +25,8 @@ bool startReportRequested() {
     return value && std::strcmp(value, "1") == 0;
 }
 
-std::string startReport(const CConfigApp& app) {
-    const CMainDlg* window = app.mainWindow();
+std::string startReport(const Application& app) {
+    const MainWindow* window = app.mainWindow();
     if (!window) return {};
     QStringList iconSizes;
     for (const QSize& size : window->windowIcon().availableSizes()) iconSizes << QString::number(size.width());
@@ -36,7 +37,8 @@ std::string startReport(const CConfigApp& app) {
     report += line("settings", QString::fromStdString(app.settingsPath()));
     report += line("languages", QString::fromStdString(app.catalog()->languageDir()));
     report += line("icon", iconSizes.join(QLatin1Char(',')));
-    for (int id : kReportedControls) report += line(std::to_string(id), window->controlText(id));
+    // Each control under the number of its language key ("1005=Open").
+    for (ControlId id : kReportedControls) report += line(std::to_string(keyNumber(id)), window->controlText(id));
     return report;
 }
 

@@ -7,7 +7,7 @@
 
 namespace liftdesk {
 
-class CConfigApp;
+class Application;
 
 constexpr const char* kExitAfterStartVariable = "LIFTDESK_EXIT_AFTER_START";
 
@@ -16,6 +16,6 @@ bool startReportRequested();
 
 // The caption, the desktop file name, the settings file and language folder in use, the window
 // icon's sizes and a few control texts of the initialised window. One line each, UTF-8.
-std::string startReport(const CConfigApp& app);
+std::string startReport(const Application& app);
 
 }  // namespace liftdesk

@@ -29,7 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/config_app.h"
+#include "app/application.h"
 #include "ui/caret_blink_limit.h"
 #include "window/trace.h"
 
@@ -57,8 +57,8 @@ void BM_StartupToShownWindow(benchmark::State& state) {
     QDir::setCurrent(QString::fromStdString(home.path()));
 
     for (auto _ : state) {
-        CConfigApp app;
-        app.initInstance();
+        Application app;
+        app.prepareWindow();
         app.mainWindow()->show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(app.mainWindow()->isVisible());
@@ -165,14 +165,14 @@ void BM_IdleOpenWindowWakeupsPerThread(benchmark::State& state) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    CConfigApp::Options options;
+    Application::Options options;
     options.pause = [](int) {};
     options.initialPort = QString::fromLocal8Bit(slaveName);
     {
-        CConfigApp app(std::move(options));
-        app.initInstance();
+        Application app(std::move(options));
+        app.prepareWindow();
         app.mainWindow()->show();
-        app.mainWindow()->buttonClicked(1005);
+        app.mainWindow()->buttonClicked(ControlId::OpenButton);
         if (!app.mainWindow()->link().isOpen()) {
             state.SkipWithError("the link did not open");
         } else {

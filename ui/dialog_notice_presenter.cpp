@@ -1,25 +1,25 @@
 #include "ui/dialog_notice_presenter.h"
 
-#include "ui/about_dlg.h"
-#include "ui/confirm_dlg.h"
-#include "ui/notice_dlg.h"
+#include "ui/about_dialog.h"
+#include "ui/confirm_dialog.h"
+#include "ui/notice_dialog.h"
 
 namespace liftdesk {
 
 void DialogNoticePresenter::showNotice(const std::string& text) {
-    CNoticeDlg dialog(catalog_, parent_);
+    NoticeDialog dialog(catalog_, parent_);
     dialog.setText(text);
     dialog.exec();
 }
 
 bool DialogNoticePresenter::askDeleteAll(const std::string& text) {
-    CConfirmDlg dialog(catalog_, parent_);
+    ConfirmDialog dialog(catalog_, parent_);
     dialog.setText(text);
     return dialog.exec() == QDialog::Accepted;
 }
 
 void DialogNoticePresenter::showAbout() {
-    CAboutDlg dialog(catalog_, parent_);
+    AboutDialog dialog(catalog_, parent_);
     dialog.exec();
 }
 

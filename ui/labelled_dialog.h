@@ -14,15 +14,19 @@ public:
     explicit LabelledDialog(QWidget* parent = nullptr);
 
     void setCaption(const std::string& text) override;
-    std::vector<int> childControlIds() const override;
-    void setControlText(int id, const std::string& text) override;  // every control with that id
+    void setControlText(ControlId id, const std::string& text);  // every control with that id
 
-    QWidget* control(int id) const { return controls_.find(id); }
-    QString controlText(int id) const;
+    QWidget* control(ControlId id) const { return controls_.find(id); }
+    QString controlText(ControlId id) const;
     const ControlMap& controls() const { return controls_; }
 
 protected:
     ControlMap controls_;
+
+private:
+    // Applying texts addresses the controls by the numbers of their language keys.
+    std::vector<int> childControlIds() const override;
+    void setControlText(int number, const std::string& text) override;
 };
 
 }  // namespace liftdesk

@@ -11,6 +11,7 @@ namespace liftdesk {
 
 namespace {
 using K = ControlKind;
+using C = ControlId;
 
 // Columns shared by every settings row: result box, "s", query, list, "s", set.
 constexpr int kResultX = 218, kResultW = 94;
@@ -28,34 +29,34 @@ void addSettingsRow(std::vector<ControlSpec>& out, std::uint8_t code, int y) {
     const SettingRow& row = settingRow(spec);
     const bool seconds = spec.isSeconds();
     out.push_back({row.resultBox, K::Box, kResultX, y, kResultW, kRowHeight, ""});
-    if (seconds) out.push_back({-1, K::Label, kSecondsAfterResultX, y + 2, 6, 8, "s"});
+    if (seconds) out.push_back({C::Unnumbered, K::Label, kSecondsAfterResultX, y + 2, 6, 8, "s"});
     out.push_back({row.queryButton, K::Button, kQueryX, y, kQueryW, kRowHeight, "查询"});
     out.push_back({row.valueList, seconds ? K::EditableList : K::List, kListX, y, kListW, kRowHeight + 1, ""});
-    if (seconds) out.push_back({-1, K::Label, kSecondsAfterListX, y + 2, 6, 8, "s"});
+    if (seconds) out.push_back({C::Unnumbered, K::Label, kSecondsAfterListX, y + 2, 6, 8, "s"});
     out.push_back({row.setButton, K::Button, kSetX, y, kSetW, kRowHeight, "设置"});
 }
 
 std::vector<ControlSpec> buildControls() {
     std::vector<ControlSpec> c;
     // Link bar
-    c.push_back({1126, K::Group, 7, 7, 533, 30, "串口"});
-    c.push_back({1025, K::Button, 13, 16, 38, 14, "全部查询"});
-    c.push_back({1121, K::Button, 54, 16, 38, 14, "全部设置"});
-    c.push_back({1123, K::Button, 95, 16, 38, 14, "全部删除"});
-    c.push_back({1026, K::Button, 136, 16, 32, 14, "清空"});
-    c.push_back({1127, K::Label, 173, 19, 21, 8, "串口"});
+    c.push_back({C::SerialPortGroup, K::Group, 7, 7, 533, 30, "串口"});
+    c.push_back({C::QueryAllButton, K::Button, 13, 16, 38, 14, "全部查询"});
+    c.push_back({C::SetAllButton, K::Button, 54, 16, 38, 14, "全部设置"});
+    c.push_back({C::DeleteAllButton, K::Button, 95, 16, 38, 14, "全部删除"});
+    c.push_back({C::ClearPortBoxesButton, K::Button, 136, 16, 32, 14, "清空"});
+    c.push_back({C::PortCaption, K::Label, 173, 19, 21, 8, "串口"});
     // Wide enough for a common device path ("/dev/ttyUSB0") beside the drop-down arrow.
-    c.push_back({1003, K::EditableList, 196, 16, 84, 13, ""});
-    c.push_back({1128, K::Label, 284, 19, 36, 8, "波特率"});
-    c.push_back({1004, K::EditableList, 322, 16, 44, 13, ""});
-    c.push_back({1005, K::Button, 371, 16, 30, 14, "打开"});
-    c.push_back({1006, K::Button, 404, 16, 30, 14, "关闭"});
-    c.push_back({kStatusLineId, K::CentredLabel, 438, 13, 98, 22, ""});
+    c.push_back({C::PortBox, K::EditableList, 196, 16, 84, 13, ""});
+    c.push_back({C::BaudRateCaption, K::Label, 284, 19, 36, 8, "波特率"});
+    c.push_back({C::BaudRateBox, K::EditableList, 322, 16, 44, 13, ""});
+    c.push_back({C::OpenButton, K::Button, 371, 16, 30, 14, "打开"});
+    c.push_back({C::CloseButton, K::Button, 404, 16, 30, 14, "关闭"});
+    c.push_back({C::StatusLine, K::CentredLabel, 438, 13, 98, 22, ""});
 
     // Port rows: sixteen rows spread evenly from y = 67 to y = 320.
-    c.push_back({1129, K::Group, 7, 43, 196, 316, "控制"});
-    c.push_back({1163, K::Label, 43, 55, 40, 8, "楼层号"});
-    c.push_back({1164, K::Label, 84, 55, 30, 8, ""});
+    c.push_back({C::PortsGroup, K::Group, 7, 43, 196, 316, "控制"});
+    c.push_back({C::FloorHeader, K::Label, 43, 55, 40, 8, "楼层号"});
+    c.push_back({C::IdHeader, K::Label, 84, 55, 30, 8, ""});
     static const std::array<const char*, kPortCount> portLabels{
         "端口1", "端口2", "端口3", "端口4", "端口5", "端口6", "端口7", "端口8",
         "端口9", "端口10", "端口11", "端口12", "端口13", "端口14", "端口15", "端口16"};
@@ -71,40 +72,40 @@ std::vector<ControlSpec> buildControls() {
     }
 
     // Settings groups
-    c.push_back({1146, K::Group, 211, 43, 329, 28, "1.协议对接方式和干接点对接方式选择"});
+    c.push_back({C::DockingModeGroup, K::Group, 211, 43, 329, 28, "1.协议对接方式和干接点对接方式选择"});
     addSettingsRow(c, CMD_DOCKING_MODE, 54);
-    c.push_back({1147, K::Group, 211, 75, 329, 33, "2.数字与模拟系统选择设置"});
+    c.push_back({C::SystemTypeGroup, K::Group, 211, 75, 329, 33, "2.数字与模拟系统选择设置"});
     addSettingsRow(c, CMD_SYSTEM_TYPE, 88);
-    c.push_back({1148, K::Group, 211, 112, 329, 49, "3.刷卡权限选择设置"});
+    c.push_back({C::CardPermissionGroup, K::Group, 211, 112, 329, 49, "3.刷卡权限选择设置"});
     addSettingsRow(c, CMD_CARD_PERMISSION, 124);
     addSettingsRow(c, CMD_UNLOCK_TIME_1, 142);
-    c.push_back({1149, K::Group, 211, 166, 329, 28, "4.对讲联动开锁时间设置"});
+    c.push_back({C::UnlockTime2Group, K::Group, 211, 166, 329, 28, "4.对讲联动开锁时间设置"});
     addSettingsRow(c, CMD_UNLOCK_TIME_2, 177);
-    c.push_back({1157, K::Group, 211, 199, 329, 28, "5.电梯召唤功能设置"});
+    c.push_back({C::ElevatorCallGroup, K::Group, 211, 199, 329, 28, "5.电梯召唤功能设置"});
     addSettingsRow(c, CMD_ELEVATOR_CALL, 210);
-    c.push_back({1159, K::Group, 211, 231, 329, 28, " 6.端口功能设置"});
+    c.push_back({C::PortFunctionGroup, K::Group, 211, 231, 329, 28, " 6.端口功能设置"});
     addSettingsRow(c, CMD_PORT_FUNCTION, 242);
 
     // Notes: stacked by their wrapped height once their texts are known; these are the starting places.
-    c.push_back({kNotesGroupId, K::Group, 212, 263, 328, 96, "7.重要说明"});
-    c.push_back({1151, K::Label, 218, 274, 316, 12, "1.电梯控制器无对接方式时，对接方式请选择“功能无效”。"});
-    c.push_back({1152, K::Label, 218, 288, 316, 12, "2.选择协议对接时，其他项无需设置。"});
-    c.push_back({1153, K::Label, 218, 302, 316, 12, "3.选择干接点对接时，只需设置端口地址。"});
-    c.push_back({1154, K::Label, 218, 316, 316, 12, "4.刷卡权限为自动选择时，只需设置端口1至端口8。"});
-    c.push_back({1158, K::Label, 218, 330, 316, 12, "5.使用电梯召唤功能时，两种对接方式均须设为“功能无效”。"});
-    c.push_back({1160, K::Label, 218, 344, 316, 12, "6.不使用电梯召唤功能时，请设置为“功能无”。"});
+    c.push_back({C::NotesGroup, K::Group, 212, 263, 328, 96, "7.重要说明"});
+    c.push_back({C::Note1, K::Label, 218, 274, 316, 12, "1.电梯控制器无对接方式时，对接方式请选择“功能无效”。"});
+    c.push_back({C::Note2, K::Label, 218, 288, 316, 12, "2.选择协议对接时，其他项无需设置。"});
+    c.push_back({C::Note3, K::Label, 218, 302, 316, 12, "3.选择干接点对接时，只需设置端口地址。"});
+    c.push_back({C::Note4, K::Label, 218, 316, 316, 12, "4.刷卡权限为自动选择时，只需设置端口1至端口8。"});
+    c.push_back({C::Note5, K::Label, 218, 330, 316, 12, "5.使用电梯召唤功能时，两种对接方式均须设为“功能无效”。"});
+    c.push_back({C::Note6, K::Label, 218, 344, 316, 12, "6.不使用电梯召唤功能时，请设置为“功能无”。"});
 
     // Language, below the port rows
-    c.push_back({1155, K::Label, 12, 343, 40, 8, "语言设置"});
-    c.push_back({1017, K::EditableList, 54, 341, 80, 13, ""});
+    c.push_back({C::LanguageCaption, K::Label, 12, 343, 40, 8, "语言设置"});
+    c.push_back({C::LanguageList, K::EditableList, 54, 341, 80, 13, ""});
 
     // Raw-data monitor: hidden and disabled; kept for its logs.
-    c.push_back({1156, K::Group, 212, 263, 328, 96, "串口数据"});
-    c.push_back({1012, K::Box, 218, 274, 150, 12, ""});
-    c.push_back({1009, K::MultiLineBox, 218, 290, 150, 40, ""});
-    c.push_back({1001, K::MultiLineBox, 372, 274, 160, 56, ""});
-    c.push_back({1010, K::Button, 218, 338, 40, 14, "发送"});
-    c.push_back({1013, K::Button, 262, 338, 40, 14, "清除"});
+    c.push_back({C::MonitorGroup, K::Group, 212, 263, 328, 96, "串口数据"});
+    c.push_back({C::MonitorTextLog, K::Box, 218, 274, 150, 12, ""});
+    c.push_back({C::MonitorSendBox, K::MultiLineBox, 218, 290, 150, 40, ""});
+    c.push_back({C::MonitorHexLog, K::MultiLineBox, 372, 274, 160, 56, ""});
+    c.push_back({C::MonitorSendButton, K::Button, 218, 338, 40, 14, "发送"});
+    c.push_back({C::MonitorClearButton, K::Button, 262, 338, 40, 14, "清除"});
     return c;
 }
 
@@ -121,42 +122,43 @@ const std::vector<ControlSpec>& mainWindowControls() {
     return controls;
 }
 
-QStringList initialListEntries(int listId) {
+QStringList initialListEntries(ControlId listId) {
     auto utf8 = [](std::initializer_list<const char*> texts) {
         QStringList out;
         for (const char* t : texts) out.append(QString::fromUtf8(t));
         return out;
     };
     switch (listId) {
-    case 1003: return sortedAsText(utf8({"com1", "com2", "com3", "com4", "com5"}));
-    case 1004: return sortedAsText(utf8({"1200", "4800", "9600", "19200", "38400", "115200", ""}));
-    case 1015: return utf8({"15", "20", "25", "30", "35", "40", "45", "50", "55", "60"});
-    case 1011: return utf8({"60", "90", "120", "150", "180", "210"});
-    case 1008: return utf8({"手动按键", "自动选择"});
-    case 1014: return utf8({"模拟系统", "数字系统"});
-    case 1016: return utf8({"功能无效", "模拟协议对接", "模拟干接点", "数字干接点"});
-    case 1019: return utf8({"功能无", "仅下行召唤", "上下行召唤"});
-    case 1020: return utf8({"设置楼层", "分机号偶", "分机号奇", "分机号设置"});
-    case 1017: return utf8({""});
+    case C::PortBox: return sortedAsText(utf8({"com1", "com2", "com3", "com4", "com5"}));
+    case C::BaudRateBox: return sortedAsText(utf8({"1200", "4800", "9600", "19200", "38400", "115200", ""}));
+    case C::UnlockTime1List: return utf8({"15", "20", "25", "30", "35", "40", "45", "50", "55", "60"});
+    case C::UnlockTime2List: return utf8({"60", "90", "120", "150", "180", "210"});
+    case C::CardPermissionList: return utf8({"手动按键", "自动选择"});
+    case C::SystemTypeList: return utf8({"模拟系统", "数字系统"});
+    case C::DockingModeList: return utf8({"功能无效", "模拟协议对接", "模拟干接点", "数字干接点"});
+    case C::ElevatorCallList: return utf8({"功能无", "仅下行召唤", "上下行召唤"});
+    case C::PortFunctionList: return utf8({"设置楼层", "分机号偶", "分机号奇", "分机号设置"});
+    case C::LanguageList: return utf8({""});
     default: return {};
     }
 }
 
-bool isSortedList(int id) { return id == 1003 || id == 1004; }
+bool isSortedList(ControlId id) { return id == C::PortBox || id == C::BaudRateBox; }
 
-bool isDigitsOnlyBox(int id) {
+bool isDigitsOnlyBox(ControlId id) {
     return std::any_of(kPortRows.begin(), kPortRows.end(),
                        [id](const PortRowIds& row) { return row.floorBox == id || row.idBox == id; });
 }
 
-bool isMonitorControl(int id) {
-    return id == 1156 || id == 1012 || id == 1009 || id == 1001 || id == 1010 || id == 1013;
+bool isMonitorControl(ControlId id) {
+    return id == C::MonitorGroup || id == C::MonitorTextLog || id == C::MonitorSendBox || id == C::MonitorHexLog ||
+           id == C::MonitorSendButton || id == C::MonitorClearButton;
 }
 
-bool isInertButton(int id) { return id == 1025 || id == 1121; }
+bool isInertButton(ControlId id) { return id == C::QueryAllButton || id == C::SetAllButton; }
 
-bool isNoteLabel(int id) {
-    return id == 1151 || id == 1152 || id == 1153 || id == 1154 || id == 1158 || id == 1160;
+bool isNoteLabel(ControlId id) {
+    return id == C::Note1 || id == C::Note2 || id == C::Note3 || id == C::Note4 || id == C::Note5 || id == C::Note6;
 }
 
 }  // namespace liftdesk

@@ -6,12 +6,14 @@
 
 #include <vector>
 
+#include "window/control_id.h"
+
 namespace liftdesk {
 
 enum class ControlKind { Group, Label, CentredLabel, Box, MultiLineBox, List, EditableList, Button };
 
 struct ControlSpec {
-    int id;
+    ControlId id;
     ControlKind kind;
     int x, y, width, height;  // dialog units
     const char* text;         // UTF-8
@@ -24,16 +26,13 @@ constexpr int kMainDialogHeight = 366;
 const std::vector<ControlSpec>& mainWindowControls();
 
 // Built-in entries of a list, as created (sorted where the list sorts); empty for other ids.
-QStringList initialListEntries(int listId);
+QStringList initialListEntries(ControlId list);
 
 // Groups of controls that need more than their kind.
-bool isSortedList(int id);         // 1003, 1004
-bool isDigitsOnlyBox(int id);      // floor and ID boxes
-bool isMonitorControl(int id);     // the hidden raw-data monitor
-bool isInertButton(int id);        // 1025, 1121: shown disabled, no action
-bool isNoteLabel(int id);          // the six notes of group 7
-
-constexpr int kNotesGroupId = 1150;
-constexpr int kStatusLineId = 1018;
+bool isSortedList(ControlId id);      // the port and baud rate lists
+bool isDigitsOnlyBox(ControlId id);   // floor and ID boxes
+bool isMonitorControl(ControlId id);  // the hidden raw-data monitor
+bool isInertButton(ControlId id);     // Query all, Set all: shown disabled, no action
+bool isNoteLabel(ControlId id);       // the six notes of group 7
 
 }  // namespace liftdesk

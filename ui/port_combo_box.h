@@ -1,6 +1,6 @@
 #pragma once
-// The port list (1003): its built-in entries, then the system's serial ports as "ttyUSB0 — FT232R
-// USB UART", scanned when the list first drops down or is asked to choose a port, and afresh each
+// The port list (ControlId::PortBox): its built-in entries, then the system's serial ports as
+// "ttyUSB0 — FT232R USB UART", scanned when the list first drops down or is asked to choose a port, and afresh each
 // time it drops down, so that an adapter plugged in meanwhile appears. Picking a system port puts
 // its device path in the box; typed text is kept; the whole text is also the box's tooltip.
 

@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "ui/confirm_dlg.h"
+#include "ui/confirm_dialog.h"
 
 namespace liftdesk {
 
@@ -20,7 +20,7 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 
 // The window's own confirmation box: its OK and Cancel read in the window's language.
 bool DialogWholeUnitPrompts::confirm(const std::string& text) {
-    CConfirmDlg dialog(catalog_, parent_);
+    ConfirmDialog dialog(catalog_, parent_);
     dialog.setText(text);
     return dialog.exec() == QDialog::Accepted;
 }

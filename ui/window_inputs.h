@@ -6,22 +6,22 @@
 
 #include <string>
 
-#include "ui/main_dlg.h"
+#include "ui/main_window.h"
 #include "window/button_action.h"
 
 namespace liftdesk {
 
 class WindowInputs : public ActionInputs {
 public:
-    explicit WindowInputs(const CMainDlg& window) : window_(window) {}
-    int selection(int listId) const override {
-        const QComboBox* options = window_.list(listId);
+    explicit WindowInputs(const MainWindow& window) : window_(window) {}
+    int selection(ControlId list) const override {
+        const QComboBox* options = window_.list(list);
         return options ? options->currentIndex() : -1;
     }
-    std::string text(int controlId) const override { return window_.controlText(controlId).toStdString(); }
+    std::string text(ControlId control) const override { return window_.controlText(control).toStdString(); }
 
 private:
-    const CMainDlg& window_;
+    const MainWindow& window_;
 };
 
 }  // namespace liftdesk

@@ -12,10 +12,6 @@ namespace {
 // The ID box is read with a nine-character buffer.
 constexpr std::size_t kIdBoxReadLimit = 9;
 
-// The controls that clear the port boxes and ask before deleting everything.
-constexpr int kClearPortBoxesButton = 1026;
-constexpr int kDeleteAllButton = 1123;
-
 enum class PortVerb { Get, Set, Delete };
 
 UnitOperation portOperation(PortVerb verb, int port) {
@@ -83,20 +79,21 @@ int leadingDecimal(std::string_view text) {
     return static_cast<int>(value);
 }
 
-ButtonAction planButtonAction(int buttonId, bool extensionMode, const ActionInputs& inputs) {
+ButtonAction planButtonAction(ControlId button, bool extensionMode, const ActionInputs& inputs) {
     for (int port = 1; port <= kPortCount; ++port) {
         const PortRowIds& row = portRow(port);
-        if (buttonId == row.query) return portButton(PortVerb::Get, port, extensionMode, inputs);
-        if (buttonId == row.set) return portButton(PortVerb::Set, port, extensionMode, inputs);
-        if (buttonId == row.del) return portButton(PortVerb::Delete, port, extensionMode, inputs);
+        if (button == row.query) return portButton(PortVerb::Get, port, extensionMode, inputs);
+        if (button == row.set) return portButton(PortVerb::Set, port, extensionMode, inputs);
+        if (button == row.del) return portButton(PortVerb::Delete, port, extensionMode, inputs);
     }
     for (const SettingSpec& spec : kSettings) {
         const SettingRow& row = settingRow(spec);
-        if (buttonId == row.queryButton) return ButtonAction::request(UnitOperation::getSetting(spec));
-        if (buttonId == row.setButton) return spec.isSeconds() ? secondsSet(spec, row, inputs) : optionSet(spec, row, inputs);
+        if (button == row.queryButton) return ButtonAction::request(UnitOperation::getSetting(spec));
+        if (button == row.setButton)
+            return spec.isSeconds() ? secondsSet(spec, row, inputs) : optionSet(spec, row, inputs);
     }
-    if (buttonId == kDeleteAllButton) return ButtonAction::of(ButtonAction::Kind::AskDeleteAll);
-    if (buttonId == kClearPortBoxesButton) return ButtonAction::of(ButtonAction::Kind::ClearPortBoxes);
+    if (button == ControlId::DeleteAllButton) return ButtonAction::of(ButtonAction::Kind::AskDeleteAll);
+    if (button == ControlId::ClearPortBoxesButton) return ButtonAction::of(ButtonAction::Kind::ClearPortBoxes);
     return ButtonAction::of(ButtonAction::Kind::None);
 }
 

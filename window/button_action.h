@@ -7,14 +7,15 @@
 #include <string_view>
 
 #include "protocol/unit_operation.h"
+#include "window/control_id.h"
 
 namespace liftdesk {
 
 class ActionInputs {
 public:
     virtual ~ActionInputs() = default;
-    virtual int selection(int listId) const = 0;           // index of the selected entry, -1 for none
-    virtual std::string text(int controlId) const = 0;     // what the control shows (UTF-8)
+    virtual int selection(ControlId list) const = 0;         // index of the selected entry, -1 for none
+    virtual std::string text(ControlId control) const = 0;   // what the control shows (UTF-8)
 };
 
 struct ButtonAction {
@@ -29,9 +30,9 @@ struct ButtonAction {
     static ButtonAction of(Kind kind) { return {kind, {}, {}, 0}; }
 };
 
-// The action of a button; Kind::None for ids that are not port or settings buttons, for the two
-// inert buttons and for settings sent with no (or an unknown) entry selected.
-ButtonAction planButtonAction(int buttonId, bool extensionMode, const ActionInputs& inputs);
+// The action of a button; Kind::None for controls that are not port or settings buttons, for the
+// two inert buttons and for settings sent with no (or an unknown) entry selected.
+ButtonAction planButtonAction(ControlId button, bool extensionMode, const ActionInputs& inputs);
 
 // The extension ID a port row's ID box names, read as its buttons read it (the leading integer of
 // its first 9 characters): 1..16, or 0 when the box names none.

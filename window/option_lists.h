@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "window/control_id.h"
+
 namespace liftdesk {
 
 class LanguageCatalog;
 
 struct OptionListSpec {
-    int listId;
+    ControlId listId;
     int entries;
     const char* keyFamily;  // e.g. "IDD1016_ITEM%d", k counted from 1
-    int resultBox;
+    ControlId resultBox;
 };
 
 // In the order of the settings table.
@@ -28,7 +30,8 @@ std::string optionKey(const OptionListSpec& spec, int k);
 // New text of a result box after a language switch: the current language's text of the entry the
 // box shows in the previous language (first exact match among the list's entries, "" when its key
 // is missing); nullopt when the box is empty or shows none of the entries and keeps its text.
-std::optional<std::string> relocalizedResult(const std::string& boxText, const std::vector<std::string>& previousEntries,
+std::optional<std::string> relocalizedResult(const std::string& boxText,
+                                             const std::vector<std::string>& previousEntries,
                                              const OptionListSpec& spec, const LanguageCatalog& catalog);
 
 // New entries of a list in the current language, from the first key up to the first key that is

@@ -17,7 +17,8 @@ std::string ResponseDispatcher::text(const std::string& key) const {
 }
 
 void ResponseDispatcher::floorBoxEffect(int port, std::string floorText, WindowEffects& out) const {
-    if (const int box = floorBoxOfPort(port)) out.push_back(WindowEffect::setText(box, std::move(floorText)));
+    if (const ControlId box = floorBoxOfPort(port); box != ControlId::None)
+        out.push_back(WindowEffect::setText(box, std::move(floorText)));
 }
 
 void ResponseDispatcher::enterExtensionMode(bool enter, WindowEffects& out) {
@@ -68,7 +69,8 @@ bool ResponseDispatcher::dispatch(const FrameBytes& received, WindowEffects& out
 
     auto notice = [&](int number) { out.push_back(WindowEffect::notice(text(messageKey(number)))); };
     auto traceFlags = [&] {
-        trace("aBufRecAtCmd[3] = %x\n", static_cast<unsigned>(static_cast<int>(static_cast<std::int8_t>(answer->flags))));
+        trace("aBufRecAtCmd[3] = %x\n",
+              static_cast<unsigned>(static_cast<int>(static_cast<std::int8_t>(answer->flags))));
     };
     switch (answer->kind) {
     case UnitAnswer::Kind::FloorStored:

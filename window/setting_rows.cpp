@@ -2,20 +2,30 @@
 
 #include <string_view>
 
-#include <string_view>
-
 #include "protocol/frames.h"
 
 namespace liftdesk {
 
+namespace {
+using C = ControlId;
+}
+
 const std::array<SettingRow, kSettingCount> kSettingRows{{
-    {CMD_DOCKING_MODE, 1146, 1088, 1087, 1016, 1086, "IDD1016_ITEM%d", 14, nullptr, false},
-    {CMD_SYSTEM_TYPE, 1147, 1084, 1083, 1014, 1082, "IDD1014_ITEM%d", 12, nullptr, false},
-    {CMD_CARD_PERMISSION, 1148, 1059, 1072, 1008, 1073, "IDD1008_ITEM%d", 8, nullptr, true},
-    {CMD_UNLOCK_TIME_1, 1148, 1070, 1077, 1015, 1076, nullptr, 10, "IDD_MESSAGE3", false},
-    {CMD_UNLOCK_TIME_2, 1149, 1071, 1080, 1011, 1079, nullptr, 11, "IDD_MESSAGE4", false},
-    {CMD_ELEVATOR_CALL, 1157, 1074, 1081, 1019, 1075, "IDD1019_ITEM%d", 19, nullptr, false},
-    {CMD_PORT_FUNCTION, 1159, 1124, 1125, 1020, 1122, "IDD1020_ITEM%d", 22, nullptr, false},
+    {CMD_DOCKING_MODE, C::DockingModeGroup, C::DockingModeResultBox, C::DockingModeQueryButton,
+     C::DockingModeList, C::DockingModeSetButton, "IDD1016_ITEM%d", 14, nullptr, false},
+    {CMD_SYSTEM_TYPE, C::SystemTypeGroup, C::SystemTypeResultBox, C::SystemTypeQueryButton,
+     C::SystemTypeList, C::SystemTypeSetButton, "IDD1014_ITEM%d", 12, nullptr, false},
+    {CMD_CARD_PERMISSION, C::CardPermissionGroup, C::CardPermissionResultBox, C::CardPermissionQueryButton,
+     C::CardPermissionList, C::CardPermissionSetButton, "IDD1008_ITEM%d", 8, nullptr, true},
+    // Unlock time 1 shares the card permission's group.
+    {CMD_UNLOCK_TIME_1, C::CardPermissionGroup, C::UnlockTime1ResultBox, C::UnlockTime1QueryButton,
+     C::UnlockTime1List, C::UnlockTime1SetButton, nullptr, 10, "IDD_MESSAGE3", false},
+    {CMD_UNLOCK_TIME_2, C::UnlockTime2Group, C::UnlockTime2ResultBox, C::UnlockTime2QueryButton,
+     C::UnlockTime2List, C::UnlockTime2SetButton, nullptr, 11, "IDD_MESSAGE4", false},
+    {CMD_ELEVATOR_CALL, C::ElevatorCallGroup, C::ElevatorCallResultBox, C::ElevatorCallQueryButton,
+     C::ElevatorCallList, C::ElevatorCallSetButton, "IDD1019_ITEM%d", 19, nullptr, false},
+    {CMD_PORT_FUNCTION, C::PortFunctionGroup, C::PortFunctionResultBox, C::PortFunctionQueryButton,
+     C::PortFunctionList, C::PortFunctionSetButton, "IDD1020_ITEM%d", 22, nullptr, false},
 }};
 
 const SettingRow& settingRow(const SettingSpec& spec) {
@@ -24,7 +34,7 @@ const SettingRow& settingRow(const SettingSpec& spec) {
     return kSettingRows[0];  // unreachable while the agreement test holds
 }
 
-int resultBoxOf(std::uint8_t code) { return settingRow(*settingForCode(code)).resultBox; }
+ControlId resultBoxOf(std::uint8_t code) { return settingRow(*settingForCode(code)).resultBox; }
 
 std::string familyKey(const char* family, int k) {
     if (!family) return {};

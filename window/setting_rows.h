@@ -8,16 +8,17 @@
 #include <string>
 
 #include "protocol/unit_settings.h"
+#include "window/control_id.h"
 
 namespace liftdesk {
 
 struct SettingRow {
     std::uint8_t code;        // the setting, as kSettings names it
-    int group;                // group box
-    int resultBox;            // shows a queried value
-    int queryButton;
-    int valueList;            // option list, or the list of seconds
-    int setButton;
+    ControlId group;          // group box
+    ControlId resultBox;      // shows a queried value
+    ControlId queryButton;
+    ControlId valueList;      // option list, or the list of seconds
+    ControlId setButton;
     const char* keyFamily;    // options: "IDD1016_ITEM%d", k counted from 1; nullptr for a time
     int firstAckNotice;       // IDD_MESSAGEn acknowledging option 1 (option k: n + k - 1); a time's one notice
     const char* refusalKey;   // a time: the notice when the seconds are out of range
@@ -32,7 +33,7 @@ extern const std::array<SettingRow, kSettingCount> kSettingRows;
 const SettingRow& settingRow(const SettingSpec& spec);
 
 // The box that shows a queried value of the setting with this code.
-int resultBoxOf(std::uint8_t code);
+ControlId resultBoxOf(std::uint8_t code);
 
 // "IDD1016_ITEM3" for member 3 of the family "IDD1016_ITEM%d" ("" without a family).
 std::string familyKey(const char* family, int k);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "window/control_id.h"
+
 namespace liftdesk {
 
 struct WindowEffect {
@@ -17,16 +19,20 @@ struct WindowEffect {
         LinkLost,        // the device went away; the link closes as the Close action would
     };
     Kind kind;
-    int controlId = 0;
+    ControlId controlId = ControlId::None;
     std::string text;
     bool on = false;
 
-    static WindowEffect setText(int id, std::string t) { return {Kind::SetText, id, std::move(t), false}; }
-    static WindowEffect notice(std::string t) { return {Kind::Notice, 0, std::move(t), false}; }
-    static WindowEffect idColumn(bool enable) { return {Kind::IdColumn, 0, {}, enable}; }
-    static WindowEffect refreshHeaders(bool extensionMode) { return {Kind::RefreshHeaders, 0, {}, extensionMode}; }
-    static WindowEffect clearPortBoxes() { return {Kind::ClearPortBoxes, 0, {}, false}; }
-    static WindowEffect linkLost(std::string reason) { return {Kind::LinkLost, 0, std::move(reason), false}; }
+    static WindowEffect setText(ControlId id, std::string t) { return {Kind::SetText, id, std::move(t), false}; }
+    static WindowEffect notice(std::string t) { return {Kind::Notice, ControlId::None, std::move(t), false}; }
+    static WindowEffect idColumn(bool enable) { return {Kind::IdColumn, ControlId::None, {}, enable}; }
+    static WindowEffect refreshHeaders(bool extensionMode) {
+        return {Kind::RefreshHeaders, ControlId::None, {}, extensionMode};
+    }
+    static WindowEffect clearPortBoxes() { return {Kind::ClearPortBoxes, ControlId::None, {}, false}; }
+    static WindowEffect linkLost(std::string reason) {
+        return {Kind::LinkLost, ControlId::None, std::move(reason), false};
+    }
 
     bool operator==(const WindowEffect& o) const {
         return kind == o.kind && controlId == o.controlId && text == o.text && on == o.on;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/config_app.h"
+#include "app/application.h"
 
 namespace liftdesk::test {
 
@@ -33,12 +33,12 @@ private:
 };
 
 // The application, initialised in the current directory; its notices go to `presenter`.
-inline std::unique_ptr<CConfigApp> startApp(NoticePresenter& presenter) {
-    CConfigApp::Options options;
+inline std::unique_ptr<Application> startApp(NoticePresenter& presenter) {
+    Application::Options options;
     options.presenter = &presenter;
     options.pause = [](int) {};
-    auto app = std::make_unique<CConfigApp>(std::move(options));
-    app->initInstance();
+    auto app = std::make_unique<Application>(std::move(options));
+    app->prepareWindow();
     return app;
 }
 

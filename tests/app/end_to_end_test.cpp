@@ -9,7 +9,7 @@
 #include <csignal>
 #include <memory>
 
-#include "app/config_app.h"
+#include "app/application.h"
 #include "i18n/ini_file.h"
 #include "window/port_rows.h"
 #include "tests/app/app_test_support.h"
@@ -18,6 +18,8 @@
 
 namespace liftdesk::test {
 namespace {
+
+using C = ControlId;
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -47,11 +49,11 @@ protected:
     void startWindow() { app = startApp(presenter); }
     // The port box takes nine characters: the unit is named relative to the current directory.
     void openLink() {
-        set(1003, "./unit");
-        click(1005);
+        set(C::PortBox, "./unit");
+        click(C::OpenButton);
         settleLink(window()->link());
         ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
-        ASSERT_EQ(text(1018), longText("IDD_STATUS1"));
+        ASSERT_EQ(text(C::StatusLine), longText("IDD_STATUS1"));
     }
     void start(std::vector<std::string> unitOptions = {}) {
         startUnit(std::move(unitOptions));
@@ -59,16 +61,18 @@ protected:
         openLink();
     }
 
-    CMainDlg* window() const { return app->mainWindow(); }
-    void click(int id) { window()->controls().get<QPushButton>(id)->click(); }
-    void set(int id, const std::string& value) { window()->setControlText(id, value); }
-    void select(int listId, int index) { window()->list(listId)->setCurrentIndex(index); }
-    std::string text(int id) const { return window()->controlText(id).toStdString(); }
+    MainWindow* window() const { return app->mainWindow(); }
+    void click(ControlId id) { window()->controls().get<QPushButton>(id)->click(); }
+    void set(ControlId id, const std::string& value) { window()->setControlText(id, value); }
+    void select(ControlId listId, int index) { window()->list(listId)->setCurrentIndex(index); }
+    std::string text(ControlId id) const { return window()->controlText(id).toStdString(); }
     std::string shortText(const char* key) const { return app->catalog()->lookup(key, 99); }
     std::string longText(const char* key) const { return app->catalog()->lookup(key, 999); }
-    std::string entry(int listId, int index) const { return window()->list(listId)->itemText(index).toStdString(); }
+    std::string entry(ControlId listId, int index) const {
+        return window()->list(listId)->itemText(index).toStdString();
+    }
 
-    bool waitText(int id, const std::string& expected) {
+    bool waitText(ControlId id, const std::string& expected) {
         const bool ok = waitFor([&] { return text(id) == expected; });
         EXPECT_TRUE(ok) << "box " << id << " shows \"" << text(id) << "\", expected \"" << expected << "\"";
         return ok;
@@ -99,7 +103,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return text(portRow(port).floorBox) != "sync"; }));
     }
     void pickLanguage(const QString& displayName) {
-        QComboBox* languages = window()->list(1017);
+        QComboBox* languages = window()->list(C::LanguageList);
         const int index = languages->findText(displayName);
         ASSERT_GE(index, 0);
         languages->setCurrentIndex(index);
@@ -112,7 +116,7 @@ protected:
     std::unique_ptr<ChildProcess> unit;
     RecordingPresenter presenter;
     std::size_t seenNotices = 0;
-    std::unique_ptr<CConfigApp> app;
+    std::unique_ptr<Application> app;
 };
 
 TEST_F(EndToEnd, FloorsGoThereAndBackInNormalMode) {
@@ -134,7 +138,7 @@ TEST_F(EndToEnd, DeleteAllSendsOnlyWhenConfirmed) {
     setThenQueryFloor(1, "7");
 
     presenter.confirm = false;
-    click(1123);
+    click(C::DeleteAllButton);
     ASSERT_EQ(presenter.questions, std::vector<std::string>{longText("IDD_MESSAGE28")});
     EXPECT_FALSE(window()->link().deleteAllMarked());
     set(portRow(1).floorBox, "");
@@ -143,7 +147,7 @@ TEST_F(EndToEnd, DeleteAllSendsOnlyWhenConfirmed) {
     EXPECT_EQ(presenter.notices.size(), seenNotices);
 
     presenter.confirm = true;
-    click(1123);
+    click(C::DeleteAllButton);
     waitNotice(shortText("IDD_MESSAGE29"));
     EXPECT_FALSE(window()->link().deleteAllMarked());
     click(portRow(1).query);
@@ -152,15 +156,23 @@ TEST_F(EndToEnd, DeleteAllSendsOnlyWhenConfirmed) {
 }
 
 struct SettingGroup {
-    int list, setButton, queryButton, resultBox, option;
+    ControlId list, setButton, queryButton, resultBox;
+    int option;
     const char* acknowledgement;
 };
 
 // Each group is set to an option other than the factory one, then queried back.
 constexpr SettingGroup kGroups[] = {
-    {1016, 1086, 1087, 1088, 2, "IDD_MESSAGE16"}, {1014, 1082, 1083, 1084, 1, "IDD_MESSAGE13"},
-    {1008, 1073, 1072, 1059, 1, "IDD_MESSAGE9"},  {1019, 1075, 1081, 1074, 2, "IDD_MESSAGE21"},
-    {1020, 1122, 1125, 1124, 2, "IDD_MESSAGE24"},
+    {C::DockingModeList, C::DockingModeSetButton, C::DockingModeQueryButton,
+     C::DockingModeResultBox, 2, "IDD_MESSAGE16"},
+    {C::SystemTypeList, C::SystemTypeSetButton, C::SystemTypeQueryButton,
+     C::SystemTypeResultBox, 1, "IDD_MESSAGE13"},
+    {C::CardPermissionList, C::CardPermissionSetButton, C::CardPermissionQueryButton,
+     C::CardPermissionResultBox, 1, "IDD_MESSAGE9"},
+    {C::ElevatorCallList, C::ElevatorCallSetButton, C::ElevatorCallQueryButton,
+     C::ElevatorCallResultBox, 2, "IDD_MESSAGE21"},
+    {C::PortFunctionList, C::PortFunctionSetButton, C::PortFunctionQueryButton,
+     C::PortFunctionResultBox, 2, "IDD_MESSAGE24"},
 };
 
 TEST_F(EndToEnd, EverySettingIsSetThenQueriedInEnglishAndInChinese) {
@@ -173,19 +185,19 @@ TEST_F(EndToEnd, EverySettingIsSetThenQueriedInEnglishAndInChinese) {
         click(g.queryButton);
         waitText(g.resultBox, entry(g.list, g.option));
     }
-    window()->list(1015)->setEditText(QStringLiteral("45"));
-    click(1076);
+    window()->list(C::UnlockTime1List)->setEditText(QStringLiteral("45"));
+    click(C::UnlockTime1SetButton);
     waitNotice(shortText("IDD_MESSAGE10"));
-    click(1077);
-    waitText(1070, "45");
-    window()->list(1011)->setEditText(QStringLiteral("120"));
-    click(1079);
+    click(C::UnlockTime1QueryButton);
+    waitText(C::UnlockTime1ResultBox, "45");
+    window()->list(C::UnlockTime2List)->setEditText(QStringLiteral("120"));
+    click(C::UnlockTime2SetButton);
     waitNotice(shortText("IDD_MESSAGE11"));
-    click(1080);
-    waitText(1071, "120");
+    click(C::UnlockTime2QueryButton);
+    waitText(C::UnlockTime2ResultBox, "120");
 
     pickLanguage(QStringLiteral("Chinese"));
-    ASSERT_EQ(text(1018), longText("IDD_STATUS1"));
+    ASSERT_EQ(text(C::StatusLine), longText("IDD_STATUS1"));
     for (const SettingGroup& g : kGroups) {
         SCOPED_TRACE(g.list);
         EXPECT_EQ(text(g.resultBox), entry(g.list, g.option));  // re-localised in place
@@ -195,19 +207,21 @@ TEST_F(EndToEnd, EverySettingIsSetThenQueriedInEnglishAndInChinese) {
         click(g.setButton);
         waitNotice(shortText(g.acknowledgement));
     }
-    EXPECT_NE(entry(1016, 2), readProfileString(dir.path(QStringLiteral("Language/English.ini")).toStdString(),
-                                                "String", "IDD1016_ITEM3"));
+    EXPECT_NE(
+        entry(C::DockingModeList, 2),
+        readProfileString(dir.path(QStringLiteral("Language/English.ini")).toStdString(), "String", "IDD1016_ITEM3"));
 }
 
 TEST_F(EndToEnd, PortFunctionFourSwitchesToExtensionNumbersAndBack) {
     start();
     set(portRow(2).floorBox, "5");
-    select(1020, 3);
-    click(1122);
+    select(C::PortFunctionList, 3);
+    click(C::PortFunctionSetButton);
     waitNotice(shortText("IDD_MESSAGE25"));
-    ASSERT_TRUE(waitFor([&] { return window()->extensionMode().load() && window()->control(portRow(1).idBox)->isEnabled(); }));
-    waitText(1163, longText("IDD_STATIC_FLOOR"));
-    waitText(1164, longText("IDD_STATIC_ID"));
+    ASSERT_TRUE(
+        waitFor([&] { return window()->extensionMode().load() && window()->control(portRow(1).idBox)->isEnabled(); }));
+    waitText(C::FloorHeader, longText("IDD_STATIC_FLOOR"));
+    waitText(C::IdHeader, longText("IDD_STATIC_ID"));
     EXPECT_EQ(text(portRow(2).floorBox), "");
 
     set(portRow(5).idBox, "2");
@@ -226,12 +240,13 @@ TEST_F(EndToEnd, PortFunctionFourSwitchesToExtensionNumbersAndBack) {
               std::vector<std::string>(9, longText("IDD_MESSAGE26")));
     seenNotices = presenter.notices.size();
 
-    select(1020, 0);
-    click(1122);
+    select(C::PortFunctionList, 0);
+    click(C::PortFunctionSetButton);
     waitNotice(shortText("IDD_MESSAGE22"));
-    ASSERT_TRUE(waitFor([&] { return !window()->extensionMode().load() && !window()->control(portRow(1).idBox)->isEnabled(); }));
-    waitText(1163, longText("IDD102_1163"));
-    EXPECT_EQ(text(1164), "");
+    ASSERT_TRUE(waitFor(
+        [&] { return !window()->extensionMode().load() && !window()->control(portRow(1).idBox)->isEnabled(); }));
+    waitText(C::FloorHeader, longText("IDD102_1163"));
+    EXPECT_EQ(text(C::IdHeader), "");
     click(portRow(5).query);  // the plain floor of port 5 was never set
     set(portRow(5).floorBox, "x");
     waitText(portRow(5).floorBox, "");
@@ -241,20 +256,20 @@ TEST_F(EndToEnd, ClosedLinkRefusesAfterTheInputChecks) {
     startUnit();
     startWindow();
     click(portRow(1).query);
-    click(1073);                                        // card permission: no input to check
-    window()->list(1015)->setEditText(QStringLiteral("14"));
-    click(1076);                                        // the seconds check comes first
-    select(1016, -1);
-    click(1086);                                        // no docking mode selected: nothing at all
+    click(C::CardPermissionSetButton);                                        // card permission: no input to check
+    window()->list(C::UnlockTime1List)->setEditText(QStringLiteral("14"));
+    click(C::UnlockTime1SetButton);                                        // the seconds check comes first
+    select(C::DockingModeList, -1);
+    click(C::DockingModeSetButton);                                        // no docking mode selected: nothing at all
     presenter.confirm = true;
-    click(1123);
+    click(C::DeleteAllButton);
     EXPECT_EQ(presenter.notices, (std::vector<std::string>{longText("IDD_MESSAGE5"), longText("IDD_MESSAGE5"),
                                                            shortText("IDD_MESSAGE3"), longText("IDD_MESSAGE5")}));
     EXPECT_FALSE(window()->link().deleteAllMarked());
 }
 
 struct Refusal {
-    int button, input;
+    ControlId button, input;
     const char* value;
     const char* notice;  // nullptr: accepted, the unit acknowledges with `ack`
     const char* ack;
@@ -266,16 +281,16 @@ TEST_F(EndToEnd, WrongInputIsRefusedBeforeAnythingIsSent) {
         {portRow(4).set, portRow(4).floorBox, "", "IDD_MESSAGE6", nullptr},
         {portRow(4).set, portRow(4).floorBox, "123456", "IDD_MESSAGE6", nullptr},
         {portRow(4).set, portRow(4).floorBox, "12345", nullptr, "IDD_MESSAGE7"},
-        {1076, 1015, "14", "IDD_MESSAGE3", nullptr},
-        {1076, 1015, "15", nullptr, "IDD_MESSAGE10"},
-        {1076, 1015, "1200", nullptr, "IDD_MESSAGE10"},
-        {1076, 1015, "1201", "IDD_MESSAGE3", nullptr},
-        {1076, 1015, "12ab", "IDD_MESSAGE3", nullptr},
-        {1079, 1011, "15", "IDD_MESSAGE4", nullptr},
-        {1079, 1011, "30", nullptr, "IDD_MESSAGE11"},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "14", "IDD_MESSAGE3", nullptr},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "15", nullptr, "IDD_MESSAGE10"},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "1200", nullptr, "IDD_MESSAGE10"},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "1201", "IDD_MESSAGE3", nullptr},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "12ab", "IDD_MESSAGE3", nullptr},
+        {C::UnlockTime2SetButton, C::UnlockTime2List, "15", "IDD_MESSAGE4", nullptr},
+        {C::UnlockTime2SetButton, C::UnlockTime2List, "30", nullptr, "IDD_MESSAGE11"},
     };
     for (const Refusal& c : cases) {
-        SCOPED_TRACE(std::to_string(c.button) + " '" + c.value + "'");
+        SCOPED_TRACE(testing::PrintToString(c.button) + " '" + c.value + "'");
         if (window()->list(c.input))
             window()->list(c.input)->setEditText(QString::fromUtf8(c.value));
         else
@@ -289,18 +304,18 @@ TEST_F(EndToEnd, WrongInputIsRefusedBeforeAnythingIsSent) {
             waitNotice(shortText(c.ack));
         }
     }
-    click(1077);
-    waitText(1070, "1200");  // the last accepted unlock time 1
+    click(C::UnlockTime1QueryButton);
+    waitText(C::UnlockTime1ResultBox, "1200");  // the last accepted unlock time 1
 }
 
 TEST_F(EndToEnd, NotificationsThatLeadNowhereSendNothing) {
     start();
-    select(1008, 1);
-    select(1019, 2);
-    select(1020, 3);
-    window()->list(1015)->setCurrentIndex(2);
-    set(1071, "999");
-    click(1026);
+    select(C::CardPermissionList, 1);
+    select(C::ElevatorCallList, 2);
+    select(C::PortFunctionList, 3);
+    window()->list(C::UnlockTime1List)->setCurrentIndex(2);
+    set(C::UnlockTime2ResultBox, "999");
+    click(C::ClearPortBoxesButton);
     syncWithUnit();
     EXPECT_TRUE(presenter.notices.empty());
     EXPECT_FALSE(window()->extensionMode().load());
@@ -315,7 +330,8 @@ struct Fault {
 class FaultyUnit : public EndToEnd, public ::testing::WithParamInterface<Fault> {};
 
 TEST_P(FaultyUnit, ShowsNothingWrongAndKeepsWorking) {
-    dir.write(QStringLiteral("unit-state.ini"), "[Floors]\nPort1=11\nPort2=22\nPort3=33\nPort4=44\nPort5=55\nPort6=66\n");
+    dir.write(QStringLiteral("unit-state.ini"),
+              "[Floors]\nPort1=11\nPort2=22\nPort3=33\nPort4=44\nPort5=55\nPort6=66\n");
     std::vector<std::string> options = GetParam().options;
     options.insert(options.end(), {"--state", dir.path(QStringLiteral("unit-state.ini")).toStdString()});
     start(options);
@@ -334,8 +350,8 @@ TEST_P(FaultyUnit, ShowsNothingWrongAndKeepsWorking) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultyUnit,
-    ::testing::Values(Fault{"WrongChecksums", {"--corrupt-every", "2"}, 2}, Fault{"SplitAnswers", {"--split-ms", "20"}, 0},
-                      Fault{"WholeFramesOfNoise", {"--noise", "8"}, 0},
+    ::testing::Values(Fault{"WrongChecksums", {"--corrupt-every", "2"}, 2},
+                      Fault{"SplitAnswers", {"--split-ms", "20"}, 0}, Fault{"WholeFramesOfNoise", {"--noise", "8"}, 0},
                       Fault{"AllAtOnce", {"--corrupt-every", "3", "--split-ms", "10", "--noise", "16"}, 3}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
@@ -344,16 +360,16 @@ TEST_F(EndToEnd, AnUnpluggedUnitClosesTheLinkAndOpenWorksOnceItIsBack) {
     syncWithUnit(2);
     unit->stop(SIGKILL);
     ASSERT_TRUE(waitFor([&] { return !window()->link().isOpen(); }));
-    EXPECT_EQ(text(1018), shortText("IDD_STATUS3"));
+    EXPECT_EQ(text(C::StatusLine), shortText("IDD_STATUS3"));
     EXPECT_EQ(window()->link().status(), LinkStatus::Closed);
     click(portRow(2).query);
     EXPECT_EQ(presenter.notices.back(), longText("IDD_MESSAGE5"));
 
     startUnit();
-    click(1005);
+    click(C::OpenButton);
     settleLink(window()->link());
     ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
-    EXPECT_EQ(text(1018), longText("IDD_STATUS1"));
+    EXPECT_EQ(text(C::StatusLine), longText("IDD_STATUS1"));
     syncWithUnit(2);
 }
 

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "app/config_app.h"
+#include "app/application.h"
 #include "window/port_rows.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/pty_unit.h"
@@ -21,6 +21,8 @@
 
 namespace liftdesk::test {
 namespace {
+
+using C = ControlId;
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
@@ -36,7 +38,7 @@ protected:
         ASSERT_TRUE(QFile::link(QString::fromStdString(unit.path()), dir.path(QStringLiteral("unit"))));
         app = startApp(presenter);
         window()->show();
-        window()->setControlText(1003, "./unit");
+        window()->setControlText(C::PortBox, "./unit");
     }
     void TearDown() override {
         unit.stop();
@@ -44,15 +46,15 @@ protected:
         here.reset();
     }
 
-    CMainDlg* window() const { return app->mainWindow(); }
+    MainWindow* window() const { return app->mainWindow(); }
     LinkController& link() const { return window()->link(); }
-    void click(int id) { window()->controls().get<QPushButton>(id)->click(); }
-    void set(int id, const std::string& value) { window()->setControlText(id, value); }
-    std::string text(int id) const { return window()->controlText(id).toStdString(); }
+    void click(ControlId id) { window()->controls().get<QPushButton>(id)->click(); }
+    void set(ControlId id, const std::string& value) { window()->setControlText(id, value); }
+    std::string text(ControlId id) const { return window()->controlText(id).toStdString(); }
     std::string shortText(const char* key) const { return app->catalog()->lookup(key, 99); }
 
     void openLink() {
-        click(1005);
+        click(C::OpenButton);
         settleLink(link());
         ASSERT_TRUE(link().isOpen()) << "cannot open " << link().lastOpenError().subject;
     }
@@ -77,14 +79,14 @@ protected:
     WorkDir dir;
     std::unique_ptr<CurrentDir> here;
     RecordingPresenter presenter;
-    std::unique_ptr<CConfigApp> app;
+    std::unique_ptr<Application> app;
 };
 
 TEST_F(WindowFault, AUnitFloodingGarbageShowsNothingAndTheLinkWorksAfterFourQuietSeconds) {
     openLink();
     const std::size_t residentBefore = residentBytes();
     // The monitor is refreshed only while shown: shown here, so that its boxes are fed.
-    for (int id : {1156, 1012, 1001}) window()->control(id)->show();
+    for (ControlId id : {C::MonitorGroup, C::MonitorTextLog, C::MonitorHexLog}) window()->control(id)->show();
 
     // Watched after the window's own tick on every timeout, so the boxes seen are those just pushed.
     int ticks = 0;
@@ -93,8 +95,10 @@ TEST_F(WindowFault, AUnitFloodingGarbageShowsNothingAndTheLinkWorksAfterFourQuie
         ++ticks;
         longestText = std::max(longestText, link().monitor().textLog().size());
         longestHex = std::max(longestHex, link().monitor().hexLog().size());
-        longestTextBox = std::max(longestTextBox, static_cast<std::size_t>(window()->controlText(1012).size()));
-        longestHexBox = std::max(longestHexBox, static_cast<std::size_t>(window()->controlText(1001).size()));
+        longestTextBox =
+            std::max(longestTextBox, static_cast<std::size_t>(window()->controlText(C::MonitorTextLog).size()));
+        longestHexBox =
+            std::max(longestHexBox, static_cast<std::size_t>(window()->controlText(C::MonitorHexLog).size()));
     });
 
     // Ends three bytes into a frame, which only four seconds of quiet may drop.
@@ -102,7 +106,7 @@ TEST_F(WindowFault, AUnitFloodingGarbageShowsNothingAndTheLinkWorksAfterFourQuie
     ASSERT_TRUE(waitFor([&] { return !unit.flooding(); }, std::chrono::seconds(60)));
     ASSERT_TRUE(waitFor([&] { return queuedForWindow() == 0; }));
     // The worker rearms the countdown just after its last read; one timer period later it has.
-    QTest::qWait(CMainDlg::kTimerPeriodMs);
+    QTest::qWait(MainWindow::kTimerPeriodMs);
     unit.stop();
 
     EXPECT_GT(unit.bytesSent(), 1u * kMiB) << "the flood was meant to fill the line";
@@ -152,19 +156,19 @@ TEST_F(WindowFault, ALineThatTakesNoByteGivesUpTheRequestAndTheWindowGoesOn) {
     ASSERT_EQ(presenter.notices.size(), notices + 1) << "a request the line did not take is reported";
     EXPECT_EQ(presenter.notices.back(), app->catalog()->lookup("IDD_MESSAGE30", 999));
     EXPECT_FALSE(presenter.notices.back().empty());
-    EXPECT_EQ(text(1018), app->catalog()->lookup("IDD_STATUS4", 999));
+    EXPECT_EQ(text(C::StatusLine), app->catalog()->lookup("IDD_STATUS4", 999));
 
     ASSERT_EQ(::tcflow(link().line()->waitHandle(), TCOON), 0);
     setThenQueryFloor(3, "4567");
-    click(1006);
+    click(C::CloseButton);
     EXPECT_FALSE(link().isOpen());
-    EXPECT_EQ(text(1018), shortText("IDD_STATUS3"));
+    EXPECT_EQ(text(C::StatusLine), shortText("IDD_STATUS3"));
 }
 
 TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
     // One cycle first: the first worker brings thread-local and sanitizer state of its own.
     openLink();
-    click(1006);
+    click(C::CloseButton);
     settleLink(link());
     QCoreApplication::processEvents();
     const std::size_t descriptors = openDescriptors();
@@ -172,10 +176,10 @@ TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
     const std::size_t threadCount = threads();
     const std::size_t resident = residentBytes();
     for (int i = 0; i < 1000; ++i) {
-        click(1005);
+        click(C::OpenButton);
         settleLink(link());
         ASSERT_TRUE(link().isOpen()) << "cycle " << i << ": " << "cannot open " << link().lastOpenError().subject;
-        click(1006);
+        click(C::CloseButton);
         ASSERT_FALSE(link().isOpen()) << "cycle " << i;
         if (i % 100 == 0) QCoreApplication::processEvents();
     }
@@ -186,7 +190,7 @@ TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
     if (kResidentMemoryTellsGrowth) {
         EXPECT_LT(residentBytes(), resident + 4 * kMiB);
     }
-    EXPECT_EQ(text(1018), shortText("IDD_STATUS3"));
+    EXPECT_EQ(text(C::StatusLine), shortText("IDD_STATUS3"));
     EXPECT_TRUE(presenter.notices.empty());
 }
 

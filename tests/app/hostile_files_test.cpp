@@ -11,7 +11,7 @@
 
 #include <random>
 
-#include "app/config_app.h"
+#include "app/application.h"
 #include "i18n/ini_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/run_in_child.h"
@@ -20,6 +20,8 @@
 
 namespace liftdesk::test {
 namespace {
+
+using C = ControlId;
 
 constexpr std::size_t kMiB = 1024 * 1024;
 constexpr off_t kHugeFileBytes = 100 * 1024 * 1024;
@@ -168,16 +170,17 @@ protected:
         CurrentDir here(dir.path());
         if (!here.ok()) return "cannot enter the directory";
         RecordingPresenter presenter;
-        std::unique_ptr<CConfigApp> app = startApp(presenter);
-        CMainDlg* window = app->mainWindow();
+        std::unique_ptr<Application> app = startApp(presenter);
+        MainWindow* window = app->mainWindow();
         if (!window) return "no window";
         window->show();
         if (!window->isVisible()) return "window not shown";
-        const std::pair<int, const char*> defaults[] = {{1003, "com1"}, {1004, "9600"}, {1015, "60"}, {1011, "60"}};
+        const std::pair<ControlId, const char*> defaults[] = {
+            {C::PortBox, "com1"}, {C::BaudRateBox, "9600"}, {C::UnlockTime1List, "60"}, {C::UnlockTime2List, "60"}};
         for (const auto& [id, value] : defaults)
             if (window->controlText(id).toStdString() != value)
-                return "box " + std::to_string(id) + " shows " + window->controlText(id).toStdString();
-        const std::string open = window->controlText(1005).toStdString();
+                return "box " + testing::PrintToString(id) + " shows " + window->controlText(id).toStdString();
+        const std::string open = window->controlText(C::OpenButton).toStdString();
         if (open != expected) return "Open reads \"" + open + "\", expected \"" + expected + "\"";
         return {};
     }
@@ -222,7 +225,8 @@ TEST_P(HostileFiles, TheWindowOpensWithItsDefaultsAndTheSettingsKeepTheirContent
     switch (start.settings) {
     case SettingsAfter::Unchanged: EXPECT_TRUE(after.sameFileAs(before)) << "the settings file was rewritten"; break;
     case SettingsAfter::LanguageAdded:
-        EXPECT_EQ(linesAddedAfter(before.bytes, after.bytes), (std::vector<std::string>{"[Setting]", "Language=English"}));
+        EXPECT_EQ(linesAddedAfter(before.bytes, after.bytes),
+                  (std::vector<std::string>{"[Setting]", "Language=English"}));
         break;
     case SettingsAfter::NotCreated: EXPECT_FALSE(after.exists); break;
     }
@@ -232,7 +236,9 @@ TEST_P(HostileFiles, TheWindowOpensWithItsDefaultsAndTheSettingsKeepTheirContent
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, HostileFiles, ::testing::ValuesIn(kStarts),
-                         [](const ::testing::TestParamInfo<HostileStart>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HostileStart>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace liftdesk::test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/config_app.h"
+#include "app/application.h"
 #include "i18n/ini_file.h"
 #include "window/port_rows.h"
 #include "window/trace.h"
@@ -14,6 +14,8 @@
 
 namespace liftdesk::test {
 namespace {
+
+using C = ControlId;
 
 class StartUp : public ::testing::Test {
 protected:
@@ -25,12 +27,12 @@ protected:
         setTraceSink(previousSink_);
     }
     void start() { app = startApp(presenter); }
-    std::string text(int id) const { return app->mainWindow()->controlText(id).toStdString(); }
-    int entries(int id) const { return app->mainWindow()->list(id)->count(); }
+    std::string text(ControlId id) const { return app->mainWindow()->controlText(id).toStdString(); }
+    int entries(ControlId id) const { return app->mainWindow()->list(id)->count(); }
 
     WorkDir dir;
     RecordingPresenter presenter;
-    std::unique_ptr<CConfigApp> app;
+    std::unique_ptr<Application> app;
     std::string traces;
 
 private:
@@ -47,8 +49,8 @@ TEST_F(StartUp, WithoutSettingsFileOpensInEnglishAndCreatesTheFile) {
     ASSERT_TRUE(QFile::exists(dir.path(QStringLiteral("setting.ini"))));
     EXPECT_EQ(readProfileString(dir.settingsPath(), "Setting", "Language"), "English");
     const std::string english = dir.path(QStringLiteral("Language/English.ini")).toStdString();
-    EXPECT_EQ(text(1005), readProfileString(english, "String", "IDD102_1005"));
-    EXPECT_EQ(text(1016), readProfileString(english, "String", "IDD1016_ITEM1"));
+    EXPECT_EQ(text(C::OpenButton), readProfileString(english, "String", "IDD102_1005"));
+    EXPECT_EQ(text(C::DockingModeList), readProfileString(english, "String", "IDD1016_ITEM1"));
     EXPECT_EQ(app->mainWindow()->windowTitle().toStdString(), readProfileString(english, "String", "IDD102_Title"));
 }
 
@@ -58,9 +60,9 @@ TEST_F(StartUp, WithSettingsFileUsesTheRecordedLanguageAndTracesNoMiss) {
     CurrentDir here(dir.path());
     start();
     EXPECT_EQ(traces, "szCurPath=" + dir.path().toStdString() + "\n");
-    EXPECT_EQ(text(1005), readProfileString(dir.path(QStringLiteral("Language/Chinese.ini")).toStdString(), "String",
-                                            "IDD102_1005"));
-    EXPECT_EQ(text(1017), "中文");
+    EXPECT_EQ(text(C::OpenButton), readProfileString(dir.path(QStringLiteral("Language/Chinese.ini")).toStdString(),
+                                                     "String", "IDD102_1005"));
+    EXPECT_EQ(text(C::LanguageList), "中文");
 }
 
 // Chinese was chosen, then its file went away: the next start shows English, not nothing.
@@ -71,9 +73,9 @@ TEST_F(StartUp, ARecordedLanguageWithoutFileStartsInEnglish) {
     CurrentDir here(dir.path());
     start();
     const std::string english = dir.path(QStringLiteral("Language/English.ini")).toStdString();
-    EXPECT_EQ(text(1005), readProfileString(english, "String", "IDD102_1005"));
-    EXPECT_EQ(entries(1016), 4);
-    EXPECT_EQ(text(1017), "English");
+    EXPECT_EQ(text(C::OpenButton), readProfileString(english, "String", "IDD102_1005"));
+    EXPECT_EQ(entries(C::DockingModeList), 4);
+    EXPECT_EQ(text(C::LanguageList), "English");
     EXPECT_EQ(readProfileString(dir.settingsPath(), "Setting", "Language"), "English");
     app->mainWindow()->buttonClicked(portRow(1).query);
     EXPECT_EQ(presenter.notices, std::vector<std::string>{readProfileString(english, "String", "IDD_MESSAGE5")});
@@ -82,16 +84,18 @@ TEST_F(StartUp, ARecordedLanguageWithoutFileStartsInEnglish) {
 TEST_F(StartUp, WithoutLanguageFilesKeepsBuiltInTextsAndEmptiesTheOptionLists) {
     CurrentDir here(dir.path());
     start();
-    EXPECT_EQ(text(1005), "打开");
-    EXPECT_EQ(text(1146), "1.协议对接方式和干接点对接方式选择");
+    EXPECT_EQ(text(C::OpenButton), "打开");
+    EXPECT_EQ(text(C::DockingModeGroup), "1.协议对接方式和干接点对接方式选择");
     EXPECT_EQ(text(portRow(12).label), "端口12");
     EXPECT_EQ(app->mainWindow()->windowTitle(), QStringLiteral("LiftdeskV1.0"));
-    for (int id : {1008, 1014, 1016, 1019, 1020}) EXPECT_EQ(entries(id), 0) << id;
-    EXPECT_EQ(entries(1017), 0);
-    EXPECT_EQ(text(1163), "");  // the header is looked up, and nothing is found
+    for (ControlId id :
+         {C::CardPermissionList, C::SystemTypeList, C::DockingModeList, C::ElevatorCallList, C::PortFunctionList})
+        EXPECT_EQ(entries(id), 0) << id;
+    EXPECT_EQ(entries(C::LanguageList), 0);
+    EXPECT_EQ(text(C::FloorHeader), "");  // the header is looked up, and nothing is found
     // The defaults are still there, and the settings file names the language asked for.
-    EXPECT_EQ(text(1003), "com1");
-    EXPECT_EQ(text(1015), "60");
+    EXPECT_EQ(text(C::PortBox), "com1");
+    EXPECT_EQ(text(C::UnlockTime1List), "60");
     EXPECT_EQ(readProfileString(dir.settingsPath(), "Setting", "Language"), "English");
     // Notices have nothing to say, but are still shown.
     app->mainWindow()->buttonClicked(portRow(1).query);
@@ -102,7 +106,7 @@ TEST_F(StartUp, TheTimerRunsEveryHundredMillisecondsAndLowersTheCountdown) {
     dir.addShippedLanguages();
     CurrentDir here(dir.path());
     start();
-    CMainDlg* window = app->mainWindow();
+    MainWindow* window = app->mainWindow();
     EXPECT_EQ(window->timer()->interval(), 100);
     EXPECT_FALSE(window->timer()->isActive()) << "nothing to count down: an idle window does not wake";
     window->link().countdown().rearm();
@@ -124,7 +128,7 @@ TEST_F(StartUp, ClosingTheWindowEndsTheRun) {
     dir.addShippedLanguages();
     CurrentDir here(dir.path());
     start();
-    CMainDlg* window = app->mainWindow();
+    MainWindow* window = app->mainWindow();
     QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Escape); });
     EXPECT_EQ(app->run(), 0);
     EXPECT_EQ(app->mainWindow(), nullptr);

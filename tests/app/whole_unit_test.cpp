@@ -12,7 +12,7 @@
 #include <csignal>
 #include <memory>
 
-#include "app/config_app.h"
+#include "app/application.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/child_process.h"
 #include "tests/support/qt/window_test_support.h"
@@ -20,6 +20,8 @@
 
 namespace liftdesk::test {
 namespace {
+
+using C = ControlId;
 
 class ScriptedPrompts : public WholeUnitPrompts {
 public:
@@ -62,16 +64,16 @@ protected:
         ASSERT_EQ(ready, "ready " + linkPath) << unit->err();
     }
     void startWindow() {
-        CConfigApp::Options options;
+        Application::Options options;
         options.presenter = &presenter;
         options.prompts = &prompts;
         options.pause = [](int) {};
-        app = std::make_unique<CConfigApp>(std::move(options));
-        app->initInstance();
+        app = std::make_unique<Application>(std::move(options));
+        app->prepareWindow();
     }
     void openLink() {
-        window()->setControlText(1003, "./unit");
-        click(1005);
+        window()->setControlText(C::PortBox, "./unit");
+        click(C::OpenButton);
         settleLink(window()->link());
         ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
     }
@@ -80,9 +82,9 @@ protected:
         startWindow();
         openLink();
     }
-    CMainDlg* window() const { return app->mainWindow(); }
-    void click(int id) { window()->controls().get<QPushButton>(id)->click(); }
-    std::string text(int id) const { return window()->controlText(id).toStdString(); }
+    MainWindow* window() const { return app->mainWindow(); }
+    void click(ControlId id) { window()->controls().get<QPushButton>(id)->click(); }
+    std::string text(ControlId id) const { return window()->controlText(id).toStdString(); }
     QString key(const char* k) const { return QString::fromStdString(app->catalog()->lookup(k, 999)); }
     // Runs an operation to its end; returns the notice that reports it.
     std::string finish() {
@@ -96,25 +98,26 @@ protected:
     std::unique_ptr<ChildProcess> unit;
     RecordingPresenter presenter;
     ScriptedPrompts prompts;
-    std::unique_ptr<CConfigApp> app;
+    std::unique_ptr<Application> app;
 };
 
 TEST_F(WholeUnit, ButtonsAreEnabledExactlyWhileTheLinkIsOpen) {
     start();
-    EXPECT_TRUE(window()->control(1025)->isEnabled());
-    EXPECT_TRUE(window()->control(1121)->isEnabled());
-    click(1006);
-    EXPECT_FALSE(window()->control(1025)->isEnabled());
-    EXPECT_FALSE(window()->control(1121)->isEnabled());
+    EXPECT_TRUE(window()->control(C::QueryAllButton)->isEnabled());
+    EXPECT_TRUE(window()->control(C::SetAllButton)->isEnabled());
+    click(C::CloseButton);
+    EXPECT_FALSE(window()->control(C::QueryAllButton)->isEnabled());
+    EXPECT_FALSE(window()->control(C::SetAllButton)->isEnabled());
 }
 
 TEST_F(WholeUnit, SetAllThenQueryAllBringsEveryValueBack) {
     start();
-    for (int port = 1; port <= kPortCount; ++port) window()->setControlText(portRow(port).floorBox, std::to_string(100 + port));
+    for (int port = 1; port <= kPortCount; ++port)
+        window()->setControlText(portRow(port).floorBox, std::to_string(100 + port));
     window()->setControlText(portRow(5).floorBox, "12x");  // refused by its own check, nothing sent
-    window()->list(1016)->setCurrentIndex(2);
-    window()->list(1014)->setCurrentIndex(1);
-    click(1121);
+    window()->list(C::DockingModeList)->setCurrentIndex(2);
+    window()->list(C::SystemTypeList)->setCurrentIndex(1);
+    click(C::SetAllButton);
     ASSERT_EQ(prompts.questions.size(), 1u);
     EXPECT_NE(prompts.questions[0].find("22"), std::string::npos) << prompts.questions[0];
     const std::string report = finish();
@@ -122,14 +125,14 @@ TEST_F(WholeUnit, SetAllThenQueryAllBringsEveryValueBack) {
     EXPECT_NE(report.find(app->catalog()->lookup("IDD_MESSAGE6", 999)), std::string::npos) << report;
 
     window()->clearPortBoxes();
-    for (int box : {1088, 1084}) window()->setControlText(box, "");
-    click(1025);
+    for (ControlId box : {C::DockingModeResultBox, C::SystemTypeResultBox}) window()->setControlText(box, "");
+    click(C::QueryAllButton);
     const std::string queried = finish();
     EXPECT_NE(queried.find(key("IDD_WHOLE_QUERY_DONE").arg(23).toStdString()), std::string::npos) << queried;
     for (int port = 1; port <= kPortCount; ++port)
         EXPECT_EQ(text(portRow(port).floorBox), port == 5 ? "" : std::to_string(100 + port)) << port;
-    EXPECT_EQ(text(1088), window()->list(1016)->itemText(2).toStdString());
-    EXPECT_EQ(text(1084), window()->list(1014)->itemText(1).toStdString());
+    EXPECT_EQ(text(C::DockingModeResultBox), window()->list(C::DockingModeList)->itemText(2).toStdString());
+    EXPECT_EQ(text(C::SystemTypeResultBox), window()->list(C::SystemTypeList)->itemText(1).toStdString());
 }
 
 // In extension-number mode a port row is read by its ID: each row whose ID box holds an ID 1..16
@@ -137,9 +140,10 @@ TEST_F(WholeUnit, SetAllThenQueryAllBringsEveryValueBack) {
 TEST_F(WholeUnit, QueryAllInExtensionModeReadsTheFloorOfEachRowWithAnId) {
     dir.write(QStringLiteral("unit-state.ini"), "[Extension]\nID1=,,,,,16\nID2=21,,,99,99,,99,99\nID16=,,163\n");
     start({"--state", dir.path(QStringLiteral("unit-state.ini")).toStdString()});
-    window()->list(1020)->setCurrentIndex(3);  // the port function's last option: extension IDs
-    click(1122);
-    ASSERT_TRUE(waitFor([&] { return window()->extensionMode().load() && window()->control(portRow(1).idBox)->isEnabled(); }));
+    window()->list(C::PortFunctionList)->setCurrentIndex(3);  // the port function's last option: extension IDs
+    click(C::PortFunctionSetButton);
+    ASSERT_TRUE(
+        waitFor([&] { return window()->extensionMode().load() && window()->control(portRow(1).idBox)->isEnabled(); }));
 
     struct Row {
         int port;
@@ -162,9 +166,10 @@ TEST_F(WholeUnit, QueryAllInExtensionModeReadsTheFloorOfEachRowWithAnId) {
         window()->setControlText(portRow(row.port).idBox, row.id);
         window()->setControlText(portRow(row.port).floorBox, row.before);
     }
-    click(1025);
+    click(C::QueryAllButton);
     const std::string report = finish();
-    EXPECT_NE(report.find(key("IDD_WHOLE_QUERY_DONE").arg(static_cast<int>(kSettingCount) + readRows).toStdString()), std::string::npos)
+    EXPECT_NE(report.find(key("IDD_WHOLE_QUERY_DONE").arg(static_cast<int>(kSettingCount) + readRows).toStdString()),
+              std::string::npos)
         << report;
     EXPECT_TRUE(window()->extensionMode().load());
     for (const Row& row : rows) {
@@ -183,7 +188,7 @@ TEST_F(WholeUnit, QueryAllOfAUnitInExtensionModeReadsFloorsInTheModeItFinds) {
     start({"--state", dir.path(QStringLiteral("unit-state.ini")).toStdString()});
     ASSERT_FALSE(window()->extensionMode().load());
     window()->setControlText(portRow(1).floorBox, "stale");
-    click(1025);
+    click(C::QueryAllButton);
     const std::string report = finish();
     ASSERT_TRUE(window()->extensionMode().load()) << "the port function read from the unit switches the window";
     // The ID boxes were empty (disabled in floor mode): no row names an extension, so no floor is
@@ -195,7 +200,7 @@ TEST_F(WholeUnit, QueryAllOfAUnitInExtensionModeReadsFloorsInTheModeItFinds) {
     // With IDs in place, the next Query all reads the extension floors of those rows.
     window()->setControlText(portRow(1).idBox, "5");
     window()->setControlText(portRow(3).idBox, "5");
-    click(1025);
+    click(C::QueryAllButton);
     finish();
     EXPECT_EQ(text(portRow(1).floorBox), "51");
     EXPECT_EQ(text(portRow(3).floorBox), "53");
@@ -203,8 +208,9 @@ TEST_F(WholeUnit, QueryAllOfAUnitInExtensionModeReadsFloorsInTheModeItFinds) {
 
 TEST_F(WholeUnit, SaveWriteIntoAFreshUnitAndSaveAgainGivesTheSameBytes) {
     start();
-    for (int port = 1; port <= kPortCount; port += 3) window()->setControlText(portRow(port).floorBox, std::to_string(port * 7));
-    click(1121);
+    for (int port = 1; port <= kPortCount; port += 3)
+        window()->setControlText(portRow(port).floorBox, std::to_string(port * 7));
+    click(C::SetAllButton);
     finish();
     prompts.file = dir.path(QStringLiteral("a.ini")).toStdString();
     window()->saveUnitToFile();
@@ -241,14 +247,14 @@ TEST_F(WholeUnit, AFileThatDoesNotCheckOutWritesNothing) {
 
 TEST_F(WholeUnit, CancelStopsAfterTheValueInFlightAndTheLinkStaysUsable) {
     start({"--delay-ms", "30"});
-    click(1025);
+    click(C::QueryAllButton);
     ASSERT_TRUE(window()->wholeUnitRunning());
     ASSERT_TRUE(waitFor([&] { return window()->wholeUnitProgress()->value() >= 2; }));
     window()->cancelWholeUnit();
     const std::string report = finish();
     EXPECT_NE(report.find(key("IDD_WHOLE_CANCELLED").left(6).toStdString()), std::string::npos) << report;
     EXPECT_TRUE(window()->link().isOpen());
-    EXPECT_TRUE(window()->control(1025)->isEnabled());
+    EXPECT_TRUE(window()->control(C::QueryAllButton)->isEnabled());
     // The line is the window's again: a single Query answers into its box.
     window()->setControlText(portRow(1).floorBox, "sync");
     click(portRow(1).query);
@@ -257,26 +263,27 @@ TEST_F(WholeUnit, CancelStopsAfterTheValueInFlightAndTheLinkStaysUsable) {
 
 TEST_F(WholeUnit, AUnitKilledMidwayIsReportedAndWhatWasReadIsKept) {
     start({"--delay-ms", "30"});
-    click(1025);
+    click(C::QueryAllButton);
     ASSERT_TRUE(waitFor([&] { return window()->wholeUnitProgress() && window()->wholeUnitProgress()->value() >= 3; }));
     unit->stop(SIGKILL);
     const std::string report = finish();
     const bool lost = report.find(key("IDD_WHOLE_LINELOST").left(8).toStdString()) != std::string::npos;
     const bool silent = report.find(key("IDD_WHOLE_NOANSWER").left(8).toStdString()) != std::string::npos;
     EXPECT_TRUE(lost || silent) << report;
-    EXPECT_FALSE(text(1088).empty());  // the first answers stay in their boxes
+    EXPECT_FALSE(text(C::DockingModeResultBox).empty());  // the first answers stay in their boxes
 }
 
 // The window's files are liftctl's profiles, both ways.
 TEST_F(WholeUnit, AWindowSavedFileAppliesWithLiftctlAndTheReverse) {
     start();
-    for (int port = 2; port <= kPortCount; port += 5) window()->setControlText(portRow(port).floorBox, std::to_string(port * 11));
-    click(1121);
+    for (int port = 2; port <= kPortCount; port += 5)
+        window()->setControlText(portRow(port).floorBox, std::to_string(port * 11));
+    click(C::SetAllButton);
     finish();
     prompts.file = dir.path(QStringLiteral("window.ini")).toStdString();
     window()->saveUnitToFile();
     finish();
-    click(1006);  // the line is liftctl's now
+    click(C::CloseButton);  // the line is liftctl's now
 
     auto liftctl = [&](const QStringList& args) {
         QProcess run;
@@ -302,11 +309,12 @@ class WholeUnitOnABadLine : public WholeUnit, public ::testing::WithParamInterfa
 
 TEST_P(WholeUnitOnABadLine, QueryAllPutsEveryValueInItsOwnBox) {
     start(GetParam());
-    for (int port = 1; port <= kPortCount; ++port) window()->setControlText(portRow(port).floorBox, std::to_string(port));
-    click(1121);
+    for (int port = 1; port <= kPortCount; ++port)
+        window()->setControlText(portRow(port).floorBox, std::to_string(port));
+    click(C::SetAllButton);
     finish();
     window()->clearPortBoxes();
-    click(1025);
+    click(C::QueryAllButton);
     finish();
     for (int port = 1; port <= kPortCount; ++port) {
         const std::string shown = text(portRow(port).floorBox);

@@ -21,30 +21,67 @@ std::vector<std::string> requiredKeys() {
     std::vector<std::string> keys;
     for (int dialog : {100, 102, 130, 134}) keys.push_back(titleKey(dialog));
     for (const char* button : {"IDD100_1", "IDD130_1", "IDD134_1", "IDD134_2"}) keys.push_back(button);
-    // Labelled controls of the main window: groups, labels and buttons; -1 is the "s" labels.
-    const int labelled[] = {1126, 1025, 1121, 1123, 1026, 1127, 1128, 1005, 1006, 1129, 1163,
-                            1146, 1087, 1086, 1147, 1083, 1082, 1148, 1072, 1073, 1077, 1076,
-                            1149, 1080, 1079, -1,   1157, 1081, 1075, 1159, 1125, 1122, 1150,
-                            1151, 1152, 1153, 1154, 1158, 1160, 1155, 1156, 1010, 1013};
-    for (int id : labelled) keys.push_back(controlKey(102, id));
+    // Labelled controls of the main window: groups, labels and buttons; Unnumbered is the "s" labels.
+    using C = ControlId;
+    const ControlId labelled[] = {
+        C::SerialPortGroup,        C::QueryAllButton,         C::SetAllButton,         C::DeleteAllButton,
+        C::ClearPortBoxesButton,   C::PortCaption,            C::BaudRateCaption,      C::OpenButton,
+        C::CloseButton,            C::PortsGroup,             C::FloorHeader,          C::DockingModeGroup,
+        C::DockingModeQueryButton, C::DockingModeSetButton,   C::SystemTypeGroup,      C::SystemTypeQueryButton,
+        C::SystemTypeSetButton,    C::CardPermissionGroup,    C::CardPermissionQueryButton,
+        C::CardPermissionSetButton, C::UnlockTime1QueryButton, C::UnlockTime1SetButton, C::UnlockTime2Group,
+        C::UnlockTime2QueryButton, C::UnlockTime2SetButton,   C::Unnumbered,           C::ElevatorCallGroup,
+        C::ElevatorCallQueryButton, C::ElevatorCallSetButton, C::PortFunctionGroup,    C::PortFunctionQueryButton,
+        C::PortFunctionSetButton,  C::NotesGroup,             C::Note1,                C::Note2,
+        C::Note3,                  C::Note4,                  C::Note5,                C::Note6,
+        C::LanguageCaption,        C::MonitorGroup,           C::MonitorSendButton,    C::MonitorClearButton};
+    for (ControlId id : labelled) keys.push_back(controlKey(102, keyNumber(id)));
     for (const PortRowIds& row : kPortRows)
-        for (int id : {row.label, row.query, row.set, row.del}) keys.push_back(controlKey(102, id));
+        for (ControlId id : {row.label, row.query, row.set, row.del}) keys.push_back(controlKey(102, keyNumber(id)));
     for (int n = 1; n <= 30; ++n)
         if (n != 2) keys.push_back("IDD_MESSAGE" + std::to_string(n));
-    for (const char* key : {"IDD_STATUS1", "IDD_STATUS2", "IDD_STATUS3", "IDD_STATUS4", "IDD_STATIC_FLOOR", "IDD_STATIC_ID"})
+    for (const char* key :
+         {"IDD_STATUS1", "IDD_STATUS2", "IDD_STATUS3", "IDD_STATUS4", "IDD_STATIC_FLOOR", "IDD_STATIC_ID"})
         keys.push_back(key);
     for (const OptionListSpec& spec : kOptionLists)
         for (int k = 1; k <= spec.entries; ++k) keys.push_back(optionKey(spec, k));
     // Why Open failed, accessible names and the window menu's about item.
-    for (const char* key : {"IDD_OPENFAIL_NODEVICE", "IDD_OPENFAIL_PERMISSION", "IDD_OPENFAIL_PERMISSION_NOGROUP",
-                            "IDD_OPENFAIL_INUSE", "IDD_OPENFAIL_INUSE_UNKNOWN", "IDD_OPENFAIL_SPEED",
-                            "IDD_OPENFAIL_NOTSERIAL", "IDD_OPENFAIL_OWNTERMINAL", "IDD_OPENFAIL_OTHER", "IDD_OPENFAIL_BADADDRESS", "IDD_OPENFAIL_NONAME",
-                            "IDD_OPENFAIL_REFUSED", "IDD_OPENFAIL_UNREACHABLE", "IDD_OPENFAIL_TIMEOUT", "IDD_STATUS_CONNECTED", "IDD_ACC_RESULT", "IDD_ACC_CHOICE",
-                            "IDD_ACC_SECONDS", "IDD_ACC_CARD_PERMISSION", "IDD_ACC_UNLOCK_TIME1", "IDD_ACC_TEXT_LOG",
-                            "IDD_ACC_SEND_TEXT", "IDD_ACC_HEX_LOG", "IDD_MENU_ABOUT"})
+    for (const char* key : {"IDD_OPENFAIL_NODEVICE",
+                            "IDD_OPENFAIL_PERMISSION",
+                            "IDD_OPENFAIL_PERMISSION_NOGROUP",
+                            "IDD_OPENFAIL_INUSE",
+                            "IDD_OPENFAIL_INUSE_UNKNOWN",
+                            "IDD_OPENFAIL_SPEED",
+                            "IDD_OPENFAIL_NOTSERIAL",
+                            "IDD_OPENFAIL_OWNTERMINAL",
+                            "IDD_OPENFAIL_OTHER",
+                            "IDD_OPENFAIL_BADADDRESS",
+                            "IDD_OPENFAIL_NONAME",
+                            "IDD_OPENFAIL_REFUSED",
+                            "IDD_OPENFAIL_UNREACHABLE",
+                            "IDD_OPENFAIL_TIMEOUT",
+                            "IDD_STATUS_CONNECTED",
+                            "IDD_ACC_RESULT",
+                            "IDD_ACC_CHOICE",
+                            "IDD_ACC_SECONDS",
+                            "IDD_ACC_CARD_PERMISSION",
+                            "IDD_ACC_UNLOCK_TIME1",
+                            "IDD_ACC_TEXT_LOG",
+                            "IDD_ACC_SEND_TEXT",
+                            "IDD_ACC_HEX_LOG",
+                            "IDD_MENU_ABOUT"})
         keys.push_back(key);
     // The whole-unit operations: menu items, progress, questions, reports and the differences.
-    for (const char* key : {"IDD_MENU_SAVE_UNIT", "IDD_MENU_WRITE_FILE", "IDD_WHOLE_SAVE_TITLE", "IDD_WHOLE_WRITE_TITLE", "IDD_WHOLE_FILTER", "IDD_WHOLE_PROGRESS", "IDD_WHOLE_CANCEL", "IDD_WHOLE_CANCELLING", "IDD_WHOLE_CONFIRM_SET", "IDD_WHOLE_NOTHING_TO_SET", "IDD_WHOLE_REFUSED", "IDD_WHOLE_QUERY_DONE", "IDD_WHOLE_SET_DONE", "IDD_WHOLE_CANCELLED", "IDD_WHOLE_CANCELLED_WRITES", "IDD_WHOLE_NOANSWER", "IDD_WHOLE_LINELOST", "IDD_WHOLE_INFLIGHT", "IDD_WHOLE_SAVED", "IDD_WHOLE_NOT_SAVED", "IDD_WHOLE_SAVEFAILED", "IDD_WHOLE_UNREADABLE", "IDD_WHOLE_BADFILE", "IDD_WHOLE_WRITTEN", "IDD_WHOLE_DIFF_TITLE", "IDD_WHOLE_DIFFERS", "IDD_WHOLE_COL_WHAT", "IDD_WHOLE_COL_FILE", "IDD_WHOLE_COL_UNIT", "IDD_WHOLE_CLOSE"})
+    for (const char* key : {"IDD_MENU_SAVE_UNIT",       "IDD_MENU_WRITE_FILE",  "IDD_WHOLE_SAVE_TITLE",
+                            "IDD_WHOLE_WRITE_TITLE",    "IDD_WHOLE_FILTER",     "IDD_WHOLE_PROGRESS",
+                            "IDD_WHOLE_CANCEL",         "IDD_WHOLE_CANCELLING", "IDD_WHOLE_CONFIRM_SET",
+                            "IDD_WHOLE_NOTHING_TO_SET", "IDD_WHOLE_REFUSED",    "IDD_WHOLE_QUERY_DONE",
+                            "IDD_WHOLE_SET_DONE",       "IDD_WHOLE_CANCELLED",  "IDD_WHOLE_CANCELLED_WRITES",
+                            "IDD_WHOLE_NOANSWER",       "IDD_WHOLE_LINELOST",   "IDD_WHOLE_INFLIGHT",
+                            "IDD_WHOLE_SAVED",          "IDD_WHOLE_NOT_SAVED",  "IDD_WHOLE_SAVEFAILED",
+                            "IDD_WHOLE_UNREADABLE",     "IDD_WHOLE_BADFILE",    "IDD_WHOLE_WRITTEN",
+                            "IDD_WHOLE_DIFF_TITLE",     "IDD_WHOLE_DIFFERS",    "IDD_WHOLE_COL_WHAT",
+                            "IDD_WHOLE_COL_FILE",       "IDD_WHOLE_COL_UNIT", "IDD_WHOLE_CLOSE"})
         keys.push_back(key);
     return keys;
 }
@@ -70,8 +107,8 @@ TEST_P(ShippedLanguageFile, DefinesEveryKeyTheProgramLooksUp) {
 TEST_P(ShippedLanguageFile, LeavesTheNoticeAndQuestionLabelsAlone) {
     // Applying texts to the notice and confirmation boxes would overwrite the text they show.
     const IniDocument doc = IniDocument::load(path());
-    EXPECT_FALSE(doc.has("String", controlKey(130, 1159)));
-    EXPECT_FALSE(doc.has("String", controlKey(134, 1166)));
+    EXPECT_FALSE(doc.has("String", controlKey(130, keyNumber(ControlId::NoticeText))));
+    EXPECT_FALSE(doc.has("String", controlKey(134, keyNumber(ControlId::QuestionText))));
 }
 
 TEST_P(ShippedLanguageFile, OptionEntriesOfAListAreDistinct) {
@@ -88,9 +125,10 @@ TEST_P(ShippedLanguageFile, PortRowButtonsFitTheirWidth) {
     // 25 dialog units hold about six Latin letters or three Chinese characters.
     const IniDocument doc = IniDocument::load(path());
     for (const PortRowIds& row : kPortRows) {
-        for (int id : {row.query, row.set, row.del}) {
-            const std::string text = doc.get("String", controlKey(102, id));
-            EXPECT_EQ(truncateUtf8(text, 6), text) << controlKey(102, id) << " = " << text;
+        for (ControlId id : {row.query, row.set, row.del}) {
+            const std::string key = controlKey(102, keyNumber(id));
+            const std::string text = doc.get("String", key);
+            EXPECT_EQ(truncateUtf8(text, 6), text) << key << " = " << text;
         }
     }
 }

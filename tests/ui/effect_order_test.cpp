@@ -8,6 +8,8 @@
 namespace liftdesk::test {
 namespace {
 
+using C = ControlId;
+
 class PostedEffects : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -18,14 +20,14 @@ protected:
 
 TEST_F(PostedEffects, ArriveInOrderFromAnotherThread) {
     constexpr int kChunks = 200;
-    QStringList seen;  // every text box 1088 shows, as it changes
-    QObject::connect(get<QLineEdit>(1088), &QLineEdit::textChanged, window.get(),
+    QStringList seen;  // every text the docking mode's result box shows, as it changes
+    QObject::connect(get<QLineEdit>(C::DockingModeResultBox), &QLineEdit::textChanged, window.get(),
                      [&](const QString& t) { seen.append(t); });
 
     std::thread worker([this] {
         for (int i = 0; i < kChunks; ++i) {
             WindowEffects effects;
-            effects.push_back(WindowEffect::setText(1088, std::to_string(i)));
+            effects.push_back(WindowEffect::setText(C::DockingModeResultBox, std::to_string(i)));
             if (i % 50 == 49) effects.push_back(WindowEffect::notice("notice " + std::to_string(i)));
             window->postEffects(std::move(effects));
         }
@@ -42,7 +44,7 @@ TEST_F(PostedEffects, ModeEffectsDriveTheWindowOperations) {
                          WindowEffect::clearPortBoxes(), WindowEffect::setText(portRow(5).idBox, "2")});
     ASSERT_TRUE(waitFor([&] { return text(portRow(5).idBox) == "2"; }));
     EXPECT_TRUE(window->control(portRow(1).idBox)->isEnabled());
-    EXPECT_EQ(text(1164), catalog->lookup("IDD_STATIC_ID", 999));
+    EXPECT_EQ(text(C::IdHeader), catalog->lookup("IDD_STATIC_ID", 999));
     EXPECT_EQ(text(portRow(2).floorBox), "");
 }
 
@@ -69,14 +71,18 @@ TEST(PostedNotices, ASecondNoticeOpensWhileTheFirstIsStillOpen) {
     LanguageCatalog catalog(dir.settingsPath(), dir.languageDir());
     catalog.selectLanguage({});
     NestingPresenter presenter;
-    CMainDlg::Options options;
+    MainWindow::Options options;
     options.presenter = &presenter;
-    CMainDlg window(catalog, std::move(options));
+    MainWindow window(catalog, std::move(options));
     // The first notice stays "open" until the second one and the text after it have arrived.
     presenter.whileOpen = [&] {
-        EXPECT_TRUE(waitFor([&] { return presenter.notices.size() == 2 && window.controlText(1088) == QStringLiteral("after"); }));
+        EXPECT_TRUE(waitFor([&] {
+            return presenter.notices.size() == 2 &&
+                   window.controlText(C::DockingModeResultBox) == QStringLiteral("after");
+        }));
     };
-    window.postEffects({WindowEffect::notice("first"), WindowEffect::notice("second"), WindowEffect::setText(1088, "after")});
+    window.postEffects({WindowEffect::notice("first"), WindowEffect::notice("second"),
+                        WindowEffect::setText(C::DockingModeResultBox, "after")});
     ASSERT_TRUE(waitFor([&] { return presenter.closed.size() == 2; }));
     EXPECT_EQ(presenter.notices, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(presenter.closed, (std::vector<std::string>{"second", "first"}));

@@ -29,9 +29,9 @@ protected:
 
 TEST_P(Layout, EveryLabelButtonAndTitleFitsItsControl) {
     for (QWidget* w : visibleControls()) {
-        const int id = ControlMap::idOf(w);
+        const ControlId id = ControlMap::idOf(w);
         const QFontMetrics m = w->fontMetrics();
-        SCOPED_TRACE(std::to_string(id) + " \"" + window->controlText(id).toStdString() + "\"");
+        SCOPED_TRACE(testing::PrintToString(id) + " \"" + window->controlText(id).toStdString() + "\"");
         if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->wordWrap())
                 EXPECT_LE(label->heightForWidth(label->width()), label->height());
@@ -45,7 +45,8 @@ TEST_P(Layout, EveryLabelButtonAndTitleFitsItsControl) {
         } else if (auto* list = qobject_cast<QComboBox*>(w)) {
             const int arrow = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w) + 8;
             for (int i = 0; i < list->count(); ++i)
-                EXPECT_LE(m.horizontalAdvance(list->itemText(i)) + arrow, list->width()) << list->itemText(i).toStdString();
+                EXPECT_LE(m.horizontalAdvance(list->itemText(i)) + arrow, list->width())
+                    << list->itemText(i).toStdString();
         }
     }
 }

@@ -8,7 +8,7 @@
 #include "i18n/language_catalog.h"
 #include "window/port_rows.h"
 #include "tests/support/qt/window_test_support.h"
-#include "ui/main_dlg.h"
+#include "ui/main_window.h"
 
 namespace liftdesk::test {
 
@@ -18,24 +18,24 @@ protected:
     void open(const std::string& language = {}) {
         catalog = std::make_unique<LanguageCatalog>(dir.settingsPath(), dir.languageDir());
         catalog->selectLanguage(language);
-        CMainDlg::Options options;
+        MainWindow::Options options;
         options.presenter = &presenter;
         options.pause = [](int) {};
-        window = std::make_unique<CMainDlg>(*catalog, std::move(options));
+        window = std::make_unique<MainWindow>(*catalog, std::move(options));
     }
     void TearDown() override {
         window.reset();
         catalog.reset();
     }
 
-    std::string text(int id) const { return window->controlText(id).toStdString(); }
+    std::string text(ControlId id) const { return window->controlText(id).toStdString(); }
     template <typename T>
-    T* get(int id) const { return window->controls().get<T>(id); }
+    T* get(ControlId id) const { return window->controls().get<T>(id); }
 
     WorkDir dir;
     RecordingPresenter presenter;
     std::unique_ptr<LanguageCatalog> catalog;
-    std::unique_ptr<CMainDlg> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace liftdesk::test

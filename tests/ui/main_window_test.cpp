@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <map>
+#include <set>
 
 #include "window/port_rows.h"
 #include "tests/ui/main_window_fixture.h"
@@ -17,20 +18,38 @@
 namespace liftdesk::test {
 namespace {
 
+using C = ControlId;
+
 enum class Kind { Group, Label, Box, MultiLine, List, EditableList, Button };
 
 // Every control of the window and its kind, written down from the control table, independently of
 // the layout table the window is built from.
-std::map<int, Kind> expectedControls() {
-    std::map<int, Kind> c;
-    for (int id : {1126, 1129, 1146, 1147, 1148, 1149, 1157, 1159, 1150, 1156}) c[id] = Kind::Group;
-    for (int id : {1127, 1128, 1018, 1163, 1164, 1151, 1152, 1153, 1154, 1158, 1160, 1155}) c[id] = Kind::Label;
-    for (int id : {1088, 1084, 1059, 1070, 1071, 1074, 1124, 1012}) c[id] = Kind::Box;
-    for (int id : {1009, 1001}) c[id] = Kind::MultiLine;
-    for (int id : {1016, 1014, 1008, 1019, 1020}) c[id] = Kind::List;
-    for (int id : {1003, 1004, 1015, 1011, 1017}) c[id] = Kind::EditableList;
-    for (int id : {1025, 1121, 1123, 1026, 1005, 1006, 1087, 1086, 1083, 1082, 1072, 1073, 1077, 1076, 1080,
-                   1079, 1081, 1075, 1125, 1122, 1010, 1013})
+std::map<ControlId, Kind> expectedControls() {
+    std::map<ControlId, Kind> c;
+    for (ControlId id :
+         {C::SerialPortGroup, C::PortsGroup, C::DockingModeGroup, C::SystemTypeGroup, C::CardPermissionGroup,
+          C::UnlockTime2Group, C::ElevatorCallGroup, C::PortFunctionGroup, C::NotesGroup, C::MonitorGroup})
+        c[id] = Kind::Group;
+    for (ControlId id : {C::PortCaption, C::BaudRateCaption, C::StatusLine, C::FloorHeader, C::IdHeader, C::Note1,
+                         C::Note2, C::Note3, C::Note4, C::Note5, C::Note6, C::LanguageCaption})
+        c[id] = Kind::Label;
+    for (ControlId id :
+         {C::DockingModeResultBox, C::SystemTypeResultBox, C::CardPermissionResultBox, C::UnlockTime1ResultBox,
+          C::UnlockTime2ResultBox, C::ElevatorCallResultBox, C::PortFunctionResultBox, C::MonitorTextLog})
+        c[id] = Kind::Box;
+    for (ControlId id : {C::MonitorSendBox, C::MonitorHexLog}) c[id] = Kind::MultiLine;
+    for (ControlId id :
+         {C::DockingModeList, C::SystemTypeList, C::CardPermissionList, C::ElevatorCallList, C::PortFunctionList})
+        c[id] = Kind::List;
+    for (ControlId id : {C::PortBox, C::BaudRateBox, C::UnlockTime1List, C::UnlockTime2List, C::LanguageList})
+        c[id] = Kind::EditableList;
+    for (ControlId id : {C::QueryAllButton, C::SetAllButton, C::DeleteAllButton, C::ClearPortBoxesButton,
+                         C::OpenButton, C::CloseButton, C::DockingModeQueryButton, C::DockingModeSetButton,
+                         C::SystemTypeQueryButton, C::SystemTypeSetButton, C::CardPermissionQueryButton,
+                         C::CardPermissionSetButton, C::UnlockTime1QueryButton, C::UnlockTime1SetButton,
+                         C::UnlockTime2QueryButton, C::UnlockTime2SetButton, C::ElevatorCallQueryButton,
+                         C::ElevatorCallSetButton, C::PortFunctionQueryButton, C::PortFunctionSetButton,
+                         C::MonitorSendButton, C::MonitorClearButton})
         c[id] = Kind::Button;
     for (const PortRowIds& row : kPortRows) {
         c[row.label] = Kind::Label;
@@ -48,7 +67,8 @@ bool hasKind(const QWidget* w, Kind kind) {
     case Kind::Box: return qobject_cast<const QLineEdit*>(w) != nullptr;
     case Kind::MultiLine: return qobject_cast<const QPlainTextEdit*>(w) != nullptr;
     case Kind::List: return qobject_cast<const QComboBox*>(w) && !qobject_cast<const QComboBox*>(w)->isEditable();
-    case Kind::EditableList: return qobject_cast<const QComboBox*>(w) && qobject_cast<const QComboBox*>(w)->isEditable();
+    case Kind::EditableList:
+        return qobject_cast<const QComboBox*>(w) && qobject_cast<const QComboBox*>(w)->isEditable();
     case Kind::Button: return qobject_cast<const QPushButton*>(w) != nullptr;
     }
     return false;
@@ -76,56 +96,78 @@ TEST_F(MainWindowControls, EveryControlExistsOnceWithItsKindAndIsFoundById) {
         ASSERT_NE(control, nullptr);
         EXPECT_TRUE(hasKind(control, kind));
         EXPECT_EQ(window->controls().findAll(id).size(), 1);
-        EXPECT_EQ(control->objectName(), QStringLiteral("id%1").arg(id));
-        EXPECT_EQ(control->property("controlId").toInt(), id);
-        EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("id%1").arg(id)), control);
+        const QString name = QString::fromLatin1(mainWindowControlName(id));
+        EXPECT_EQ(control->objectName(), name);
+        EXPECT_EQ(control->property("controlId").toInt(), keyNumber(id));
+        EXPECT_EQ(window->findChild<QWidget*>(name), control);
     }
     // Four labels without an id of their own ("s"), and nothing else.
-    const auto ids = window->childControlIds();
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), -1), 4);
+    const auto& ids = window->controls().ids();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), C::Unnumbered), 4);
     EXPECT_EQ(ids.size(), expected.size() + 4);
-    for (QWidget* s : window->controls().findAll(-1)) EXPECT_TRUE(hasKind(s, Kind::Label));
+    for (QWidget* s : window->controls().findAll(C::Unnumbered)) EXPECT_TRUE(hasKind(s, Kind::Label));
+}
+
+TEST_F(MainWindowControls, ObjectNamesSayWhatEachControlIsAndAreUnique) {
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("portBox")), window->control(C::PortBox));
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("openButton")), window->control(C::OpenButton));
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("port16FloorBox")), window->control(portRow(16).floorBox));
+    // Labels sharing an id are told apart by a count, in window order.
+    QStringList secondsUnits;
+    for (QWidget* s : window->controls().findAll(C::Unnumbered)) secondsUnits << s->objectName();
+    EXPECT_EQ(secondsUnits, (QStringList{QStringLiteral("secondsUnit"), QStringLiteral("secondsUnit2"),
+                                         QStringLiteral("secondsUnit3"), QStringLiteral("secondsUnit4")}));
+    std::set<QString> names;
+    for (QWidget* control : window->controls().controls()) {
+        EXPECT_FALSE(control->objectName().isEmpty()) << ControlMap::idOf(control);
+        EXPECT_TRUE(names.insert(control->objectName()).second) << control->objectName().toStdString();
+    }
 }
 
 TEST_F(MainWindowControls, ChildrenAreListedInWindowOrder) {
-    const auto ids = window->childControlIds();
-    auto position = [&](int id) { return std::find(ids.begin(), ids.end(), id) - ids.begin(); };
+    const auto& ids = window->controls().ids();
+    auto position = [&](ControlId id) { return std::find(ids.begin(), ids.end(), id) - ids.begin(); };
     // Link bar, then the port rows in port order, then the settings groups, the language list, the monitor.
-    EXPECT_EQ(ids.front(), 1126);
-    EXPECT_LT(position(1018), position(1129));
+    EXPECT_EQ(ids.front(), C::SerialPortGroup);
+    EXPECT_LT(position(C::StatusLine), position(C::PortsGroup));
     for (int port = 1; port < kPortCount; ++port)
         EXPECT_LT(position(portRow(port).del), position(portRow(port + 1).label));
-    EXPECT_LT(position(portRow(16).del), position(1146));
-    EXPECT_LT(position(1070), position(1077));  // result, then "s", then query
-    EXPECT_EQ(ids.back(), 1013);
+    EXPECT_LT(position(portRow(16).del), position(C::DockingModeGroup));
+    EXPECT_LT(position(C::UnlockTime1ResultBox), position(C::UnlockTime1QueryButton));  // result, then "s", then query
+    EXPECT_EQ(ids.back(), C::MonitorClearButton);
 }
 
 TEST_F(MainWindowControls, StartsWithTheDefaultTextsAndEntries) {
-    EXPECT_EQ(text(1003), "com1");
-    EXPECT_EQ(entries(get<QComboBox>(1003)).mid(0, 5),
-              (QStringList{QStringLiteral("com1"), QStringLiteral("com2"), QStringLiteral("com3"), QStringLiteral("com4"),
-                           QStringLiteral("com5")}));
-    EXPECT_EQ(text(1004), "9600");
+    EXPECT_EQ(text(C::PortBox), "com1");
+    EXPECT_EQ(entries(get<QComboBox>(C::PortBox)).mid(0, 5),
+              (QStringList{QStringLiteral("com1"), QStringLiteral("com2"), QStringLiteral("com3"),
+                           QStringLiteral("com4"), QStringLiteral("com5")}));
+    EXPECT_EQ(text(C::BaudRateBox), "9600");
     // Sorted as text, with the empty entry.
-    EXPECT_EQ(entries(get<QComboBox>(1004)),
+    EXPECT_EQ(entries(get<QComboBox>(C::BaudRateBox)),
               (QStringList{QString(), QStringLiteral("115200"), QStringLiteral("1200"), QStringLiteral("19200"),
                            QStringLiteral("38400"), QStringLiteral("4800"), QStringLiteral("9600")}));
-    EXPECT_EQ(text(1015), "60");
-    EXPECT_EQ(get<QComboBox>(1015)->count(), 10);
-    EXPECT_EQ(text(1011), "60");
-    EXPECT_EQ(get<QComboBox>(1011)->count(), 6);
-    EXPECT_EQ(text(1018), "");  // nothing has happened to the link yet
+    EXPECT_EQ(text(C::UnlockTime1List), "60");
+    EXPECT_EQ(get<QComboBox>(C::UnlockTime1List)->count(), 10);
+    EXPECT_EQ(text(C::UnlockTime2List), "60");
+    EXPECT_EQ(get<QComboBox>(C::UnlockTime2List)->count(), 6);
+    EXPECT_EQ(text(C::StatusLine), "");  // nothing has happened to the link yet
     // Every settings list starts on its first entry.
-    for (int id : {1008, 1014, 1016, 1019, 1020}) EXPECT_EQ(get<QComboBox>(id)->currentIndex(), 0) << id;
+    for (ControlId id :
+         {C::CardPermissionList, C::SystemTypeList, C::DockingModeList, C::ElevatorCallList, C::PortFunctionList})
+        EXPECT_EQ(get<QComboBox>(id)->currentIndex(), 0) << id;
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Liftdesk"));
 }
 
 TEST_F(MainWindowControls, BuiltInListEntriesFixHowManyOptionsEachListHas) {
-    const std::pair<int, int> counts[] = {{1003, 5}, {1004, 7}, {1015, 10}, {1011, 6}, {1008, 2},
-                                          {1014, 2}, {1016, 4}, {1019, 3}, {1020, 4}, {1017, 1}, {1088, 0}};
+    const std::pair<ControlId, int> counts[] = {
+        {C::PortBox, 5},         {C::BaudRateBox, 7},         {C::UnlockTime1List, 10},
+        {C::UnlockTime2List, 6}, {C::CardPermissionList, 2},  {C::SystemTypeList, 2},
+        {C::DockingModeList, 4}, {C::ElevatorCallList, 3},    {C::PortFunctionList, 4},
+        {C::LanguageList, 1},    {C::DockingModeResultBox, 0}};
     for (const auto& [id, count] : counts) EXPECT_EQ(initialListEntries(id).size(), count) << id;
-    EXPECT_EQ(initialListEntries(1015).front(), QStringLiteral("15"));
-    EXPECT_EQ(initialListEntries(1011).back(), QStringLiteral("210"));
+    EXPECT_EQ(initialListEntries(C::UnlockTime1List).front(), QStringLiteral("15"));
+    EXPECT_EQ(initialListEntries(C::UnlockTime2List).back(), QStringLiteral("210"));
 }
 
 TEST_F(MainWindowControls, FloorAndIdBoxesTakeDigitsOnlyAndIdBoxesStartDisabled) {
@@ -141,17 +183,18 @@ TEST_F(MainWindowControls, FloorAndIdBoxesTakeDigitsOnlyAndIdBoxesStartDisabled)
     QTest::keyClicks(id, QStringLiteral("x1y6"));
     EXPECT_EQ(id->text(), QStringLiteral("16"));
     // A result box takes anything: it shows the unit's answers and may be typed into.
-    auto* result = get<QLineEdit>(1088);
+    auto* result = get<QLineEdit>(C::DockingModeResultBox);
     QTest::keyClicks(result, QStringLiteral("a1"));
     EXPECT_EQ(result->text(), QStringLiteral("a1"));
 }
 
 TEST_F(MainWindowControls, MonitorExistsHiddenAndDisabledAndTwoButtonsAreInert) {
-    for (int id : {1156, 1012, 1009, 1001, 1010, 1013}) {
+    for (ControlId id : {C::MonitorGroup, C::MonitorTextLog, C::MonitorSendBox, C::MonitorHexLog, C::MonitorSendButton,
+                         C::MonitorClearButton}) {
         EXPECT_TRUE(window->control(id)->isHidden()) << id;
         EXPECT_FALSE(window->control(id)->isEnabled()) << id;
     }
-    for (int id : {1025, 1121}) {
+    for (ControlId id : {C::QueryAllButton, C::SetAllButton}) {
         EXPECT_FALSE(window->control(id)->isHidden()) << id;
         EXPECT_FALSE(window->control(id)->isEnabled()) << id;
         window->buttonClicked(id);
@@ -166,9 +209,9 @@ TEST_F(MainWindowControls, HasAFixedSizeInDialogUnitsOfItsFontAndNoMaximiseBox) 
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     // Groups sit where the layout puts them.
-    EXPECT_EQ(window->control(1126)->geometry(), du.rect(7, 7, 533, 30));
-    EXPECT_EQ(window->control(1129)->geometry(), du.rect(7, 43, 196, 316));
-    EXPECT_EQ(window->control(1150)->geometry(), du.rect(212, 263, 328, 96));
+    EXPECT_EQ(window->control(C::SerialPortGroup)->geometry(), du.rect(7, 7, 533, 30));
+    EXPECT_EQ(window->control(C::PortsGroup)->geometry(), du.rect(7, 43, 196, 316));
+    EXPECT_EQ(window->control(C::NotesGroup)->geometry(), du.rect(212, 263, 328, 96));
     EXPECT_EQ(window->control(portRow(1).query)->geometry().left(), du.x(117));
     EXPECT_EQ(window->control(portRow(16).floorBox)->geometry().top(), du.y(320));
 }
@@ -176,7 +219,7 @@ TEST_F(MainWindowControls, HasAFixedSizeInDialogUnitsOfItsFontAndNoMaximiseBox) 
 TEST_F(MainWindowControls, EnterPressesOnlyTheFocusedButtonAndEscapeClosesTheWindow) {
     window->open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    for (int id : {portRow(1).floorBox, 1088, 1004, 1016}) {
+    for (ControlId id : {portRow(1).floorBox, C::DockingModeResultBox, C::BaudRateBox, C::DockingModeList}) {
         window->control(id)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -189,8 +232,8 @@ TEST_F(MainWindowControls, EnterPressesOnlyTheFocusedButtonAndEscapeClosesTheWin
     EXPECT_EQ(presenter.notices.size(), 1u) << "Enter on the Query button presses it (the link is closed)";
     QTest::keyClick(query, Qt::Key_Enter);
     EXPECT_EQ(presenter.notices.size(), 2u);
-    window->control(1123)->setFocus();
-    QTest::keyClick(window->control(1123), Qt::Key_Return);
+    window->control(C::DeleteAllButton)->setFocus();
+    QTest::keyClick(window->control(C::DeleteAllButton), Qt::Key_Return);
     EXPECT_EQ(presenter.questions.size(), 1u) << "Enter on Delete all asks first";
     EXPECT_TRUE(window->isVisible());
     QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -217,12 +260,12 @@ TEST_F(MainWindowControls, IdColumnSwitchesAllSixteenIdBoxes) {
 
 TEST_F(MainWindowControls, HeadersFollowTheMode) {
     window->refreshHeaders(true);
-    EXPECT_EQ(text(1163), catalog->lookup("IDD_STATIC_FLOOR", 999));
-    EXPECT_EQ(text(1164), catalog->lookup("IDD_STATIC_ID", 999));
-    EXPECT_FALSE(text(1164).empty());
+    EXPECT_EQ(text(C::FloorHeader), catalog->lookup("IDD_STATIC_FLOOR", 999));
+    EXPECT_EQ(text(C::IdHeader), catalog->lookup("IDD_STATIC_ID", 999));
+    EXPECT_FALSE(text(C::IdHeader).empty());
     window->refreshHeaders(false);
-    EXPECT_EQ(text(1163), catalog->lookup("IDD102_1163", 999));
-    EXPECT_EQ(text(1164), "");
+    EXPECT_EQ(text(C::FloorHeader), catalog->lookup("IDD102_1163", 999));
+    EXPECT_EQ(text(C::IdHeader), "");
 }
 
 TEST_F(MainWindowControls, ClearingEmptiesEveryFloorAndIdBoxEvenDisabledOnes) {
@@ -230,26 +273,27 @@ TEST_F(MainWindowControls, ClearingEmptiesEveryFloorAndIdBoxEvenDisabledOnes) {
         window->setControlText(row.floorBox, "123");
         window->setControlText(row.idBox, "7");
     }
-    window->setControlText(1088, "kept");
-    window->buttonClicked(1026);
+    window->setControlText(C::DockingModeResultBox, "kept");
+    window->buttonClicked(C::ClearPortBoxesButton);
     for (const PortRowIds& row : kPortRows) {
         EXPECT_EQ(text(row.floorBox), "");
         EXPECT_EQ(text(row.idBox), "");
     }
-    EXPECT_EQ(text(1088), "kept");
+    EXPECT_EQ(text(C::DockingModeResultBox), "kept");
 }
 
 TEST_F(MainWindowControls, SetControlTextReachesEveryKindById) {
-    const std::pair<int, const char*> cases[] = {
-        {1018, "status"}, {1088, "result"}, {1009, "raw\ntext"}, {1126, "group"}, {1005, "button"}, {1015, "45"}};
+    const std::pair<ControlId, const char*> cases[] = {
+        {C::StatusLine, "status"},     {C::DockingModeResultBox, "result"}, {C::MonitorSendBox, "raw\ntext"},
+        {C::SerialPortGroup, "group"}, {C::OpenButton, "button"},           {C::UnlockTime1List, "45"}};
     for (const auto& [id, value] : cases) {
         window->setControlText(id, value);
         EXPECT_EQ(text(id), value) << id;
     }
     // A list without edit field takes no text.
-    const std::string before = text(1016);
-    window->setControlText(1016, "not an entry");
-    EXPECT_EQ(text(1016), before);
+    const std::string before = text(C::DockingModeList);
+    window->setControlText(C::DockingModeList, "not an entry");
+    EXPECT_EQ(text(C::DockingModeList), before);
 }
 
 TEST_F(MainWindowControls, EveryControlSomeoneCanUseHasAnAccessibleName) {
@@ -262,19 +306,21 @@ TEST_F(MainWindowControls, EveryControlSomeoneCanUseHasAnAccessibleName) {
     EXPECT_EQ(window->control(portRow(12).floorBox)->accessibleName(), QStringLiteral("Floor No., Port 12"));
     EXPECT_EQ(window->control(portRow(12).del)->accessibleName(), QStringLiteral("Delete, Port 12"));
     EXPECT_EQ(window->control(portRow(3).idBox)->accessibleName(), QStringLiteral("ID, Port 3"));
-    EXPECT_EQ(window->control(1016)->accessibleName(), window->controlText(1146) + QStringLiteral(", value to set"));
-    EXPECT_EQ(window->control(1088)->accessibleName(), window->controlText(1146) + QStringLiteral(", value read"));
+    EXPECT_EQ(window->control(C::DockingModeList)->accessibleName(),
+              window->controlText(C::DockingModeGroup) + QStringLiteral(", value to set"));
+    EXPECT_EQ(window->control(C::DockingModeResultBox)->accessibleName(),
+              window->controlText(C::DockingModeGroup) + QStringLiteral(", value read"));
 }
 
 TEST_F(MainWindowControls, FailedOpenShowsTheStatusAndSaysWhyInANoticeInTheWindowsLanguage) {
-    window->setControlText(1003, "ttyNONE7");
-    window->buttonClicked(1005);
+    window->setControlText(C::PortBox, "ttyNONE7");
+    window->buttonClicked(C::OpenButton);
     settleLink(window->link());
     EXPECT_FALSE(window->link().isOpen());
-    EXPECT_EQ(text(1018), catalog->lookup("IDD_STATUS2", 999));
+    EXPECT_EQ(text(C::StatusLine), catalog->lookup("IDD_STATUS2", 999));
     const std::string why = "There is no device /dev/ttyNONE7. Check the cable, or pick another port.";
     EXPECT_EQ(presenter.notices, std::vector<std::string>{why});
-    EXPECT_EQ(window->control(1018)->toolTip().toStdString(), why);
+    EXPECT_EQ(window->control(C::StatusLine)->toolTip().toStdString(), why);
 }
 
 class MainWindowWithoutLanguage : public MainWindowTest {};
@@ -282,10 +328,10 @@ class MainWindowWithoutLanguage : public MainWindowTest {};
 TEST_F(MainWindowWithoutLanguage, HeadersAreEmptiedWhenTheLanguageFileHasNoneOfTheirKeys) {
     open();
     window->refreshHeaders(true);
-    EXPECT_EQ(text(1163), "");
-    EXPECT_EQ(text(1164), "");
+    EXPECT_EQ(text(C::FloorHeader), "");
+    EXPECT_EQ(text(C::IdHeader), "");
     window->refreshHeaders(false);
-    EXPECT_EQ(text(1163), "");
+    EXPECT_EQ(text(C::FloorHeader), "");
 }
 
 }  // namespace

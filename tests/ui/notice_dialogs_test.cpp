@@ -9,9 +9,9 @@
 
 #include "i18n/language_catalog.h"
 #include "tests/support/qt/window_test_support.h"
-#include "ui/about_dlg.h"
-#include "ui/confirm_dlg.h"
-#include "ui/notice_dlg.h"
+#include "ui/about_dialog.h"
+#include "ui/confirm_dialog.h"
+#include "ui/notice_dialog.h"
 #include "ui/notice_width.h"
 #include "ui/whole_unit_dialogs.h"
 
@@ -60,30 +60,43 @@ TEST_F(DialogTest, NoticeIsAsWideAsItsTextNeedsAndCentresItsButton) {
         {"", 171}, {std::string(20, 'x'), 171}, {std::string(21, 'x'), 180}, {std::string(35, 'x'), 288},
         {std::string(45, 'x'), 351}, {std::string(60, 'x'), 450}, {"删除成功删除成功删除成功", 207}};
     for (const auto& [text, width] : cases) {
-        CNoticeDlg notice(*catalog);
+        NoticeDialog notice(*catalog);
         notice.setText(text);
         EXPECT_EQ(notice.width(), width) << text;
         EXPECT_EQ(notice.text().toStdString(), text);
-        const QWidget* ok = notice.control(CNoticeDlg::kOkId);
+        const QWidget* ok = notice.control(NoticeDialog::kOkId);
         EXPECT_EQ(ok->geometry(), QRect((width - 70) / 2, 40, 70, 20));
-        EXPECT_EQ(notice.control(CNoticeDlg::kTextLabelId)->geometry(), QRect(0, 10, width, 20));
+        EXPECT_EQ(notice.control(NoticeDialog::kTextLabelId)->geometry(), QRect(0, 10, width, 20));
     }
 }
 
 TEST_F(DialogTest, NoticeIsRelabelledWhenItOpens) {
-    CNoticeDlg notice(*catalog);
+    NoticeDialog notice(*catalog);
     notice.setText("Floor number set.");
     EXPECT_EQ(notice.windowTitle().toStdString(), catalog->lookup("IDD130_Title", 999));
-    EXPECT_EQ(notice.controlText(CNoticeDlg::kOkId).toStdString(), catalog->lookup("IDD130_1", 999));
+    EXPECT_EQ(notice.controlText(NoticeDialog::kOkId).toStdString(), catalog->lookup("IDD130_1", 999));
     EXPECT_EQ(notice.text(), QStringLiteral("Floor number set."));
 }
 
+TEST_F(DialogTest, ControlsAreNamedByWhatTheyAre) {
+    NoticeDialog notice(*catalog);
+    EXPECT_EQ(notice.findChild<QWidget*>(QStringLiteral("okButton")), notice.control(NoticeDialog::kOkId));
+    EXPECT_EQ(notice.findChild<QWidget*>(QStringLiteral("noticeText")), notice.control(NoticeDialog::kTextLabelId));
+    ConfirmDialog confirm(*catalog);
+    EXPECT_EQ(confirm.findChild<QWidget*>(QStringLiteral("okButton")), confirm.control(ConfirmDialog::kOkId));
+    EXPECT_EQ(confirm.findChild<QWidget*>(QStringLiteral("cancelButton")), confirm.control(ConfirmDialog::kCancelId));
+    EXPECT_EQ(confirm.findChild<QWidget*>(QStringLiteral("questionText")), confirm.control(ConfirmDialog::kQuestionId));
+    AboutDialog about(*catalog);
+    EXPECT_EQ(about.findChild<QWidget*>(QStringLiteral("okButton")), about.control(AboutDialog::kOkId));
+    EXPECT_EQ(about.findChild<QWidget*>(QStringLiteral("version")), about.control(ControlId::Unnumbered));
+}
+
 TEST_F(DialogTest, EscapeEndsEachDialogWithoutConfirming) {
-    CNoticeDlg notice(*catalog);
+    NoticeDialog notice(*catalog);
     notice.setText("x");
-    CConfirmDlg confirm(*catalog);
+    ConfirmDialog confirm(*catalog);
     confirm.setText("Delete?");
-    CAboutDlg about(*catalog);
+    AboutDialog about(*catalog);
     for (QDialog* dialog : std::initializer_list<QDialog*>{&notice, &confirm, &about}) {
         dialog->open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
@@ -94,24 +107,24 @@ TEST_F(DialogTest, EscapeEndsEachDialogWithoutConfirming) {
 }
 
 TEST_F(DialogTest, ConfirmationIsConfirmedOnlyByOk) {
-    for (int button : {CConfirmDlg::kOkId, CConfirmDlg::kCancelId}) {
-        CConfirmDlg confirm(*catalog);
+    for (ControlId button : {ConfirmDialog::kOkId, ConfirmDialog::kCancelId}) {
+        ConfirmDialog confirm(*catalog);
         confirm.setText("Delete all?");
         EXPECT_EQ(confirm.text(), QStringLiteral("Delete all?"));
         confirm.open();
         QTest::mouseClick(confirm.control(button), Qt::LeftButton);
-        EXPECT_EQ(confirm.result(), button == CConfirmDlg::kOkId ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(confirm.result(), button == ConfirmDialog::kOkId ? QDialog::Accepted : QDialog::Rejected);
     }
 }
 
 TEST_F(DialogTest, ConfirmationAndAboutTakeTheLanguagesTexts) {
-    CConfirmDlg confirm(*catalog);
+    ConfirmDialog confirm(*catalog);
     confirm.setText("q");
     EXPECT_EQ(confirm.windowTitle().toStdString(), catalog->lookup("IDD134_Title", 999));
-    EXPECT_EQ(confirm.controlText(CConfirmDlg::kCancelId).toStdString(), catalog->lookup("IDD134_2", 999));
-    CAboutDlg about(*catalog);
+    EXPECT_EQ(confirm.controlText(ConfirmDialog::kCancelId).toStdString(), catalog->lookup("IDD134_2", 999));
+    AboutDialog about(*catalog);
     EXPECT_EQ(about.windowTitle().toStdString(), catalog->lookup("IDD100_Title", 999));
-    EXPECT_EQ(about.controlText(CAboutDlg::kOkId).toStdString(), catalog->lookup("IDD100_1", 999));
+    EXPECT_EQ(about.controlText(AboutDialog::kOkId).toStdString(), catalog->lookup("IDD100_1", 999));
 }
 
 // The whole-unit prompts speak the window's language on every button, not the toolkit's English.
@@ -122,11 +135,11 @@ TEST_F(DialogTest, WholeUnitPromptsLabelTheirButtonsFromTheLanguageFile) {
         // Set all's question: the window's confirmation box; answered by its Cancel button.
         QStringList buttons;
         QTimer::singleShot(0, [&] {
-            auto* confirm = dynamic_cast<CConfirmDlg*>(QApplication::activeModalWidget());
+            auto* confirm = dynamic_cast<ConfirmDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(confirm, nullptr);
             EXPECT_EQ(confirm->text(), QStringLiteral("Write 3 values?"));
-            for (int id : {CConfirmDlg::kOkId, CConfirmDlg::kCancelId}) buttons << confirm->controlText(id);
-            QTest::mouseClick(confirm->control(CConfirmDlg::kCancelId), Qt::LeftButton);
+            for (ControlId id : {ControlId::OkButton, ControlId::CancelButton}) buttons << confirm->controlText(id);
+            QTest::mouseClick(confirm->control(ControlId::CancelButton), Qt::LeftButton);
         });
         EXPECT_FALSE(prompts.confirm("Write 3 values?")) << language;
         EXPECT_EQ(buttons, (QStringList{QString::fromStdString(catalog->lookup("IDD134_1", 999)),
@@ -146,18 +159,18 @@ TEST(DialogsWithoutLanguage, KeepTheirBuiltInTextsAndHaveNoCaption) {
     WorkDir empty;
     LanguageCatalog catalog(empty.settingsPath(), empty.languageDir());
     catalog.selectLanguage({});
-    CNoticeDlg notice(catalog);
+    NoticeDialog notice(catalog);
     notice.setText("");
     EXPECT_EQ(notice.width(), 171);
     EXPECT_TRUE(notice.windowTitle().isEmpty());
-    CAboutDlg about(catalog);
+    AboutDialog about(catalog);
     EXPECT_TRUE(about.windowTitle().isEmpty());
-    EXPECT_TRUE(about.controlText(CAboutDlg::kOkId).isEmpty());
-    EXPECT_EQ(about.controlText(-1), QStringLiteral("V1.0_2013-05-29"));
-    CConfirmDlg confirm(catalog);
+    EXPECT_TRUE(about.controlText(AboutDialog::kOkId).isEmpty());
+    EXPECT_EQ(about.controlText(ControlId::Unnumbered), QStringLiteral("V1.0_2013-05-29"));
+    ConfirmDialog confirm(catalog);
     confirm.setText("q");
     EXPECT_EQ(confirm.windowTitle(), QString::fromUtf8("提示"));
-    EXPECT_EQ(confirm.controlText(CConfirmDlg::kOkId), QString::fromUtf8("确定"));
+    EXPECT_EQ(confirm.controlText(ConfirmDialog::kOkId), QString::fromUtf8("确定"));
 }
 
 }  // namespace

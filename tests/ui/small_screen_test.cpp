@@ -18,7 +18,7 @@
 #include "i18n/language_catalog.h"
 #include "tests/support/qt/window_test_support.h"
 #include "ui/group_frame.h"
-#include "ui/main_dlg.h"
+#include "ui/main_window.h"
 
 namespace liftdesk::test {
 namespace {
@@ -31,8 +31,8 @@ struct Screen {
 };
 
 int failures = 0;
-void fail(const char* what, int id = 0) {
-    std::fprintf(stderr, "  %s (control %d)\n", what, id);
+void fail(const char* what, ControlId id = ControlId::None) {
+    std::fprintf(stderr, "  %s (control %d)\n", what, keyNumber(id));
     ++failures;
 }
 
@@ -59,10 +59,10 @@ int checkWindow(const Screen& screen) {
     LanguageCatalog catalog(dir.settingsPath(), dir.languageDir());
     catalog.selectLanguage(screen.language);
     RecordingPresenter presenter;
-    CMainDlg::Options options;
+    MainWindow::Options options;
     options.presenter = &presenter;
     options.portScanner = [] { return QList<SerialPortCandidate>(); };
-    CMainDlg window(catalog, std::move(options));
+    MainWindow window(catalog, std::move(options));
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) fail("never shown");
 

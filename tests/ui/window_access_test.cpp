@@ -13,7 +13,7 @@
 
 #include "window/port_rows.h"
 #include "tests/ui/main_window_fixture.h"
-#include "ui/about_dlg.h"
+#include "ui/about_dialog.h"
 #include "ui/open_failure_text.h"
 #include "ui/port_combo_box.h"
 #include "ui/port_names.h"
@@ -21,7 +21,11 @@
 namespace liftdesk::test {
 namespace {
 
-constexpr int kLists[] = {1003, 1004, 1016, 1014, 1008, 1015, 1011, 1019, 1020, 1017};
+using C = ControlId;
+
+constexpr ControlId kLists[] = {
+    C::PortBox,         C::BaudRateBox,     C::DockingModeList,  C::SystemTypeList,   C::CardPermissionList,
+    C::UnlockTime1List, C::UnlockTime2List, C::ElevatorCallList, C::PortFunctionList, C::LanguageList};
 
 class WindowAccess : public MainWindowTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -38,9 +42,9 @@ protected:
 };
 
 TEST_P(WindowAccess, EveryControlHasItsOwnNameWithTheCaptionsOfListsAside) {
-    std::map<QString, int> seen;
+    std::map<QString, ControlId> seen;
     for (QWidget* control : window->controls().controls()) {
-        const int id = ControlMap::idOf(control);
+        const ControlId id = ControlMap::idOf(control);
         auto* label = qobject_cast<QLabel*>(control);
         if (label && label->buddy()) continue;  // a caption names its list, and says the same
         const QString name = nameOf(control);
@@ -50,14 +54,16 @@ TEST_P(WindowAccess, EveryControlHasItsOwnNameWithTheCaptionsOfListsAside) {
         EXPECT_TRUE(fresh) << "'" << name.toStdString() << "' names " << at->second << " and " << id;
     }
     // The unlock-time-1 row is not the card-permission row.
-    EXPECT_NE(nameOf(window->control(1070)), nameOf(window->control(1059)));
-    EXPECT_NE(nameOf(window->control(1077)), nameOf(window->control(1072)));
-    EXPECT_NE(nameOf(window->control(1076)), nameOf(window->control(1073)));
-    EXPECT_TRUE(nameOf(window->control(1077)).contains(QString::fromStdString(catalog->lookup("IDD_ACC_UNLOCK_TIME1", 999))));
+    EXPECT_NE(nameOf(window->control(C::UnlockTime1ResultBox)), nameOf(window->control(C::CardPermissionResultBox)));
+    EXPECT_NE(nameOf(window->control(C::UnlockTime1QueryButton)),
+              nameOf(window->control(C::CardPermissionQueryButton)));
+    EXPECT_NE(nameOf(window->control(C::UnlockTime1SetButton)), nameOf(window->control(C::CardPermissionSetButton)));
+    EXPECT_TRUE(nameOf(window->control(C::UnlockTime1QueryButton))
+                    .contains(QString::fromStdString(catalog->lookup("IDD_ACC_UNLOCK_TIME1", 999))));
 }
 
 TEST_P(WindowAccess, EveryListIsLabelledBesideItsValue) {
-    for (int id : kLists) {
+    for (ControlId id : kLists) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window->control(id));
         ASSERT_NE(accessible, nullptr);
         const auto labels = accessible->relations(QAccessible::Label);
@@ -66,7 +72,8 @@ TEST_P(WindowAccess, EveryListIsLabelledBesideItsValue) {
         EXPECT_FALSE(description.isEmpty()) << id;
     }
     // The captions beside the port, speed and language lists are their labels.
-    for (auto [caption, list] : {std::pair{1127, 1003}, std::pair{1128, 1004}, std::pair{1155, 1017}}) {
+    for (auto [caption, list] : {std::pair{C::PortCaption, C::PortBox}, std::pair{C::BaudRateCaption, C::BaudRateBox},
+                                 std::pair{C::LanguageCaption, C::LanguageList}}) {
         const auto labels = QAccessible::queryAccessibleInterface(window->control(list))->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1) << list;
         EXPECT_EQ(labels.front().first->object(), window->control(caption)) << list;
@@ -74,8 +81,8 @@ TEST_P(WindowAccess, EveryListIsLabelledBesideItsValue) {
 }
 
 TEST_P(WindowAccess, TheAboutBoxButtonAndTheMenuEntryReadAsTheyShow) {
-    CAboutDlg about(*catalog);
-    auto* ok = about.controls().get<QPushButton>(CAboutDlg::kOkId);
+    AboutDialog about(*catalog);
+    auto* ok = about.controls().get<QPushButton>(AboutDialog::kOkId);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text().toStdString(), catalog->lookup("IDD100_1", 999));
     EXPECT_EQ(nameOf(ok), ok->text());
@@ -88,13 +95,13 @@ TEST_P(WindowAccess, StartsWithTheFocusOnThePortBox) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
-    EXPECT_TRUE(focused == window->control(1003) || window->control(1003)->isAncestorOf(focused))
+    EXPECT_TRUE(focused == window->control(C::PortBox) || window->control(C::PortBox)->isAncestorOf(focused))
         << focused->objectName().toStdString();
 }
 
 TEST_P(WindowAccess, FailedOpenSaysWhyInTheWindowsLanguage) {
-    window->setControlText(1003, "ttyNONE7");
-    window->buttonClicked(1005);
+    window->setControlText(C::PortBox, "ttyNONE7");
+    window->buttonClicked(C::OpenButton);
     settleLink(window->link());
     ASSERT_EQ(presenter.notices.size(), 1u);
     std::string expected = catalog->lookup("IDD_OPENFAIL_NODEVICE", 999);
@@ -240,26 +247,26 @@ TEST_F(WindowPorts, LooksAtTheSystemsPortsOnlyOnceTheWindowShowsAndThenPreselect
     catalog = std::make_unique<LanguageCatalog>(dir.settingsPath(), dir.languageDir());
     catalog->selectLanguage("English");
     int scans = 0;
-    CMainDlg::Options options;
+    MainWindow::Options options;
     options.presenter = &presenter;
     options.pause = [](int) {};
     options.portScanner = [&] {
         ++scans;
         return orderedSerialPorts({systemPort("ttyS0", false), systemPort("ttyUSB3", true, "CP2102")});
     };
-    window = std::make_unique<CMainDlg>(*catalog, std::move(options));
+    window = std::make_unique<MainWindow>(*catalog, std::move(options));
     EXPECT_EQ(scans, 0) << "no scan before the window shows";
-    EXPECT_EQ(text(1003), "com1");
+    EXPECT_EQ(text(C::PortBox), "com1");
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(waitFor([&] { return scans > 0; }));
-    EXPECT_EQ(text(1003), "/dev/ttyUSB3");
+    EXPECT_EQ(text(C::PortBox), "/dev/ttyUSB3");
 }
 
 TEST_F(WindowPorts, TheBoxHoldsACommonDevicePathWhole) {
     dir.addShippedLanguages();
     open("English");
-    auto* box = get<QComboBox>(1003);
+    auto* box = get<QComboBox>(C::PortBox);
     const int arrow = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
     EXPECT_LE(box->fontMetrics().horizontalAdvance(QStringLiteral("/dev/ttyUSB0")) + arrow, box->width());
 }

@@ -12,19 +12,20 @@ namespace {
 
 class FakeInputs : public ActionInputs {
 public:
-    int selection(int listId) const override {
-        auto it = selections.find(listId);
+    int selection(ControlId list) const override {
+        auto it = selections.find(list);
         return it == selections.end() ? -1 : it->second;
     }
-    std::string text(int id) const override {
+    std::string text(ControlId id) const override {
         auto it = texts.find(id);
         return it == texts.end() ? std::string() : it->second;
     }
-    std::map<int, int> selections;
-    std::map<int, std::string> texts;
+    std::map<ControlId, int> selections;
+    std::map<ControlId, std::string> texts;
 };
 
 using Kind = ButtonAction::Kind;
+using C = ControlId;
 
 // The code and parameter (before the port-byte rule) the planned operation's request carries.
 void expectRequest(const ButtonAction& a, int code, int param) {
@@ -64,7 +65,8 @@ TEST(PortButtons, SendTheCompositeAddressInExtensionModeOrRefuseTheId) {
         SCOPED_TRACE(std::string("port ") + std::to_string(c.port) + " id '" + c.idText + "'");
         FakeInputs in;
         in.texts[portRow(c.port).idBox] = c.idText;
-        const int buttons[][2] = {{portRow(c.port).query, 12}, {portRow(c.port).set, 11}, {portRow(c.port).del, 13}};
+        const std::pair<ControlId, int> buttons[] = {
+            {portRow(c.port).query, 12}, {portRow(c.port).set, 11}, {portRow(c.port).del, 13}};
         for (const auto& [button, code] : buttons) {
             const ButtonAction a = planButtonAction(button, true, in);
             if (c.address < 0)
@@ -85,31 +87,55 @@ TEST(PortButtons, ReadAtMostNineCharactersOfTheIdBox) {
 
 TEST(SettingButtons, QueriesSendTheirQueryValue) {
     FakeInputs in;
-    const int cases[][3] = {{1087, 8, 4}, {1083, 7, 3}, {1072, 4, 3}, {1077, 5, 255},
-                            {1080, 6, 255}, {1081, 9, 3}, {1125, 10, 5}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c[0]);
-        expectRequest(planButtonAction(c[0], false, in), c[1], c[2]);
-        expectRequest(planButtonAction(c[0], true, in), c[1], c[2]);
+    struct QueryCase {
+        ControlId button;
+        int code, param;
+    };
+    const QueryCase cases[] = {{C::DockingModeQueryButton, 8, 4},    {C::SystemTypeQueryButton, 7, 3},
+                               {C::CardPermissionQueryButton, 4, 3}, {C::UnlockTime1QueryButton, 5, 255},
+                               {C::UnlockTime2QueryButton, 6, 255},  {C::ElevatorCallQueryButton, 9, 3},
+                               {C::PortFunctionQueryButton, 10, 5}};
+    for (const QueryCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.button));
+        expectRequest(planButtonAction(c.button, false, in), c.code, c.param);
+        expectRequest(planButtonAction(c.button, true, in), c.code, c.param);
     }
 }
 
 struct SelectionCase {
-    int button, list, selection;
+    ControlId button, list;
+    int selection;
     int param;  // -1: nothing sent
 };
 
 TEST(SettingButtons, SetsSendTheSelectionOrNothing) {
     const SelectionCase cases[] = {
-        {1086, 1016, 0, 0},  {1086, 1016, 3, 3}, {1086, 1016, -1, -1}, {1086, 1016, 4, -1},
-        {1082, 1014, 0, 1},  {1082, 1014, 1, 2}, {1082, 1014, -1, -1}, {1082, 1014, 2, -1},
-        {1073, 1008, 0, 1},  {1073, 1008, 1, 2}, {1073, 1008, -1, 2},  {1073, 1008, 5, 2},
-        {1075, 1019, 0, 0},  {1075, 1019, 2, 2}, {1075, 1019, -1, -1}, {1075, 1019, 3, -1},
-        {1122, 1020, 0, 1},  {1122, 1020, 3, 4}, {1122, 1020, -1, -1}, {1122, 1020, 4, -1},
+        {C::DockingModeSetButton, C::DockingModeList, 0, 0},
+        {C::DockingModeSetButton, C::DockingModeList, 3, 3},
+        {C::DockingModeSetButton, C::DockingModeList, -1, -1},
+        {C::DockingModeSetButton, C::DockingModeList, 4, -1},
+        {C::SystemTypeSetButton, C::SystemTypeList, 0, 1},
+        {C::SystemTypeSetButton, C::SystemTypeList, 1, 2},
+        {C::SystemTypeSetButton, C::SystemTypeList, -1, -1},
+        {C::SystemTypeSetButton, C::SystemTypeList, 2, -1},
+        {C::CardPermissionSetButton, C::CardPermissionList, 0, 1},
+        {C::CardPermissionSetButton, C::CardPermissionList, 1, 2},
+        {C::CardPermissionSetButton, C::CardPermissionList, -1, 2},
+        {C::CardPermissionSetButton, C::CardPermissionList, 5, 2},
+        {C::ElevatorCallSetButton, C::ElevatorCallList, 0, 0},
+        {C::ElevatorCallSetButton, C::ElevatorCallList, 2, 2},
+        {C::ElevatorCallSetButton, C::ElevatorCallList, -1, -1},
+        {C::ElevatorCallSetButton, C::ElevatorCallList, 3, -1},
+        {C::PortFunctionSetButton, C::PortFunctionList, 0, 1},
+        {C::PortFunctionSetButton, C::PortFunctionList, 3, 4},
+        {C::PortFunctionSetButton, C::PortFunctionList, -1, -1},
+        {C::PortFunctionSetButton, C::PortFunctionList, 4, -1},
     };
-    const std::map<int, int> codes{{1086, 8}, {1082, 7}, {1073, 4}, {1075, 9}, {1122, 10}};
+    const std::map<ControlId, int> codes{{C::DockingModeSetButton, 8}, {C::SystemTypeSetButton, 7},
+                                         {C::CardPermissionSetButton, 4}, {C::ElevatorCallSetButton, 9},
+                                         {C::PortFunctionSetButton, 10}};
     for (const SelectionCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.button) + " selection " + std::to_string(c.selection));
+        SCOPED_TRACE(testing::PrintToString(c.button) + " selection " + std::to_string(c.selection));
         FakeInputs in;
         in.selections[c.list] = c.selection;
         const ButtonAction a = planButtonAction(c.button, false, in);
@@ -121,37 +147,50 @@ TEST(SettingButtons, SetsSendTheSelectionOrNothing) {
 }
 
 struct SecondsCase {
-    int button, list;
+    ControlId button, list;
     const char* text;
     int param;  // -1: refused
 };
 
 TEST(SettingButtons, UnlockTimesAreCheckedInSeconds) {
     const SecondsCase cases[] = {
-        {1076, 1015, "15", 4},     {1076, 1015, "14", -1},  {1076, 1015, "1200", 241}, {1076, 1015, "1201", -1},
-        {1076, 1015, "12ab", -1},  {1076, 1015, "17", 4},   {1076, 1015, "60", 13},    {1076, 1015, " 20s", 5},
-        {1076, 1015, "", -1},      {1076, 1015, "-30", -1}, {1076, 1015, "99999999999", -1},
-        {1079, 1011, "15", -1},    {1079, 1011, "29", -1},  {1079, 1011, "30", 7},     {1079, 1011, "1200", 241},
-        {1079, 1011, "1201", -1},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "15", 4},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "14", -1},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "1200", 241},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "1201", -1},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "12ab", -1},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "17", 4},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "60", 13},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, " 20s", 5},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "", -1},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "-30", -1},
+        {C::UnlockTime1SetButton, C::UnlockTime1List, "99999999999", -1},
+        {C::UnlockTime2SetButton, C::UnlockTime2List, "15", -1},
+        {C::UnlockTime2SetButton, C::UnlockTime2List, "29", -1},
+        {C::UnlockTime2SetButton, C::UnlockTime2List, "30", 7},
+        {C::UnlockTime2SetButton, C::UnlockTime2List, "1200", 241},
+        {C::UnlockTime2SetButton, C::UnlockTime2List, "1201", -1},
     };
     for (const SecondsCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.button) + " '" + c.text + "'");
+        SCOPED_TRACE(testing::PrintToString(c.button) + " '" + c.text + "'");
         FakeInputs in;
         in.texts[c.list] = c.text;
         const ButtonAction a = planButtonAction(c.button, false, in);
         if (c.param < 0)
-            expectRefusal(a, c.button == 1076 ? "IDD_MESSAGE3" : "IDD_MESSAGE4", 99);
+            expectRefusal(a, c.button == C::UnlockTime1SetButton ? "IDD_MESSAGE3" : "IDD_MESSAGE4", 99);
         else
-            expectRequest(a, c.button == 1076 ? 5 : 6, c.param);
+            expectRequest(a, c.button == C::UnlockTime1SetButton ? 5 : 6, c.param);
     }
 }
 
 TEST(OtherButtons, DeleteAllAsksClearClearsAndTheRestDoNothing) {
     FakeInputs in;
-    EXPECT_EQ(planButtonAction(1123, false, in).kind, Kind::AskDeleteAll);
-    EXPECT_EQ(planButtonAction(1123, true, in).kind, Kind::AskDeleteAll);
-    EXPECT_EQ(planButtonAction(1026, false, in).kind, Kind::ClearPortBoxes);
-    for (int id : {1025, 1121, 1016, 1008, 1015, 1019, 1020, 1071, 0, -1})
+    EXPECT_EQ(planButtonAction(C::DeleteAllButton, false, in).kind, Kind::AskDeleteAll);
+    EXPECT_EQ(planButtonAction(C::DeleteAllButton, true, in).kind, Kind::AskDeleteAll);
+    EXPECT_EQ(planButtonAction(C::ClearPortBoxesButton, false, in).kind, Kind::ClearPortBoxes);
+    for (ControlId id : {C::QueryAllButton, C::SetAllButton, C::DockingModeList, C::CardPermissionList,
+                         C::UnlockTime1List, C::ElevatorCallList, C::PortFunctionList, C::UnlockTime2ResultBox,
+                         C::None, C::Unnumbered})
         EXPECT_EQ(planButtonAction(id, false, in).kind, Kind::None) << id;
 }
 

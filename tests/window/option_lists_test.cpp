@@ -9,16 +9,23 @@
 namespace liftdesk {
 namespace {
 
+using C = ControlId;
+
 using Strings = std::vector<std::string>;
 
 TEST(OptionLists, TableInVisitOrderWithKeysCountedFromOne) {
     struct Expected {
-        int listId, entries, resultBox;
+        ControlId listId;
+        int entries;
+        ControlId resultBox;
         const char* lastKey;
     };
     const Expected expected[] = {
-        {1016, 4, 1088, "IDD1016_ITEM4"}, {1014, 2, 1084, "IDD1014_ITEM2"}, {1008, 2, 1059, "IDD1008_ITEM2"},
-        {1019, 3, 1074, "IDD1019_ITEM3"}, {1020, 4, 1124, "IDD1020_ITEM4"},
+        {C::DockingModeList, 4, C::DockingModeResultBox, "IDD1016_ITEM4"},
+        {C::SystemTypeList, 2, C::SystemTypeResultBox, "IDD1014_ITEM2"},
+        {C::CardPermissionList, 2, C::CardPermissionResultBox, "IDD1008_ITEM2"},
+        {C::ElevatorCallList, 3, C::ElevatorCallResultBox, "IDD1019_ITEM3"},
+        {C::PortFunctionList, 4, C::PortFunctionResultBox, "IDD1020_ITEM4"},
     };
     ASSERT_EQ(kOptionLists.size(), std::size(expected));
     for (std::size_t i = 0; i < kOptionLists.size(); ++i) {
@@ -27,7 +34,7 @@ TEST(OptionLists, TableInVisitOrderWithKeysCountedFromOne) {
         EXPECT_EQ(spec.entries, expected[i].entries);
         EXPECT_EQ(spec.resultBox, expected[i].resultBox);
         EXPECT_EQ(optionKey(spec, spec.entries), expected[i].lastKey);
-        EXPECT_EQ(optionKey(spec, 1), "IDD" + std::to_string(spec.listId) + "_ITEM1");
+        EXPECT_EQ(optionKey(spec, 1), "IDD" + std::to_string(keyNumber(spec.listId)) + "_ITEM1");
     }
 }
 

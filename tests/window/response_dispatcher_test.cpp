@@ -9,6 +9,8 @@
 namespace liftdesk {
 namespace {
 
+using C = ControlId;
+
 using E = WindowEffect;
 
 // Every key resolves to "<key>" so that effects name the key they came from.
@@ -55,49 +57,57 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DispatchCase{"FloorSetAck", answer(1, 3), {E::notice("<IDD_MESSAGE7>")}},
         DispatchCase{"ExtSetAck", answer(11, 0x14), {E::notice("<IDD_MESSAGE7>")}},
-        DispatchCase{"FloorQueryPort3", ResponseFrame::create(2, 3, 0x30, 0xFF, 0xF1, 0x23), {E::setText(1033, "123")}},
-        DispatchCase{"FloorQueryPort12Packed", ResponseFrame::create(2, 0x12, 0x30, 0xFF, 0xF1, 0x23),
-                     {E::setText(1101, "123")}},
-        DispatchCase{"FloorQueryPort0IsPort1", ResponseFrame::create(2, 0, 0x10, 0xFF, 0xFF, 0xF5),
-                     {E::setText(1021, "5")}},
-        DispatchCase{"FloorQueryNoDigits", ResponseFrame::create(2, 4, 0x00, 0xFF, 0xFF, 0xFF), {E::setText(1037, "")}},
-        DispatchCase{"FloorQuerySevenDigitsTakesSix", ResponseFrame::create(2, 4, 0x70, 0x12, 0x34, 0x56),
-                     {E::setText(1037, "123456")}},
+        DispatchCase{"FloorQueryPort3",
+                     ResponseFrame::create(2, 3, 0x30, 0xFF, 0xF1, 0x23),
+                     {E::setText(C::Port3FloorBox, "123")}},
+        DispatchCase{"FloorQueryPort12Packed",
+                     ResponseFrame::create(2, 0x12, 0x30, 0xFF, 0xF1, 0x23),
+                     {E::setText(C::Port12FloorBox, "123")}},
+        DispatchCase{"FloorQueryPort0IsPort1",
+                     ResponseFrame::create(2, 0, 0x10, 0xFF, 0xFF, 0xF5),
+                     {E::setText(C::Port1FloorBox, "5")}},
+        DispatchCase{"FloorQueryNoDigits",
+                     ResponseFrame::create(2, 4, 0x00, 0xFF, 0xFF, 0xFF),
+                     {E::setText(C::Port4FloorBox, "")}},
+        DispatchCase{"FloorQuerySevenDigitsTakesSix",
+                     ResponseFrame::create(2, 4, 0x70, 0x12, 0x34, 0x56),
+                     {E::setText(C::Port4FloorBox, "123456")}},
         DispatchCase{"FloorQueryPort17Ignored", ResponseFrame::create(2, 0x17 + 6, 0x30), {}},
         DispatchCase{"FloorQueryNegativePortIgnored", ResponseFrame::create(2, 0x86, 0x30), {}},
-        DispatchCase{"DeleteOne", answer(3, 0x16), {E::setText(1117, "ffffff")}},
+        DispatchCase{"DeleteOne", answer(3, 0x16), {E::setText(C::Port16FloorBox, "ffffff")}},
         DispatchCase{"DeleteAllNeverWritesBox", answer(13, 0, 0xFF, 0x0F), {E::notice("<IDD_MESSAGE29>")}},
         DispatchCase{"CardAck1", answer(4, 1), {E::notice("<IDD_MESSAGE8>")}},
         DispatchCase{"CardAck2", answer(4, 2), {E::notice("<IDD_MESSAGE9>")}},
-        DispatchCase{"CardQuery1", answer(4, 3, 1), {E::setText(1059, "<IDD1008_ITEM1>")}},
-        DispatchCase{"CardQuery2", answer(4, 3, 2), {E::setText(1059, "<IDD1008_ITEM2>")}},
-        DispatchCase{"CardQueryOutOfRange", answer(4, 3, 3), {E::setText(1059, "")}},
+        DispatchCase{"CardQuery1", answer(4, 3, 1), {E::setText(C::CardPermissionResultBox, "<IDD1008_ITEM1>")}},
+        DispatchCase{"CardQuery2", answer(4, 3, 2), {E::setText(C::CardPermissionResultBox, "<IDD1008_ITEM2>")}},
+        DispatchCase{"CardQueryOutOfRange", answer(4, 3, 3), {E::setText(C::CardPermissionResultBox, "")}},
         DispatchCase{"CardOtherStatus", answer(4, 9), {}},
         // 63 05 FF 00 FF FF 0D 11: unlock time 1 query answer, 13 -> 60 s.
-        DispatchCase{"Unlock1Query60", ResponseFrame::create(5, 0xFF, 0x00, 0xFF, 0xFF, 0x0D), {E::setText(1070, "60")}},
-        DispatchCase{"Unlock1Query1200", answer(5, 0xFF, 0xF1), {E::setText(1070, "1200")}},
+        DispatchCase{"Unlock1Query60",
+                     ResponseFrame::create(5, 0xFF, 0x00, 0xFF, 0xFF, 0x0D),
+                     {E::setText(C::UnlockTime1ResultBox, "60")}},
+        DispatchCase{"Unlock1Query1200", answer(5, 0xFF, 0xF1), {E::setText(C::UnlockTime1ResultBox, "1200")}},
         DispatchCase{"Unlock1Ack", answer(5, 13), {E::notice("<IDD_MESSAGE10>")}},
-        DispatchCase{"Unlock2Query", answer(6, 0xFF, 7), {E::setText(1071, "30")}},
+        DispatchCase{"Unlock2Query", answer(6, 0xFF, 7), {E::setText(C::UnlockTime2ResultBox, "30")}},
         // Byte 0 would be -5 s: no time, so the box is emptied.
-        DispatchCase{"Unlock1QueryZeroShowsNoTime", answer(5, 0xFF, 0), {E::setText(1070, "")}},
-        DispatchCase{"Unlock2QueryZeroShowsNoTime", answer(6, 0xFF, 0), {E::setText(1071, "")}},
-        DispatchCase{"Unlock1QueryOneIsZeroSeconds", answer(5, 0xFF, 1), {E::setText(1070, "0")}},
+        DispatchCase{"Unlock1QueryZeroShowsNoTime", answer(5, 0xFF, 0), {E::setText(C::UnlockTime1ResultBox, "")}},
+        DispatchCase{"Unlock2QueryZeroShowsNoTime", answer(6, 0xFF, 0), {E::setText(C::UnlockTime2ResultBox, "")}},
+        DispatchCase{"Unlock1QueryOneIsZeroSeconds", answer(5, 0xFF, 1), {E::setText(C::UnlockTime1ResultBox, "0")}},
         DispatchCase{"Unlock2Ack", answer(6, 0xF1), {E::notice("<IDD_MESSAGE11>")}},
         DispatchCase{"SystemAck1", answer(7, 1), {E::notice("<IDD_MESSAGE12>")}},
         DispatchCase{"SystemAck2", answer(7, 2), {E::notice("<IDD_MESSAGE13>")}},
-        DispatchCase{"SystemQuery2", answer(7, 3, 2), {E::setText(1084, "<IDD1014_ITEM2>")}},
+        DispatchCase{"SystemQuery2", answer(7, 3, 2), {E::setText(C::SystemTypeResultBox, "<IDD1014_ITEM2>")}},
         DispatchCase{"DockingAck0", answer(8, 0), {E::notice("<IDD_MESSAGE14>")}},
         DispatchCase{"DockingAck3", answer(8, 3), {E::notice("<IDD_MESSAGE17>")}},
-        DispatchCase{"DockingQuery0", answer(8, 4, 0), {E::setText(1088, "<IDD1016_ITEM1>")}},
-        DispatchCase{"DockingQuery3", answer(8, 4, 3), {E::setText(1088, "<IDD1016_ITEM4>")}},
-        DispatchCase{"DockingQuery4OutOfRange", answer(8, 4, 4), {E::setText(1088, "")}},
+        DispatchCase{"DockingQuery0", answer(8, 4, 0), {E::setText(C::DockingModeResultBox, "<IDD1016_ITEM1>")}},
+        DispatchCase{"DockingQuery3", answer(8, 4, 3), {E::setText(C::DockingModeResultBox, "<IDD1016_ITEM4>")}},
+        DispatchCase{"DockingQuery4OutOfRange", answer(8, 4, 4), {E::setText(C::DockingModeResultBox, "")}},
         DispatchCase{"DockingOtherStatus", answer(8, 5), {}},
         DispatchCase{"CallAck0", answer(9, 0), {E::notice("<IDD_MESSAGE19>")}},
         DispatchCase{"CallAck2", answer(9, 2), {E::notice("<IDD_MESSAGE21>")}},
-        DispatchCase{"CallQuery2", answer(9, 3, 2), {E::setText(1074, "<IDD1019_ITEM3>")}},
-        DispatchCase{"FunctionQuery1", answer(10, 5, 1), {E::setText(1124, "<IDD1020_ITEM1>")}},
-        DispatchCase{"FunctionOtherStatus", answer(10, 6), {}},
-        DispatchCase{"UnknownCode", answer(14, 1), {}},
+        DispatchCase{"CallQuery2", answer(9, 3, 2), {E::setText(C::ElevatorCallResultBox, "<IDD1019_ITEM3>")}},
+        DispatchCase{"FunctionQuery1", answer(10, 5, 1), {E::setText(C::PortFunctionResultBox, "<IDD1020_ITEM1>")}},
+        DispatchCase{"FunctionOtherStatus", answer(10, 6), {}}, DispatchCase{"UnknownCode", answer(14, 1), {}},
         DispatchCase{"CodeZero", answer(0, 1), {}}),
     [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
 
@@ -117,19 +127,20 @@ TEST(ResponseDispatcher, DropsFramesThatDoNotValidate) {
 TEST(ResponseDispatcher, ExtensionModeTakesThePortFromTheLowNibble) {
     Dispatch d;
     const ResponseFrame frame = ResponseFrame::create(2, 0x12, 0x30, 0xFF, 0xF1, 0x23);
-    EXPECT_EQ(d.run(frame), (WindowEffects{E::setText(1101, "123")}));  // port 12
+    EXPECT_EQ(d.run(frame), (WindowEffects{E::setText(C::Port12FloorBox, "123")}));  // port 12
     d.mode = true;
-    EXPECT_EQ(d.run(frame), (WindowEffects{E::setText(1033, "123")}));  // (0x12 & 0x0F) + 1 = port 3
-    EXPECT_EQ(d.run(ResponseFrame::create(12, 0xFF, 0x10, 0xFF, 0xFF, 0xF9)), (WindowEffects{E::setText(1117, "9")}));
+    EXPECT_EQ(d.run(frame), (WindowEffects{E::setText(C::Port3FloorBox, "123")}));  // (0x12 & 0x0F) + 1 = port 3
+    EXPECT_EQ(d.run(ResponseFrame::create(12, 0xFF, 0x10, 0xFF, 0xFF, 0xF9)),
+              (WindowEffects{E::setText(C::Port16FloorBox, "9")}));
 }
 
 TEST(ResponseDispatcher, NormalModeUnpacksByteTwoOfEveryCommand) {
     // 0x16 is port 16 packed; the same adjustment turns a card status of 0x17 into 0x11 (ignored),
     // while unlock-time answers test the byte as received.
     Dispatch d;
-    EXPECT_EQ(d.run(answer(3, 0x10)), (WindowEffects{E::setText(1093, "ffffff")}));
+    EXPECT_EQ(d.run(answer(3, 0x10)), (WindowEffects{E::setText(C::Port10FloorBox, "ffffff")}));
     EXPECT_TRUE(d.run(answer(4, 0x17)).empty());
-    EXPECT_EQ(d.run(answer(5, 0xFF, 2)), (WindowEffects{E::setText(1070, "5")}));
+    EXPECT_EQ(d.run(answer(5, 0xFF, 2)), (WindowEffects{E::setText(C::UnlockTime1ResultBox, "5")}));
 }
 
 TEST(ResponseDispatcher, DeleteAnswersTraceByteThreeSignExtended) {
@@ -160,10 +171,13 @@ TEST(ResponseDispatcher, PortFunctionAnswersSwitchExtensionMode) {
         {"AckOfThreeFromNormal", false, answer(10, 3),
          {E::notice("<IDD_MESSAGE24>"), E::refreshHeaders(false), E::clearPortBoxes()}, false},
         {"QueryOfFourFromNormal", false, answer(10, 5, 4),
-         {E::idColumn(true), E::clearPortBoxes(), E::refreshHeaders(true), E::setText(1124, "<IDD1020_ITEM4>")}, true},
+         {E::idColumn(true), E::clearPortBoxes(), E::refreshHeaders(true),
+          E::setText(C::PortFunctionResultBox, "<IDD1020_ITEM4>")},
+         true},
         {"QueryOfFourWhileOnKeepsBoxes", true, answer(10, 5, 4),
-         {E::refreshHeaders(true), E::setText(1124, "<IDD1020_ITEM4>")}, true},
-        {"QueryOfTwoLeavesModeOn", true, answer(10, 5, 2), {E::setText(1124, "<IDD1020_ITEM2>")}, true},
+         {E::refreshHeaders(true), E::setText(C::PortFunctionResultBox, "<IDD1020_ITEM4>")}, true},
+        {"QueryOfTwoLeavesModeOn", true, answer(10, 5, 2), {E::setText(C::PortFunctionResultBox, "<IDD1020_ITEM2>")},
+         true},
     };
     for (const Step& s : steps) {
         Dispatch d;

@@ -29,17 +29,17 @@ TEST(SettingRows, EverySettingHasExactlyOneWindowRow) {
 }
 
 TEST(SettingRows, ControlsAreNotShared) {
-    std::set<int> seen;
+    std::set<ControlId> seen;
     for (const SettingRow& row : kSettingRows)
-        for (int id : {row.resultBox, row.queryButton, row.valueList, row.setButton})
+        for (ControlId id : {row.resultBox, row.queryButton, row.valueList, row.setButton})
             EXPECT_TRUE(seen.insert(id).second) << id;
 }
 
 // The buttons of a row ask about that row's setting; its list is the option list re-localised.
 class ChoosesFirst : public ActionInputs {
 public:
-    int selection(int) const override { return 0; }
-    std::string text(int) const override { return "60"; }
+    int selection(ControlId) const override { return 0; }
+    std::string text(ControlId) const override { return "60"; }
 };
 
 TEST(SettingRows, ButtonsAndListsActOnTheirSetting) {

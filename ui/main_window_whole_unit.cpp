@@ -8,7 +8,7 @@
 #include "i18n/ini_file.h"
 #include "protocol/floor_codec.h"
 #include "window/button_action.h"
-#include "ui/main_dlg.h"
+#include "ui/main_window.h"
 #include "ui/whole_unit_dialogs.h"
 #include "ui/window_inputs.h"
 #include "window/port_rows.h"
@@ -22,18 +22,18 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-QString CMainDlg::saveItemText() const { return textOr("IDD_MENU_SAVE_UNIT", "保存设备配置到文件(&S)..."); }
-QString CMainDlg::writeItemText() const { return textOr("IDD_MENU_WRITE_FILE", "将文件写入设备(&W)..."); }
+QString MainWindow::saveItemText() const { return textOr("IDD_MENU_SAVE_UNIT", "保存设备配置到文件(&S)..."); }
+QString MainWindow::writeItemText() const { return textOr("IDD_MENU_WRITE_FILE", "将文件写入设备(&W)..."); }
 
-void CMainDlg::refreshWholeUnitButtons() {
+void MainWindow::refreshWholeUnitButtons() {
     if (!link_) return;
     const bool usable = link_->isOpen() && !job_;
-    for (int id : {1025, 1121}) control(id)->setEnabled(usable);
+    for (ControlId id : {ControlId::QueryAllButton, ControlId::SetAllButton}) control(id)->setEnabled(usable);
 }
 
 // --- Plans -------------------------------------------------------------------------------------
 
-void CMainDlg::queryAll() {
+void MainWindow::queryAll() {
     if (!link_->isOpen() || job_) return;
     // The ID boxes are read now, on the window's thread; the job picks the floors once it knows the mode.
     WholeUnitJob::RowExtensionIds rowIds{};
@@ -44,7 +44,7 @@ void CMainDlg::queryAll() {
     });
 }
 
-void CMainDlg::setAll() {
+void MainWindow::setAll() {
     if (!link_->isOpen() || job_) return;
     std::vector<UnitOperation> writes;
     refused_.clear();
@@ -95,17 +95,19 @@ void CMainDlg::setAll() {
     startWholeUnit(WholeUnitKind::SetAll, [writes](WholeUnitJob& job) { job.setAll(writes); });
 }
 
-void CMainDlg::saveUnitToFile() {
+void MainWindow::saveUnitToFile() {
     if (!link_->isOpen() || job_) return;
-    const std::string file = prompts_->fileToSave(lookup("IDD_WHOLE_SAVE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
+    const std::string file =
+        prompts_->fileToSave(lookup("IDD_WHOLE_SAVE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
     if (file.empty()) return;
     jobFile_ = file;
     startWholeUnit(WholeUnitKind::Save, [](WholeUnitJob& job) { job.save(); });
 }
 
-void CMainDlg::writeFileIntoUnit() {
+void MainWindow::writeFileIntoUnit() {
     if (!link_->isOpen() || job_) return;
-    const std::string file = prompts_->fileToRead(lookup("IDD_WHOLE_WRITE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
+    const std::string file =
+        prompts_->fileToRead(lookup("IDD_WHOLE_WRITE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
     if (file.empty()) return;
     // The same refusals as liftctl apply: nothing is written for a file that does not check out.
     IniDocument ini;
@@ -125,7 +127,7 @@ void CMainDlg::writeFileIntoUnit() {
 
 // --- The job -----------------------------------------------------------------------------------
 
-void CMainDlg::startWholeUnit(WholeUnitKind kind, const std::function<void(WholeUnitJob&)>& begin) {
+void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(WholeUnitJob&)>& begin) {
     jobKind_ = kind;
     tap_ = std::make_unique<LineTap>([this](const std::uint8_t* data, std::size_t count) {
         Line* line = link_->line();
@@ -136,7 +138,8 @@ void CMainDlg::startWholeUnit(WholeUnitKind kind, const std::function<void(Whole
     WholeUnitJob::Events events;
     // Posted to this window; dropped with it if it goes first (the job ends before it).
     events.progress = [this](int done, int total) {
-        QMetaObject::invokeMethod(this, [this, done, total] { wholeUnitProgressed(done, total); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, done, total] { wholeUnitProgressed(done, total); }, Qt::QueuedConnection);
     };
     events.effects = [this](WindowEffects&& effects) { postEffects(std::move(effects)); };
     events.finished = [this] { QMetaObject::invokeMethod(this, [this] { endWholeUnit(); }, Qt::QueuedConnection); };
@@ -150,13 +153,13 @@ void CMainDlg::startWholeUnit(WholeUnitKind kind, const std::function<void(Whole
     begin(*job_);
 }
 
-void CMainDlg::cancelWholeUnit() {
+void MainWindow::cancelWholeUnit() {
     if (!job_) return;
     job_->cancel();
     if (progress_) progress_->setLabelText(wholeText("IDD_WHOLE_CANCELLING"));
 }
 
-void CMainDlg::wholeUnitProgressed(int done, int total) {
+void MainWindow::wholeUnitProgressed(int done, int total) {
     if (!progress_ || !job_) return;
     const QString text = wholeText("IDD_WHOLE_PROGRESS").arg(done).arg(total);
     setStatusText(text.toStdString());
@@ -166,7 +169,7 @@ void CMainDlg::wholeUnitProgressed(int done, int total) {
     progress_->setValue(done);
 }
 
-void CMainDlg::endWholeUnit() {
+void MainWindow::endWholeUnit() {
     if (!job_) return;
     job_->wait();
     // Taken out first: applying the job's effects below may apply a LinkLost, which ends the job too.
@@ -186,7 +189,7 @@ void CMainDlg::endWholeUnit() {
     reportWholeUnit(jobKind_, job->result());
 }
 
-void CMainDlg::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& result) {
+void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& result) {
     QStringList lines;
     const bool writes = kind == WholeUnitKind::SetAll || kind == WholeUnitKind::Write;
     const int done = kind == WholeUnitKind::Write ? result.applied.valuesWritten() : result.done;
@@ -221,7 +224,9 @@ void CMainDlg::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& result
             if (const FileStatus saved = result.profile.toIni().saveAtomic(jobFile_); !saved.ok())
                 lines << wholeText("IDD_WHOLE_SAVEFAILED").arg(q(jobFile_ + ": " + saved.describe()));
             else
-                lines << wholeText("IDD_WHOLE_SAVED").arg(static_cast<qulonglong>(result.profile.valueCount())).arg(q(jobFile_));
+                lines << wholeText("IDD_WHOLE_SAVED")
+                             .arg(static_cast<qulonglong>(result.profile.valueCount()))
+                             .arg(q(jobFile_));
         } else {
             lines << wholeText("IDD_WHOLE_NOT_SAVED");
         }

@@ -10,13 +10,13 @@ class QPushButton;
 
 namespace liftdesk {
 
-class CNoticeDlg : public LabelledDialog {
+class NoticeDialog : public LabelledDialog {
 public:
     static constexpr int kDialogId = 130;
-    static constexpr int kTextLabelId = 1159;
-    static constexpr int kOkId = 1;
+    static constexpr ControlId kTextLabelId = ControlId::NoticeText;
+    static constexpr ControlId kOkId = ControlId::OkButton;
 
-    CNoticeDlg(const LanguageCatalog& catalog, QWidget* parent = nullptr);
+    NoticeDialog(const LanguageCatalog& catalog, QWidget* parent = nullptr);
 
     // Sizes the dialog to the text, shows the text and applies the language's texts.
     void setText(const std::string& text);

@@ -9,14 +9,14 @@ class QLabel;
 
 namespace liftdesk {
 
-class CConfirmDlg : public LabelledDialog {
+class ConfirmDialog : public LabelledDialog {
 public:
     static constexpr int kDialogId = 134;
-    static constexpr int kQuestionId = 1166;
-    static constexpr int kOkId = 1;
-    static constexpr int kCancelId = 2;
+    static constexpr ControlId kQuestionId = ControlId::QuestionText;
+    static constexpr ControlId kOkId = ControlId::OkButton;
+    static constexpr ControlId kCancelId = ControlId::CancelButton;
 
-    CConfirmDlg(const LanguageCatalog& catalog, QWidget* parent = nullptr);
+    ConfirmDialog(const LanguageCatalog& catalog, QWidget* parent = nullptr);
 
     void setText(const std::string& text);  // shows the question, then applies the language's texts
     QString text() const;

@@ -1,4 +1,4 @@
-#include "ui/notice_dlg.h"
+#include "ui/notice_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +14,7 @@ namespace {
 constexpr int kClientHeight = 70;
 }  // namespace
 
-CNoticeDlg::CNoticeDlg(const LanguageCatalog& catalog, QWidget* parent)
+NoticeDialog::NoticeDialog(const LanguageCatalog& catalog, QWidget* parent)
     : LabelledDialog(parent), catalog_(catalog) {
     setFont(dialogFont(10));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -23,16 +23,16 @@ CNoticeDlg::CNoticeDlg(const LanguageCatalog& catalog, QWidget* parent)
 
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setDefault(true);
-    controls_.add(kOkId, ok_);
+    controls_.add(kOkId, ok_, QStringLiteral("okButton"));
     label_ = new QLabel(this);
     label_->setTextFormat(Qt::PlainText);
     label_->setAlignment(Qt::AlignCenter);
-    controls_.add(kTextLabelId, label_);
+    controls_.add(kTextLabelId, label_, QStringLiteral("noticeText"));
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     setText({});
 }
 
-void CNoticeDlg::setText(const std::string& text) {
+void NoticeDialog::setText(const std::string& text) {
     const int width = noticeWidth(displayColumns(text));
     setFixedSize(width, kClientHeight);
     ok_->setGeometry((width - 70) / 2, 40, 70, 20);
@@ -42,6 +42,6 @@ void CNoticeDlg::setText(const std::string& text) {
     catalog_.applyTexts(*this, kDialogId);
 }
 
-QString CNoticeDlg::text() const { return label_->text(); }
+QString NoticeDialog::text() const { return label_->text(); }
 
 }  // namespace liftdesk

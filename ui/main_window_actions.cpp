@@ -4,26 +4,27 @@
 #include "protocol/frames.h"
 #include "window/port_rows.h"
 #include "window/button_action.h"
-#include "ui/main_dlg.h"
+#include "ui/main_window.h"
 #include "ui/window_inputs.h"
 #include "ui/open_failure_text.h"
 #include "ui/port_names.h"
 
 namespace liftdesk {
 
-void CMainDlg::buttonClicked(int id) {
+void MainWindow::buttonClicked(ControlId id) {
     switch (id) {
-    case 1005:
+    case ControlId::OpenButton:
         // Its failure is shown when the Open ends (LinkCallbacks::openEnded).
-        link_->openAction(portDevicePath(controlText(1003)).toStdString(), controlText(1004).toStdString());
+        link_->openAction(portDevicePath(controlText(ControlId::PortBox)).toStdString(),
+                          controlText(ControlId::BaudRateBox).toStdString());
         return;
-    case 1006: link_->closeAction(); return;
-    case 1025: queryAll(); return;
-    case 1121: setAll(); return;
-    case 1010: link_->rawSend(controlText(1009).toStdString()); return;
-    case 1013:
+    case ControlId::CloseButton: link_->closeAction(); return;
+    case ControlId::QueryAllButton: queryAll(); return;
+    case ControlId::SetAllButton: setAll(); return;
+    case ControlId::MonitorSendButton: link_->rawSend(controlText(ControlId::MonitorSendBox).toStdString()); return;
+    case ControlId::MonitorClearButton:
         link_->clearMonitor();
-        setControlText(1009, {});
+        setControlText(ControlId::MonitorSendBox, {});
         pushMonitorLogs(link_->monitor().textLog(), link_->monitor().hexLog());
         return;
     default: break;
@@ -42,16 +43,16 @@ void CMainDlg::buttonClicked(int id) {
     }
 }
 
-void CMainDlg::deleteAll() {
+void MainWindow::deleteAll() {
     if (!presenter_->askDeleteAll(lookup("IDD_MESSAGE28", kLongText))) return;
     link_->markDeleteAll();
     link_->sendRequest(UnitOperation::deleteAll());
 }
 
-void CMainDlg::showOpenFailure() {
+void MainWindow::showOpenFailure() {
     // The status line says that Open failed; a notice, and the status line's tooltip, say why in
     // the window's language.
-    QWidget* status = control(1018);
+    QWidget* status = control(ControlId::StatusLine);
     if (link_->status() != LinkStatus::OpenFailed) {
         status->setToolTip(QString());
         return;

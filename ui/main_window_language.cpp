@@ -4,12 +4,12 @@
 
 #include "window/option_lists.h"
 #include "link/link_status.h"
-#include "ui/main_dlg.h"
+#include "ui/main_window.h"
 
 namespace liftdesk {
 
-void CMainDlg::fillLanguageList() {
-    QComboBox* languages = list(1017);
+void MainWindow::fillLanguageList() {
+    QComboBox* languages = list(ControlId::LanguageList);
     std::string currentDisplayName;
     const auto entries = catalog_.languageList(currentDisplayName);
 
@@ -29,8 +29,8 @@ void CMainDlg::fillLanguageList() {
     languageShown_ = languages->currentText();
 }
 
-void CMainDlg::languagePicked(int index) {
-    QComboBox* languages = list(1017);
+void MainWindow::languagePicked(int index) {
+    QComboBox* languages = list(ControlId::LanguageList);
     if (index < 0 || index >= languages->count()) return;
     const QString picked = languages->itemText(index);
     if (picked == languageShown_) return;
@@ -43,7 +43,7 @@ void CMainDlg::languagePicked(int index) {
     update();
 }
 
-void CMainDlg::relocalise() {
+void MainWindow::relocalise() {
     if (const char* key = statusKey(link_->status())) setStatusText(lookup(key, kLongText));
 
     // Result boxes first: they are matched against the entries of the previous language.
@@ -52,7 +52,8 @@ void CMainDlg::relocalise() {
         if (boxText.empty()) continue;
         const QComboBox* options = list(spec.listId);
         std::vector<std::string> previous;
-        for (int i = 0; i < options->count() && i < spec.entries; ++i) previous.push_back(options->itemText(i).toStdString());
+        for (int i = 0; i < options->count() && i < spec.entries; ++i)
+            previous.push_back(options->itemText(i).toStdString());
         if (auto text = relocalizedResult(boxText, previous, spec, catalog_)) setControlText(spec.resultBox, *text);
     }
 
@@ -63,7 +64,8 @@ void CMainDlg::relocalise() {
         const int selected = options->currentIndex();
         const QSignalBlocker quiet(options);
         options->clear();
-        for (const std::string& text : relocalizedEntries(spec, catalog_)) options->addItem(QString::fromStdString(text));
+        for (const std::string& text : relocalizedEntries(spec, catalog_))
+            options->addItem(QString::fromStdString(text));
         options->setCurrentIndex(selected >= 0 && selected < options->count() ? selected : -1);
     }
 

@@ -1,4 +1,4 @@
-#include "app/config_app.h"
+#include "app/application.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -11,16 +11,16 @@
 
 namespace liftdesk {
 
-CConfigApp::CConfigApp() : CConfigApp(Options()) {}
+Application::Application() : Application(Options()) {}
 
-CConfigApp::CConfigApp(Options options) : options_(std::move(options)) {}
+Application::Application(Options options) : options_(std::move(options)) {}
 
-CConfigApp::~CConfigApp() {
+Application::~Application() {
     // The window (and the link it owns) goes before the catalog its worker looks texts up in.
     window_.reset();
 }
 
-void CConfigApp::initInstance() {
+void Application::prepareWindow() {
     const std::string directory = currentDirectory();
     trace("szCurPath=%s\n", directory.c_str());
     // Started from a desktop menu the current directory is the home folder: the data then comes
@@ -40,16 +40,16 @@ void CConfigApp::initInstance() {
     // One look on every desktop, so that the layout checked here is the layout users get.
     QApplication::setStyle(QStringLiteral("Fusion"));
 
-    CMainDlg::Options windowOptions;
+    MainWindow::Options windowOptions;
     windowOptions.presenter = options_.presenter;
     windowOptions.pause = options_.pause;
     windowOptions.initialPort = options_.initialPort;
     windowOptions.prompts = options_.prompts;
-    window_ = std::make_unique<CMainDlg>(*catalog_, std::move(windowOptions));
+    window_ = std::make_unique<MainWindow>(*catalog_, std::move(windowOptions));
 }
 
-int CConfigApp::run() {
-    if (!window_) initInstance();
+int Application::run() {
+    if (!window_) prepareWindow();
     window_->exec();
     window_.reset();
     return 0;

@@ -1,4 +1,4 @@
-#include "ui/about_dlg.h"
+#include "ui/about_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,7 +9,7 @@
 
 namespace liftdesk {
 
-CAboutDlg::CAboutDlg(const LanguageCatalog& catalog, QWidget* parent) : LabelledDialog(parent) {
+AboutDialog::AboutDialog(const LanguageCatalog& catalog, QWidget* parent) : LabelledDialog(parent) {
     setFont(dialogFont(9));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     const DialogUnits du(font());
@@ -23,13 +23,13 @@ CAboutDlg::CAboutDlg(const LanguageCatalog& catalog, QWidget* parent) : Labelled
     auto* version = new QLabel(QStringLiteral("V1.0_2013-05-29"), this);
     version->setTextFormat(Qt::PlainText);
     version->setGeometry(du.rect(40, 14, 119, 8));
-    controls_.add(ControlMap::kStaticId, version);
+    controls_.add(ControlId::Unnumbered, version, QStringLiteral("version"));
 
     // Named by the text it shows, from the language file like every label.
     auto* ok = new QPushButton(this);
     ok->setGeometry(du.rect(178, 7, 50, 14));
     ok->setDefault(true);
-    controls_.add(kOkId, ok);
+    controls_.add(kOkId, ok, QStringLiteral("okButton"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     catalog.applyTexts(*this, kDialogId);

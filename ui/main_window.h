@@ -30,7 +30,7 @@ class QProgressDialog;
 
 namespace liftdesk {
 
-class CMainDlg : public LabelledDialog {
+class MainWindow : public LabelledDialog {
 public:
     static constexpr int kDialogId = 102;
     static constexpr int kTimerPeriodMs = 100;
@@ -46,8 +46,8 @@ public:
         WholeUnitTiming wholeUnitTiming;       // time-outs and retries of the whole-unit operations
     };
 
-    CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent = nullptr);
-    ~CMainDlg() override;  // closes the link before any control goes
+    MainWindow(LanguageCatalog& catalog, Options options, QWidget* parent = nullptr);
+    ~MainWindow() override;  // closes the link before any control goes
 
     // Window operations
     void setIdColumn(bool enabled);
@@ -56,7 +56,7 @@ public:
 
     // Language list and switching
     void fillLanguageList();
-    void languagePicked(int index);  // selection of list 1017 changed to `index`
+    void languagePicked(int index);  // selection of the language list changed to `index`
     void relocalise();
 
     // Effects of the unit's answers: posted from any thread, applied here in order.
@@ -72,9 +72,9 @@ public:
     void timerTick();
     void wakeTimer();  // starts the timer when it has work and is stopped
     bool timerHasWork() const;
-    void buttonClicked(int id);
+    void buttonClicked(ControlId id);
 
-    // Whole-unit operations (main_dlg_whole_unit.cpp): Query all (1025), Set all (1121), Save unit
+    // Whole-unit operations (main_window_whole_unit.cpp): Query all, Set all, Save unit
     // to file (Ctrl+S), Write file into unit (Ctrl+O). One at a time, on a job's thread; the
     // progress dialog's Cancel stops after the request in flight.
     void queryAll();
@@ -93,7 +93,7 @@ public:
     QTimer* timer() const { return timer_; }
     QScrollArea* scrollArea() const { return scroll_; }
     QWidget* page() const { return page_; }
-    QComboBox* list(int id) const;
+    QComboBox* list(ControlId id) const;
 
     // The about item of the window menu (the platform has no system menu to carry it), from the
     // language file ("IDD_MENU_ABOUT").
@@ -111,11 +111,11 @@ protected:
 
 private:
     void createControls();
-    void initDialog(const QString& initialPort);
+    void setInitialState(const QString& initialPort);
     void afterRelabel();
     void layoutNotes();
     void refreshAccessibleNames();
-    void nameList(int id, const QString& name);
+    void nameList(ControlId id, const QString& name);
     QString textOr(const char* key, const char* builtIn) const;  // looked up, or the built-in text
     void drainEffects();
     void setStatusText(const std::string& text);
@@ -144,7 +144,7 @@ private:
     QWidget* page_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QTimer* timer_ = nullptr;
-    QString languageShown_;
+    QString languageShown_;  // what the language list displayed before the user picked
     std::unique_ptr<WholeUnitPrompts> ownPrompts_;
     WholeUnitPrompts* prompts_ = nullptr;
     WholeUnitTiming wholeUnitTiming_;

@@ -1,4 +1,4 @@
-#include "ui/main_dlg.h"
+#include "ui/main_window.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -39,8 +39,9 @@ namespace liftdesk {
 
 namespace {
 QComboBox* makeList(const ControlSpec& spec, QWidget* parent) {
-    QComboBox* list = spec.id == 1003 ? new PortComboBox(initialListEntries(spec.id), parent) : new QComboBox(parent);
-    if (spec.id != 1003) {
+    QComboBox* list =
+        spec.id == ControlId::PortBox ? new PortComboBox(initialListEntries(spec.id), parent) : new QComboBox(parent);
+    if (spec.id != ControlId::PortBox) {
         list->setEditable(spec.kind == ControlKind::EditableList);
         list->addItems(initialListEntries(spec.id));
     }
@@ -55,7 +56,7 @@ QComboBox* makeList(const ControlSpec& spec, QWidget* parent) {
 }
 }  // namespace
 
-CMainDlg::CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent)
+MainWindow::MainWindow(LanguageCatalog& catalog, Options options, QWidget* parent)
     : LabelledDialog(parent), catalog_(catalog), effects_([this] { drainEffects(); }) {
     if (options.presenter) {
         presenter_ = options.presenter;
@@ -88,11 +89,12 @@ CMainDlg::CMainDlg(LanguageCatalog& catalog, Options options, QWidget* parent)
 
     new CaretBlinkLimit(this);
     createControls();
-    if (options.portScanner) static_cast<PortComboBox*>(list(1003))->setScanner(std::move(options.portScanner));
-    initDialog(options.initialPort);
+    if (options.portScanner)
+        static_cast<PortComboBox*>(list(ControlId::PortBox))->setScanner(std::move(options.portScanner));
+    setInitialState(options.initialPort);
 }
 
-CMainDlg::~CMainDlg() {
+MainWindow::~MainWindow() {
     // The worker posts into this window: it must have ended before any part of the window goes.
     if (timer_) timer_->stop();
     job_.reset();  // cancels and waits: the job writes to the link's port
@@ -101,7 +103,7 @@ CMainDlg::~CMainDlg() {
     link_.reset();
 }
 
-void CMainDlg::createControls() {
+void MainWindow::createControls() {
     setFont(dialogFont(8));
     setWindowTitle(QStringLiteral("LiftdeskV1.0"));
     // System menu and minimise box, no maximise box; fixed size.
@@ -149,7 +151,7 @@ void CMainDlg::createControls() {
             auto* button = new QPushButton(text, page_);
             // Enter belongs to no button: the window ignores it.
             button->setAutoDefault(false);
-            const int id = spec.id;
+            const ControlId id = spec.id;
             connect(button, &QPushButton::clicked, this, [this, id] { buttonClicked(id); });
             if (isInertButton(id)) button->setEnabled(false);
             control = button;
@@ -162,17 +164,20 @@ void CMainDlg::createControls() {
             control->setEnabled(false);
             control->installEventFilter(this);  // a monitor shown later takes the logs kept for it
         }
-        controls_.add(spec.id, control);
+        controls_.add(spec.id, control, QString::fromLatin1(mainWindowControlName(spec.id)));
     }
     for (const PortRowIds& row : kPortRows) control(row.idBox)->setEnabled(false);
 
     // Captions beside their lists name them to screen readers.
-    for (auto [caption, listId] : {std::pair{1127, 1003}, std::pair{1128, 1004}, std::pair{1155, 1017}})
+    for (auto [caption, listId] : {std::pair{ControlId::PortCaption, ControlId::PortBox},
+                                   std::pair{ControlId::BaudRateCaption, ControlId::BaudRateBox},
+                                   std::pair{ControlId::LanguageCaption, ControlId::LanguageList}})
         controls_.get<QLabel>(caption)->setBuddy(control(listId));
 
-    auto* languages = list(1017);
+    auto* languages = list(ControlId::LanguageList);
     connect(languages, &QComboBox::activated, this, [this](int index) { languagePicked(index); });
-    connect(languages->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { languageShown_ = text; });
+    connect(languages->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { languageShown_ = text; });
 
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(about, &QShortcut::activated, this, [this] { showAbout(); });
@@ -182,7 +187,7 @@ void CMainDlg::createControls() {
     connect(write, &QShortcut::activated, this, [this] { writeFileIntoUnit(); });
 }
 
-void CMainDlg::initDialog(const QString& initialPort) {
+void MainWindow::setInitialState(const QString& initialPort) {
     setStatusText({});
     setWindowIcon(appIcon());
 
@@ -192,8 +197,8 @@ void CMainDlg::initDialog(const QString& initialPort) {
     // Started when received bytes arm the inactivity countdown; stops itself when idle.
 
     choosePortOnShow_ = initialPort.isEmpty();
-    setControlText(1003, initialPort.isEmpty() ? std::string("com1") : initialPort.toStdString());
-    setControlText(1004, "9600");
+    setControlText(ControlId::PortBox, initialPort.isEmpty() ? std::string("com1") : initialPort.toStdString());
+    setControlText(ControlId::BaudRateBox, "9600");
     // Every time starts at 60 s.
     for (const SettingSpec& spec : kSettings)
         if (spec.isSeconds()) setControlText(settingRow(spec).valueList, "60");
@@ -206,50 +211,50 @@ void CMainDlg::initDialog(const QString& initialPort) {
     setIdColumn(false);
     afterRelabel();
     // The first thing a technician does is pick the port.
-    control(1003)->setFocus();
+    control(ControlId::PortBox)->setFocus();
 }
 
-QComboBox* CMainDlg::list(int id) const { return controls_.get<QComboBox>(id); }
+QComboBox* MainWindow::list(ControlId id) const { return controls_.get<QComboBox>(id); }
 
-QString CMainDlg::aboutItemText() const { return textOr("IDD_MENU_ABOUT", "关于 软件(&A)..."); }
+QString MainWindow::aboutItemText() const { return textOr("IDD_MENU_ABOUT", "关于 软件(&A)..."); }
 
 // --- Window operations ------------------------------------------------------------------------
 
-void CMainDlg::setIdColumn(bool enabled) {
+void MainWindow::setIdColumn(bool enabled) {
     for (const PortRowIds& row : kPortRows) control(row.idBox)->setEnabled(enabled);
 }
 
-void CMainDlg::refreshHeaders(bool extension) {
-    setControlText(1163, lookup(extension ? "IDD_STATIC_FLOOR" : "IDD102_1163", kLongText));
-    setControlText(1164, extension ? lookup("IDD_STATIC_ID", kLongText) : std::string());
+void MainWindow::refreshHeaders(bool extension) {
+    setControlText(ControlId::FloorHeader, lookup(extension ? "IDD_STATIC_FLOOR" : "IDD102_1163", kLongText));
+    setControlText(ControlId::IdHeader, extension ? lookup("IDD_STATIC_ID", kLongText) : std::string());
     refreshAccessibleNames();
 }
 
-void CMainDlg::clearPortBoxes() {
+void MainWindow::clearPortBoxes() {
     for (const PortRowIds& row : kPortRows) {
         setControlText(row.floorBox, {});
         setControlText(row.idBox, {});
     }
 }
 
-void CMainDlg::setStatusText(const std::string& text) {
-    setControlText(kStatusLineId, text);
+void MainWindow::setStatusText(const std::string& text) {
+    setControlText(ControlId::StatusLine, text);
     // Every change of the link's state comes with a status text.
     refreshWholeUnitButtons();
 }
 
 // --- Effects and notices ----------------------------------------------------------------------
 
-void CMainDlg::postEffects(WindowEffects&& effects) { effects_.post(std::move(effects)); }
+void MainWindow::postEffects(WindowEffects&& effects) { effects_.post(std::move(effects)); }
 
-void CMainDlg::drainEffects() {
+void MainWindow::drainEffects() {
     // One at a time: a notice runs a modal loop, inside which the effects behind it are applied
     // by a nested drain, still in order.
     WindowEffect effect;
     while (effects_.pop(effect)) applyEffect(effect);
 }
 
-void CMainDlg::applyEffect(const WindowEffect& effect) {
+void MainWindow::applyEffect(const WindowEffect& effect) {
     switch (effect.kind) {
     case WindowEffect::Kind::SetText: setControlText(effect.controlId, effect.text); break;
     case WindowEffect::Kind::Notice: showNotice(effect.text); break;
@@ -260,7 +265,7 @@ void CMainDlg::applyEffect(const WindowEffect& effect) {
         // A job on the lost line ends first (its reads fail at once): it uses the port being closed.
         if (job_) endWholeUnit();
         link_->handleLinkLost([this, why = effect.text] {
-            control(kStatusLineId)->setToolTip(QString::fromStdString(why));
+            control(ControlId::StatusLine)->setToolTip(QString::fromStdString(why));
             if (!why.empty()) std::cerr << "liftdesk: " << why << std::endl;
         });
         break;
@@ -268,23 +273,26 @@ void CMainDlg::applyEffect(const WindowEffect& effect) {
     }
 }
 
-void CMainDlg::showNotice(const std::string& text) { presenter_->showNotice(text); }
+void MainWindow::showNotice(const std::string& text) { presenter_->showNotice(text); }
 
-void CMainDlg::showAbout() { presenter_->showAbout(); }
+void MainWindow::showAbout() { presenter_->showAbout(); }
 
 // --- Timer --------------------------------------------------------------------------------------
 
-void CMainDlg::wakeTimer() {
+void MainWindow::wakeTimer() {
     if (!timer_->isActive() && timerHasWork()) timer_->start();
 }
 
-bool CMainDlg::monitorShown() const { return control(1012)->isVisibleTo(this) || control(1001)->isVisibleTo(this); }
+bool MainWindow::monitorShown() const {
+    return control(ControlId::MonitorTextLog)->isVisibleTo(this) ||
+           control(ControlId::MonitorHexLog)->isVisibleTo(this);
+}
 
-bool CMainDlg::timerHasWork() const {
+bool MainWindow::timerHasWork() const {
     return !link_->countdown().expired() || (monitorShown() && link_->monitor().updatePending());
 }
 
-void CMainDlg::timerTick() {
+void MainWindow::timerTick() {
     // A hidden monitor is not refreshed: its logs stay pending and are copied once it shows.
     std::string textLog, hexLog;
     if (monitorShown() && link_->monitor().takeUpdate(textLog, hexLog)) pushMonitorLogs(textLog, hexLog);
@@ -293,19 +301,20 @@ void CMainDlg::timerTick() {
     if (!timerHasWork()) timer_->stop();
 }
 
-void CMainDlg::pushMonitorLogs(const std::string& textLog, const std::string& hexLog) {
-    setControlText(1012, textLog);
-    setControlText(1001, hexLog);
+void MainWindow::pushMonitorLogs(const std::string& textLog, const std::string& hexLog) {
+    setControlText(ControlId::MonitorTextLog, textLog);
+    setControlText(ControlId::MonitorHexLog, hexLog);
 }
 
-void CMainDlg::fitToScreen() {
+void MainWindow::fitToScreen() {
     const QScreen* screen = this->screen();
     if (!screen) return;
     const QRect available = screen->availableGeometry();
     // The frame's size is known once the window manager has framed the window; before that, room
     // for a title bar and borders is kept.
     QSize frame = frameGeometry().size() - size();
-    if (frame.width() <= 0 && frame.height() <= 0 && !QGuiApplication::platformName().startsWith(QLatin1String("offscreen")))
+    if (frame.width() <= 0 && frame.height() <= 0 &&
+        !QGuiApplication::platformName().startsWith(QLatin1String("offscreen")))
         frame = QSize(2 * kAssumedBorder, kAssumedTitleBar + 2 * kAssumedBorder);
     const QSize room = available.size() - frame;
     const QSize content = page_->size();
@@ -326,7 +335,7 @@ void CMainDlg::fitToScreen() {
     move(x, y);
 }
 
-void CMainDlg::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     fitToScreen();
     LabelledDialog::showEvent(event);
     // Looking at the system's ports is the slowest part of start-up: it waits until the window
@@ -335,18 +344,19 @@ void CMainDlg::showEvent(QShowEvent* event) {
     if ((choosePortOnShow_ || fitOnFirstFrame_) && windowHandle()) windowHandle()->installEventFilter(this);
 }
 
-void CMainDlg::choosePortAfterFirstFrame() {
+void MainWindow::choosePortAfterFirstFrame() {
     choosePortOnShow_ = false;
     windowHandle()->removeEventFilter(this);
     // Queued: the expose being delivered paints the window first.
     QTimer::singleShot(0, this, [this] {
-        auto* ports = static_cast<PortComboBox*>(list(1003));
+        auto* ports = static_cast<PortComboBox*>(list(ControlId::PortBox));
         // Only while the box still shows the built-in default: nothing the user typed is replaced.
-        if (ports->currentText() == QStringLiteral("com1") && !ports->lineEdit()->isModified()) ports->chooseFirstSystemPort();
+        if (ports->currentText() == QStringLiteral("com1") && !ports->lineEdit()->isModified())
+            ports->chooseFirstSystemPort();
     });
 }
 
-bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         if (fitOnFirstFrame_) {
             fitOnFirstFrame_ = false;
@@ -364,19 +374,20 @@ bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Keys and menu ------------------------------------------------------------------------------
 
-void CMainDlg::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter presses the focused button, as Space does; anywhere else it is ignored, and it
         // never closes the window (no button is the default).
         auto* button = qobject_cast<QPushButton*>(focusWidget());
-        if (button && button->isEnabled() && button->isVisible() && event->modifiers() == Qt::NoModifier) button->click();
+        if (button && button->isEnabled() && button->isVisible() && event->modifiers() == Qt::NoModifier)
+            button->click();
         event->accept();
         return;
     }
     LabelledDialog::keyPressEvent(event);
 }
 
-void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* save = menu.addAction(saveItemText());
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -394,15 +405,15 @@ void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
 
 // --- Accessibility and notes --------------------------------------------------------------------
 
-void CMainDlg::afterRelabel() {
+void MainWindow::afterRelabel() {
     layoutNotes();
     refreshAccessibleNames();
 }
 
-void CMainDlg::layoutNotes() {
+void MainWindow::layoutNotes() {
     // Notes wrap to as many lines as their text needs and stack below each other, so a language
     // with longer notes than the built-in ones still shows all of them whole.
-    const QWidget* group = control(kNotesGroupId);
+    const QWidget* group = control(ControlId::NotesGroup);
     const DialogUnits du(font());
     int y = group->geometry().top() + du.y(11);
     for (const ControlSpec& spec : mainWindowControls()) {
@@ -415,29 +426,29 @@ void CMainDlg::layoutNotes() {
     }
 }
 
-QString CMainDlg::textOr(const char* key, const char* builtIn) const {
+QString MainWindow::textOr(const char* key, const char* builtIn) const {
     const QString text = QString::fromStdString(lookup(key, kLongText)).trimmed();
     return text.isEmpty() ? QString::fromUtf8(builtIn) : text;
 }
 
-void CMainDlg::refreshAccessibleNames() {
-    auto textOf = [this](int id, const char* fallback) {
+void MainWindow::refreshAccessibleNames() {
+    auto textOf = [this](ControlId id, const char* fallback) {
         const QString text = controlText(id).trimmed();
         return text.isEmpty() ? QString::fromUtf8(fallback) : text;
     };
     auto joined = [](const QString& a, const QString& b) { return QStringLiteral("%1, %2").arg(a, b); };
-    const QString floorHeader = textOf(1163, "Floor");
-    const QString idHeader = controlText(1164).trimmed().isEmpty()
+    const QString floorHeader = textOf(ControlId::FloorHeader, "Floor");
+    const QString idHeader = controlText(ControlId::IdHeader).trimmed().isEmpty()
                                  ? QString::fromStdString(lookup("IDD_STATIC_ID", kLongText)).trimmed()
-                                 : controlText(1164).trimmed();
+                                 : controlText(ControlId::IdHeader).trimmed();
     const QString idName = idHeader.isEmpty() ? QStringLiteral("ID") : idHeader;
     for (int port = 1; port <= kPortCount; ++port) {
         const PortRowIds& row = portRow(port);
         const QString portName = textOf(row.label, "Port");
-        auto named = [&](int id, const QString& what) { control(id)->setAccessibleName(joined(what, portName)); };
+        auto named = [&](ControlId id, const QString& what) { control(id)->setAccessibleName(joined(what, portName)); };
         named(row.floorBox, floorHeader);
         named(row.idBox, idName);
-        for (int button : {row.query, row.set, row.del}) named(button, controlText(button));
+        for (ControlId button : {row.query, row.set, row.del}) named(button, controlText(button));
     }
     // Settings rows: named after what the row sets (the group, or for group 3's two rows the row's
     // own subject), the result box and the list told apart by what each holds.
@@ -454,30 +465,33 @@ void CMainDlg::refreshAccessibleNames() {
         const QString subject = subjectOf(row);
         control(row.resultBox)->setAccessibleName(joined(subject, valueRead));
         nameList(row.valueList, joined(subject, valueToSet));
-        for (int button : {row.queryButton, row.setButton})
+        for (ControlId button : {row.queryButton, row.setButton})
             control(button)->setAccessibleName(joined(controlText(button), subject));
     }
-    // The "s" labels, in window order: after result 1070, list 1015, result 1071, list 1011.
-    const QList<QWidget*> unitLabels = controls_.findAll(ControlMap::kStaticId);
-    const int besideSeconds[] = {1070, 1015, 1071, 1011};
+    // The "s" labels, in window order: after the result box and the list of each time.
+    const QList<QWidget*> unitLabels = controls_.findAll(ControlId::Unnumbered);
+    const ControlId besideSeconds[] = {ControlId::UnlockTime1ResultBox, ControlId::UnlockTime1List,
+                                       ControlId::UnlockTime2ResultBox, ControlId::UnlockTime2List};
     for (int i = 0; i < unitLabels.size() && i < 4; ++i) {
         QWidget* beside = control(besideSeconds[i]);
-        const QString name = beside->accessibleName().isEmpty() ? beside->accessibleDescription() : beside->accessibleName();
+        const QString name =
+            beside->accessibleName().isEmpty() ? beside->accessibleDescription() : beside->accessibleName();
         unitLabels[i]->setAccessibleName(joined(name, seconds));
     }
     // Lists with a caption beside them are named by it, as its buddy; the description repeats it.
-    control(1003)->setAccessibleDescription(textOf(1127, "Port"));
-    control(1004)->setAccessibleDescription(textOf(1128, "Baud rate"));
-    control(1017)->setAccessibleDescription(textOf(1155, "Language"));
-    const QString monitor = textOf(1156, "Serial data");
-    control(1012)->setAccessibleName(joined(monitor, textOr("IDD_ACC_TEXT_LOG", "接收文本")));
-    control(1009)->setAccessibleName(joined(monitor, textOr("IDD_ACC_SEND_TEXT", "发送文本")));
-    control(1001)->setAccessibleName(joined(monitor, textOr("IDD_ACC_HEX_LOG", "接收字节")));
-    for (int button : {1010, 1013}) control(button)->setAccessibleName(joined(controlText(button), monitor));
+    control(ControlId::PortBox)->setAccessibleDescription(textOf(ControlId::PortCaption, "Port"));
+    control(ControlId::BaudRateBox)->setAccessibleDescription(textOf(ControlId::BaudRateCaption, "Baud rate"));
+    control(ControlId::LanguageList)->setAccessibleDescription(textOf(ControlId::LanguageCaption, "Language"));
+    const QString monitor = textOf(ControlId::MonitorGroup, "Serial data");
+    control(ControlId::MonitorTextLog)->setAccessibleName(joined(monitor, textOr("IDD_ACC_TEXT_LOG", "接收文本")));
+    control(ControlId::MonitorSendBox)->setAccessibleName(joined(monitor, textOr("IDD_ACC_SEND_TEXT", "发送文本")));
+    control(ControlId::MonitorHexLog)->setAccessibleName(joined(monitor, textOr("IDD_ACC_HEX_LOG", "接收字节")));
+    for (ControlId button : {ControlId::MonitorSendButton, ControlId::MonitorClearButton})
+        control(button)->setAccessibleName(joined(controlText(button), monitor));
     // Labels, groups and the link bar's buttons are named by what they show, which Qt keeps current.
 }
 
-void CMainDlg::nameList(int id, const QString& name) {
+void MainWindow::nameList(ControlId id, const QString& name) {
     // Some platforms announce a drop-down list by its value alone: the description (and, where a
     // caption stands beside it, the caption as its buddy) says what the value is for.
     QWidget* list = control(id);

@@ -10,31 +10,31 @@
 #include <string>
 
 #include "i18n/language_catalog.h"
-#include "ui/main_dlg.h"
+#include "ui/main_window.h"
 #include "ui/notice_presenter.h"
 
 namespace liftdesk {
 
-class CConfigApp {
+class Application {
 public:
     struct Options {
         NoticePresenter* presenter = nullptr;  // nullptr: real modal dialogs
         std::function<void(int ms)> pause;     // empty: the link sleeps
-        QString initialPort;                   // empty: chosen from the system's ports (see CMainDlg)
+        QString initialPort;                   // empty: chosen from the system's ports (see MainWindow)
         WholeUnitPrompts* prompts = nullptr;   // nullptr: real dialogs
     };
 
-    CConfigApp();
-    explicit CConfigApp(Options options);
-    ~CConfigApp();
+    Application();
+    explicit Application(Options options);
+    ~Application();
 
-    // Settings path, language and the initialised main window, not yet shown. Writes the start-up
-    // traces. Needs a QApplication.
-    void initInstance();
+    // Finds the settings path, selects the language and builds the main window, not yet shown.
+    // Writes the start-up traces. Needs a QApplication.
+    void prepareWindow();
     // Runs the window modally; returns once it is closed and the link with it.
     int run();
 
-    CMainDlg* mainWindow() const { return window_.get(); }
+    MainWindow* mainWindow() const { return window_.get(); }
     LanguageCatalog* catalog() const { return catalog_.get(); }
     const std::string& settingsPath() const { return settingsPath_; }
 
@@ -42,7 +42,7 @@ private:
     Options options_;
     std::string settingsPath_;
     std::unique_ptr<LanguageCatalog> catalog_;
-    std::unique_ptr<CMainDlg> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace liftdesk

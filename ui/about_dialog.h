@@ -5,12 +5,12 @@
 
 namespace liftdesk {
 
-class CAboutDlg : public LabelledDialog {
+class AboutDialog : public LabelledDialog {
 public:
     static constexpr int kDialogId = 100;
-    static constexpr int kOkId = 1;
+    static constexpr ControlId kOkId = ControlId::OkButton;
 
-    CAboutDlg(const LanguageCatalog& catalog, QWidget* parent = nullptr);
+    AboutDialog(const LanguageCatalog& catalog, QWidget* parent = nullptr);
 };
 
 }  // namespace liftdesk
