@@ -229,16 +229,20 @@ std::string readProfileString(const std::string& path, std::string_view section,
     return IniDocument::load(path).get(section, key, def);
 }
 
-bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
-                        std::string_view value) {
+bool updateProfile(const std::string& path, const std::function<void(IniDocument&)>& change) {
     IniDocument doc;
     const FileStatus status = IniDocument::read(path, doc);
-    // Rewriting a file we could not read would replace all its settings with this one.
+    // Rewriting a file we could not read would replace all its settings with the changed ones.
     if (!status.ok() && !status.missing()) return false;
     const std::string before = doc.serialize();
-    doc.set(section, key, value);
+    change(doc);
     if (status.ok() && doc.serialize() == before) return true;
     return doc.saveAtomic(path).ok();
+}
+
+bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    return updateProfile(path, [&](IniDocument& doc) { doc.set(section, key, value); });
 }
 
 }  // namespace liftdesk

@@ -8,6 +8,7 @@
 // neither stalls start-up nor is replaced by a small one.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,8 +67,11 @@ private:
 // Private-profile style helpers that read the file afresh on each call.
 std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view def = {});
-// Creates the file when missing; false (file untouched) when it exists but cannot be read as a
-// whole (see IniDocument::read), or cannot be replaced.
+// Reads the file, lets `change` edit it and saves it when that changed anything. Creates the file
+// when missing; false (file untouched) when it exists but cannot be read as a whole (see
+// IniDocument::read), or cannot be replaced.
+bool updateProfile(const std::string& path, const std::function<void(IniDocument&)>& change);
+// updateProfile with one key set.
 bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
 

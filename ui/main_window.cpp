@@ -22,6 +22,7 @@
 #include <iostream>
 
 #include "protocol/frames.h"
+#include "window/recent_ports.h"
 #include "window/option_lists.h"
 #include "window/port_rows.h"
 #include "window/setting_rows.h"
@@ -84,13 +85,14 @@ MainWindow::MainWindow(LanguageCatalog& catalog, Options options, QWidget* paren
     callbacks.toWindow = [this](std::function<void()> task) {
         QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
     };
-    callbacks.openEnded = [this] { showOpenFailure(); };
+    callbacks.openEnded = [this] { openEnded(); };
     link_ = std::make_unique<LinkController>(catalog_.textLookup(), extensionMode_, std::move(callbacks));
 
     new CaretBlinkLimit(this);
     createControls();
     if (options.portScanner)
         static_cast<PortComboBox*>(list(ControlId::PortBox))->setScanner(std::move(options.portScanner));
+    showRecentPorts(readRecentPorts(catalog_.settingsPath()));
     setInitialState(options.initialPort);
 }
 

@@ -119,7 +119,9 @@ private:
     QString textOr(const char* key, const char* builtIn) const;  // looked up, or the built-in text
     void drainEffects();
     void setStatusText(const std::string& text);
+    void openEnded();  // the link's thread has ended an Open, opened or not
     void showOpenFailure();
+    void showRecentPorts(const std::vector<std::string>& names);
     bool monitorShown() const;
     void pushMonitorLogs(const std::string& textLog, const std::string& hexLog);
     void deleteAll();
@@ -155,6 +157,7 @@ private:
     std::vector<std::string> refused_;     // Set all: boxes refused by their own checks
     QProgressDialog* progress_ = nullptr;
     bool choosePortOnShow_ = false;  // the system's ports are looked at only once the window shows
+    std::string openingPort_;  // the name of the last Open, as handed to the link
     bool fitOnFirstFrame_ = true;  // fit again once a window manager has framed the window
 };
 

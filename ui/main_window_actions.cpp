@@ -4,7 +4,10 @@
 #include "protocol/frames.h"
 #include "window/port_rows.h"
 #include "window/button_action.h"
+#include "link/port_name.h"
 #include "ui/main_window.h"
+#include "ui/port_combo_box.h"
+#include "window/recent_ports.h"
 #include "ui/window_inputs.h"
 #include "ui/open_failure_text.h"
 #include "ui/port_names.h"
@@ -14,9 +17,9 @@ namespace liftdesk {
 void MainWindow::buttonClicked(ControlId id) {
     switch (id) {
     case ControlId::OpenButton:
-        // Its failure is shown when the Open ends (LinkCallbacks::openEnded).
-        link_->openAction(portDevicePath(controlText(ControlId::PortBox)).toStdString(),
-                          controlText(ControlId::BaudRateBox).toStdString());
+        // What became of it is shown when the Open ends (openEnded).
+        openingPort_ = portDevicePath(controlText(ControlId::PortBox)).toStdString();
+        link_->openAction(openingPort_, controlText(ControlId::BaudRateBox).toStdString());
         return;
     case ControlId::CloseButton: link_->closeAction(); return;
     case ControlId::QueryAllButton: queryAll(); return;
@@ -47,6 +50,22 @@ void MainWindow::deleteAll() {
     if (!presenter_->askDeleteAll(lookup("IDD_MESSAGE28", kLongText))) return;
     link_->markDeleteAll();
     link_->sendRequest(UnitOperation::deleteAll());
+}
+
+void MainWindow::openEnded() {
+    // A network converter reached is offered first in the port list from now on.
+    if (link_->isOpen() && isTcpPortName(openingPort_)) {
+        const std::vector<std::string> recent = withRecentPort(readRecentPorts(catalog_.settingsPath()), openingPort_);
+        writeRecentPorts(catalog_.settingsPath(), recent);
+        showRecentPorts(recent);
+    }
+    showOpenFailure();
+}
+
+void MainWindow::showRecentPorts(const std::vector<std::string>& names) {
+    QStringList entries;
+    for (const std::string& name : names) entries << QString::fromStdString(name);
+    static_cast<PortComboBox*>(list(ControlId::PortBox))->setRecentEntries(entries);
 }
 
 void MainWindow::showOpenFailure() {

@@ -24,16 +24,29 @@ PortComboBox::PortComboBox(QStringList builtInEntries, QWidget* parent)
     setToolTip(currentText());
 }
 
-void PortComboBox::rescan() {
+void PortComboBox::addEntry(const QString& text, const QString& path, const QString& tip) {
+    addItem(text);
+    setItemData(count() - 1, path, kDevicePathRole);
+    if (!tip.isEmpty()) setItemData(count() - 1, tip, Qt::ToolTipRole);
+}
+
+void PortComboBox::setRecentEntries(const QStringList& names) {
+    recent_ = names;
     const QString shown = currentText();
     const QSignalBlocker quiet(this);
     while (count() > builtInCount_) removeItem(count() - 1);
-    for (const SerialPortCandidate& port : scanner_ ? scanner_() : QList<SerialPortCandidate>()) {
-        addItem(portEntryText(port));
-        setItemData(count() - 1, port.path.isEmpty() ? QStringLiteral("/dev/") + port.name : port.path, kDevicePathRole);
-        const QString tip = portToolTip(port);
-        if (!tip.isEmpty()) setItemData(count() - 1, tip, Qt::ToolTipRole);
-    }
+    for (const QString& name : recent_) addEntry(name, name);
+    setEditText(shown);
+}
+
+void PortComboBox::rescan() {
+    const QString shown = currentText();
+    const QSignalBlocker quiet(this);
+    const int kept = builtInCount_ + static_cast<int>(recent_.size());
+    while (count() > kept) removeItem(count() - 1);
+    for (const SerialPortCandidate& port : scanner_ ? scanner_() : QList<SerialPortCandidate>())
+        addEntry(portEntryText(port), port.path.isEmpty() ? QStringLiteral("/dev/") + port.name : port.path,
+                 portToolTip(port));
     setEditText(shown);
     setToolTip(shown);
 }
@@ -41,8 +54,9 @@ void PortComboBox::rescan() {
 bool PortComboBox::chooseFirstSystemPort() {
     rescan();
     // The scan lists USB adapters first.
-    if (count() <= builtInCount_) return false;
-    const QString path = itemData(builtInCount_, kDevicePathRole).toString();
+    const int first = builtInCount_ + static_cast<int>(recent_.size());
+    if (count() <= first) return false;
+    const QString path = itemData(first, kDevicePathRole).toString();
     setEditText(path);
     setToolTip(path);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
-// The port list (ControlId::PortBox): its built-in entries, then the system's serial ports as
+// The port list (ControlId::PortBox): its built-in entries, the network converters opened lately
+// (tcp:// names, newest first), then the system's serial ports as
 // "ttyUSB0 — FT232R USB UART", scanned when the list first drops down or is asked to choose a port, and afresh each
 // time it drops down, so that an adapter plugged in meanwhile appears. Picking a system port puts
 // its device path in the box; typed text is kept; the whole text is also the box's tooltip.
@@ -20,6 +21,7 @@ public:
     PortComboBox(QStringList builtInEntries, QWidget* parent = nullptr);
 
     void setScanner(Scanner scanner) { scanner_ = std::move(scanner); }
+    void setRecentEntries(const QStringList& names);  // replaces them; keeps the edit text
     void rescan();  // replaces the entries after the built-in ones; keeps the edit text
     // Scans, then shows the first USB adapter's path, else the first other system port's; leaves
     // the text as it is when the system has none. True when a port was chosen.
@@ -27,7 +29,10 @@ public:
     void showPopup() override;
 
 private:
+    void addEntry(const QString& text, const QString& path, const QString& tip = {});
+
     int builtInCount_;
+    QStringList recent_;
     Scanner scanner_ = scanSerialPorts;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tests/support/child_process.h"
+#include "tests/support/network_unit.h"
 
 namespace liftdesk {
 namespace {
@@ -20,30 +21,7 @@ struct Finished {
     std::string err;
 };
 
-// One simulated unit on 127.0.0.1 at a port the system picks; extra options add faults.
-class NetworkUnit {
-public:
-    NetworkUnit(const test::ScratchDir& dir, const std::string& tag, std::vector<std::string> options = {})
-        : out_(dir.file(tag + ".out")), log_(dir.file(tag + ".log")) {
-        std::vector<std::string> argv = {LIFTDESK_SIM_PATH, "--listen", "127.0.0.1:0", "--verbose"};
-        argv.insert(argv.end(), options.begin(), options.end());
-        if (!process_.start(argv, out_, log_) || !test::waitForText(out_, "\n")) return;
-        const std::string line = readFile(out_);
-        if (line.rfind("ready tcp://127.0.0.1:", 0) == 0) name_ = line.substr(6, line.find('\n') - 6);
-    }
-    ~NetworkUnit() { stop(SIGTERM); }
-
-    const std::string& name() const { return name_; }  // "" when it did not start
-    std::string log() const { return readFile(log_); }
-    void stop(int signal) {
-        process_.signal(signal);
-        process_.wait();
-    }
-
-private:
-    std::string out_, log_, name_;
-    ChildProcess process_;
-};
+using test::NetworkUnit;
 
 class LiftctlOverTcp : public testing::Test {
 protected:

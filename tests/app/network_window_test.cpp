@@ -1,0 +1,126 @@
+// The window against a unit behind a network converter (the simulated unit serving on a loopback
+// TCP port): floors and Query all over the connection, the address in the status line, the name
+// offered again in the port list (also at the next start), the unit killed mid-session, a refused
+// connection and a name that does not resolve.
+#include <QComboBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/application.h"
+#include "i18n/ini_file.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/network_unit.h"
+#include "tests/support/qt/window_test_support.h"
+#include "window/port_rows.h"
+
+namespace liftdesk::test {
+namespace {
+
+using C = ControlId;
+
+class WindowOverTcp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.addShippedLanguages();
+        here = std::make_unique<CurrentDir>(dir.path());
+        ASSERT_TRUE(here->ok());
+        app = startApp(presenter);
+    }
+    void TearDown() override {
+        app.reset();
+        here.reset();
+    }
+    MainWindow* window() const { return app->mainWindow(); }
+    void click(C id) { window()->controls().get<QPushButton>(id)->click(); }
+    std::string text(C id) const { return window()->controlText(id).toStdString(); }
+    std::string key(const char* k) const { return app->catalog()->lookup(k, 999); }
+    void open(const std::string& name) {
+        window()->setControlText(C::PortBox, name);
+        click(C::OpenButton);
+        settleLink(window()->link());
+    }
+    QStringList portEntries() const {
+        QStringList entries;
+        const QComboBox* box = window()->list(C::PortBox);
+        for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+        return entries;
+    }
+
+    WorkDir dir;
+    std::unique_ptr<CurrentDir> here;
+    RecordingPresenter presenter;
+    std::unique_ptr<Application> app;
+};
+
+TEST_F(WindowOverTcp, FloorsAndQueryAllGoOverTheConnectionAndTheNameIsOfferedAgain) {
+    NetworkUnit unit(dir.path().toStdString(), "unit");
+    ASSERT_FALSE(unit.name().empty()) << unit.log();
+    open(unit.name());
+    ASSERT_TRUE(window()->link().isOpen()) << unit.log();
+    std::string connected = key("IDD_STATUS_CONNECTED");
+    connected.replace(connected.find("{address}"), 9, unit.name().substr(6));
+    EXPECT_EQ(text(C::StatusLine), connected);
+
+    window()->setControlText(portRow(3).floorBox, "321");
+    click(portRow(3).set);
+    ASSERT_TRUE(waitFor([&] { return !presenter.notices.empty(); })) << unit.log();
+    EXPECT_EQ(presenter.notices.back(), key("IDD_MESSAGE7"));
+    window()->setControlText(portRow(3).floorBox, "");
+    click(portRow(3).query);
+    EXPECT_TRUE(waitFor([&] { return text(portRow(3).floorBox) == "321"; })) << unit.log();
+
+    click(C::QueryAllButton);
+    ASSERT_TRUE(waitFor([&] { return !window()->wholeUnitRunning(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(text(portRow(3).floorBox), "321");
+    EXPECT_EQ(presenter.notices.back().find(key("IDD_WHOLE_QUERY_DONE").substr(0, 10)), 0u) << presenter.notices.back();
+
+    // Offered first in the port list, and again at the next start from the settings file.
+    EXPECT_TRUE(portEntries().contains(QString::fromStdString(unit.name()))) << portEntries().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(readProfileString(dir.settingsPath(), "RecentPorts", "Port1"), unit.name());
+    app.reset();
+    app = startApp(presenter);
+    EXPECT_TRUE(portEntries().contains(QString::fromStdString(unit.name())));
+}
+
+TEST_F(WindowOverTcp, AUnitKilledMidSessionClosesTheLinkAndOpenWorksOnceItIsBack) {
+    auto unit = std::make_unique<NetworkUnit>(dir.path().toStdString(), "unit");
+    ASSERT_FALSE(unit->name().empty());
+    open(unit->name());
+    ASSERT_TRUE(window()->link().isOpen());
+    unit->stop(SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return !window()->link().isOpen(); })) << "the peer's close is a lost link";
+    EXPECT_EQ(text(C::StatusLine), app->catalog()->lookup("IDD_STATUS3", 99));
+
+    unit = std::make_unique<NetworkUnit>(dir.path().toStdString(), "again");
+    ASSERT_FALSE(unit->name().empty());
+    open(unit->name());
+    EXPECT_TRUE(window()->link().isOpen());
+}
+
+// A connection that cannot be made says why in the window's language, and is not remembered.
+TEST_F(WindowOverTcp, AFailedConnectSaysWhyAndIsNotOffered) {
+    const struct {
+        const char* name;
+        const char* reasonKey;
+    } cases[] = {
+        {"tcp://127.0.0.1:1", "IDD_OPENFAIL_REFUSED"},
+        {"tcp://liftdesk-test.invalid:4001", "IDD_OPENFAIL_NONAME"},
+    };
+    for (const auto& c : cases) {
+        presenter.notices.clear();
+        open(c.name);
+        EXPECT_FALSE(window()->link().isOpen()) << c.name;
+        EXPECT_EQ(text(C::StatusLine), key("IDD_STATUS2")) << c.name;
+        ASSERT_EQ(presenter.notices.size(), 1u) << c.name;
+        const std::string reason = key(c.reasonKey);
+        EXPECT_EQ(presenter.notices[0].substr(presenter.notices[0].size() - 20), reason.substr(reason.size() - 20))
+            << c.name << ": " << presenter.notices[0];
+        EXPECT_FALSE(portEntries().contains(QString::fromUtf8(c.name))) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace liftdesk::test
