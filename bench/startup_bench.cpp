@@ -3,7 +3,8 @@
 //   created and re-labelled, the window shown) and the process's peak memory;
 // - cold start-up of the program beside a minimal Qt Widgets window, each a fresh process, measured
 //   side by side in one run: time to the shown window and exit, and peak memory, with their ratios;
-// - an open link on a quiet line: how often each thread of the process wakes.
+// - an open link on a quiet line: how often each thread of the process wakes;
+// - a write the line does not take for 3 s: how late the window's events run meanwhile.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "ui/notice_presenter.h"
 #include "ui/caret_blink_limit.h"
 #include "window/trace.h"
 
@@ -151,6 +153,12 @@ std::map<std::string, long> switchesPerThread() {
 
 std::string ownThreadId() { return std::to_string(static_cast<long>(gettid())); }
 
+// Runs the event loop until an Open has ended on the link's thread.
+void waitForOpen(LinkController& link) {
+    const auto limit = Clock::now() + std::chrono::seconds(10);
+    while (link.opening() && Clock::now() < limit) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
 // The window with its link open to a quiet pseudo-terminal, the event loop running: wake-ups per
 // second of the busiest thread and of all threads together (the measuring thread left out).
 void BM_IdleOpenWindowWakeupsPerThread(benchmark::State& state) {
@@ -173,6 +181,7 @@ void BM_IdleOpenWindowWakeupsPerThread(benchmark::State& state) {
         app.prepareWindow();
         app.mainWindow()->show();
         app.mainWindow()->buttonClicked(ControlId::OpenButton);
+        waitForOpen(app.mainWindow()->link());
         if (!app.mainWindow()->link().isOpen()) {
             state.SkipWithError("the link did not open");
         } else {
@@ -216,6 +225,78 @@ void BM_IdleOpenWindowWakeupsPerThread(benchmark::State& state) {
     setTraceSink({});
 }
 BENCHMARK(BM_IdleOpenWindowWakeupsPerThread)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+class CountingPresenter : public NoticePresenter {
+public:
+    void showNotice(const std::string&) override { ++notices; }
+    bool askDeleteAll(const std::string&) override { return false; }
+    void showAbout() override {}
+    int notices = 0;
+};
+
+// The line takes no byte (output suspended), so a Query's write waits its 3 s on the link's
+// thread. Meanwhile an event is posted every 10 ms; each one's lateness (run time minus post time)
+// says how long the window's thread could not answer. Goal: under 20 ms for the worst one.
+void BM_WindowEventsDuringAStalledWrite(benchmark::State& state) {
+    setTraceSink([](const std::string&) {});
+    ScratchHome home;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(home.path()));
+    int master = -1, slave = -1;
+    char slaveName[128] = {};
+    if (openpty(&master, &slave, slaveName, nullptr, nullptr) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    CountingPresenter presenter;
+    Application::Options options;
+    options.pause = [](int) {};
+    options.presenter = &presenter;
+    options.initialPort = QString::fromLocal8Bit(slaveName);
+    {
+        Application app(std::move(options));
+        app.prepareWindow();
+        MainWindow* window = app.mainWindow();
+        window->show();
+        window->buttonClicked(ControlId::OpenButton);
+        waitForOpen(window->link());
+        if (!window->link().isOpen() || ::tcflow(window->link().line()->waitHandle(), TCOOFF) != 0) {
+            state.SkipWithError("the link did not open, or its output could not be suspended");
+        } else {
+            for (auto _ : state) {
+                const int noticesBefore = presenter.notices;
+                const auto start = Clock::now();
+                window->buttonClicked(ControlId::Port3QueryButton);
+                const double clickMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                double worstMs = 0;
+                int events = 0;
+                QTimer ticker;
+                QObject::connect(&ticker, &QTimer::timeout, [&] {
+                    const auto posted = Clock::now();
+                    QMetaObject::invokeMethod(window, [&, posted] {
+                        worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - posted).count());
+                        ++events;
+                    }, Qt::QueuedConnection);
+                });
+                ticker.start(10);
+                while (presenter.notices == noticesBefore && Clock::now() - start < std::chrono::seconds(10))
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+                ticker.stop();
+                state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+                state.counters["click_ms"] = clickMs;
+                state.counters["worst_event_ms"] = worstMs;
+                state.counters["events"] = events;
+                state.counters["write_gave_up"] = presenter.notices > noticesBefore ? 1 : 0;
+            }
+        }
+        ::tcflow(window->link().line()->waitHandle(), TCOON);
+    }
+    close(master);
+    close(slave);
+    QDir::setCurrent(previous);
+    setTraceSink({});
+}
+BENCHMARK(BM_WindowEventsDuringAStalledWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace liftdesk
