@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,79 +154,6 @@ std::map<std::string, long> switchesPerThread() {
 
 std::string ownThreadId() { return std::to_string(static_cast<long>(gettid())); }
 
-// Runs the event loop until an Open has ended on the link's thread.
-void waitForOpen(LinkController& link) {
-    const auto limit = Clock::now() + std::chrono::seconds(10);
-    while (link.opening() && Clock::now() < limit) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
-// The window with its link open to a quiet pseudo-terminal, the event loop running: wake-ups per
-// second of the busiest thread and of all threads together (the measuring thread left out).
-void BM_IdleOpenWindowWakeupsPerThread(benchmark::State& state) {
-    constexpr int kIdleSeconds = 5;
-    setTraceSink([](const std::string&) {});
-    ScratchHome home;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(home.path()));
-    int master = -1, slave = -1;
-    char slaveName[128] = {};
-    if (openpty(&master, &slave, slaveName, nullptr, nullptr) != 0) {
-        state.SkipWithError("no pseudo-terminal");
-        return;
-    }
-    Application::Options options;
-    options.pause = [](int) {};
-    options.initialPort = QString::fromLocal8Bit(slaveName);
-    {
-        Application app(std::move(options));
-        app.prepareWindow();
-        app.mainWindow()->show();
-        app.mainWindow()->buttonClicked(ControlId::OpenButton);
-        waitForOpen(app.mainWindow()->link());
-        if (!app.mainWindow()->link().isOpen()) {
-            state.SkipWithError("the link did not open");
-        } else {
-            for (auto _ : state) {
-                // Settle: start-up work (the port scan after show) is done, and the caret has
-                // stopped blinking as it does once the user leaves the window alone.
-                QEventLoop settle;
-                QTimer::singleShot(CaretBlinkLimit::kBlinkForMs + 1000, &settle, &QEventLoop::quit);
-                settle.exec();
-
-                QEventLoop idle;
-                std::map<std::string, long> before, after;
-                std::thread measurer([&] {
-                    before = switchesPerThread();
-                    std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
-                    after = switchesPerThread();
-                    const std::string self = ownThreadId();
-                    before.erase(self);
-                    after.erase(self);
-                    QMetaObject::invokeMethod(&idle, &QEventLoop::quit, Qt::QueuedConnection);
-                });
-                idle.exec();
-                measurer.join();
-                long busiest = 0, total = 0;
-                for (const auto& [tid, count] : after) {
-                    const auto was = before.find(tid);
-                    const long woke = count - (was == before.end() ? 0 : was->second);
-                    busiest = std::max(busiest, woke);
-                    total += woke;
-                }
-                state.counters["threads"] = static_cast<double>(after.size());
-                state.counters["busiest_thread_wakeups_per_s"] = static_cast<double>(busiest) / kIdleSeconds;
-                state.counters["all_threads_wakeups_per_s"] = static_cast<double>(total) / kIdleSeconds;
-                state.SetIterationTime(kIdleSeconds);
-            }
-        }
-    }
-    close(master);
-    close(slave);
-    QDir::setCurrent(previous);
-    setTraceSink({});
-}
-BENCHMARK(BM_IdleOpenWindowWakeupsPerThread)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
 class CountingPresenter : public NoticePresenter {
 public:
     void showNotice(const std::string&) override { ++notices; }
@@ -234,67 +162,139 @@ public:
     int notices = 0;
 };
 
+// The window, shown, with its link open to a quiet pseudo-terminal, in a scratch current folder
+// with the shipped texts; traces silenced. `error()` is empty when all of that worked.
+class OpenWindow {
+public:
+    OpenWindow() {
+        setTraceSink([](const std::string&) {});
+        QDir::setCurrent(QString::fromStdString(home_.path()));
+        char slaveName[128] = {};
+        if (openpty(&master_, &slave_, slaveName, nullptr, nullptr) != 0) {
+            error_ = "no pseudo-terminal";
+            return;
+        }
+        Application::Options options;
+        options.pause = [](int) {};
+        options.presenter = &presenter_;
+        options.initialPort = QString::fromLocal8Bit(slaveName);
+        app_ = std::make_unique<Application>(std::move(options));
+        app_->prepareWindow();
+        window()->show();
+        window()->buttonClicked(ControlId::OpenButton);
+        // The Open ends on the link's thread.
+        const auto limit = Clock::now() + std::chrono::seconds(10);
+        while (window()->link().opening() && Clock::now() < limit)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        if (!window()->link().isOpen()) error_ = "the link did not open";
+    }
+    ~OpenWindow() {
+        app_.reset();
+        if (master_ >= 0) close(master_);
+        if (slave_ >= 0) close(slave_);
+        QDir::setCurrent(previous_);
+        setTraceSink({});
+    }
+    OpenWindow(const OpenWindow&) = delete;
+    OpenWindow& operator=(const OpenWindow&) = delete;
+
+    const char* error() const { return error_; }
+    MainWindow* window() const { return app_->mainWindow(); }
+    int notices() const { return presenter_.notices; }
+
+private:
+    ScratchHome home_;
+    const QString previous_ = QDir::currentPath();
+    int master_ = -1, slave_ = -1;
+    CountingPresenter presenter_;
+    std::unique_ptr<Application> app_;
+    const char* error_ = nullptr;
+};
+
+// The window with its link open to a quiet pseudo-terminal, the event loop running: wake-ups per
+// second of the busiest thread and of all threads together (the measuring thread left out).
+void BM_IdleOpenWindowWakeupsPerThread(benchmark::State& state) {
+    constexpr int kIdleSeconds = 5;
+    OpenWindow open;
+    if (open.error()) {
+        state.SkipWithError(open.error());
+        return;
+    }
+    for (auto _ : state) {
+        // Settle: start-up work (the port scan after show) is done, and the caret has stopped
+        // blinking as it does once the user leaves the window alone.
+        QEventLoop settle;
+        QTimer::singleShot(CaretBlinkLimit::kBlinkForMs + 1000, &settle, &QEventLoop::quit);
+        settle.exec();
+
+        QEventLoop idle;
+        std::map<std::string, long> before, after;
+        std::thread measurer([&] {
+            before = switchesPerThread();
+            std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
+            after = switchesPerThread();
+            const std::string self = ownThreadId();
+            before.erase(self);
+            after.erase(self);
+            QMetaObject::invokeMethod(&idle, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        idle.exec();
+        measurer.join();
+        long busiest = 0, total = 0;
+        for (const auto& [tid, count] : after) {
+            const auto was = before.find(tid);
+            const long woke = count - (was == before.end() ? 0 : was->second);
+            busiest = std::max(busiest, woke);
+            total += woke;
+        }
+        state.counters["threads"] = static_cast<double>(after.size());
+        state.counters["busiest_thread_wakeups_per_s"] = static_cast<double>(busiest) / kIdleSeconds;
+        state.counters["all_threads_wakeups_per_s"] = static_cast<double>(total) / kIdleSeconds;
+        state.SetIterationTime(kIdleSeconds);
+    }
+}
+BENCHMARK(BM_IdleOpenWindowWakeupsPerThread)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 // The line takes no byte (output suspended), so a Query's write waits its 3 s on the link's
 // thread. Meanwhile an event is posted every 10 ms; each one's lateness (run time minus post time)
 // says how long the window's thread could not answer. Goal: under 20 ms for the worst one.
 void BM_WindowEventsDuringAStalledWrite(benchmark::State& state) {
-    setTraceSink([](const std::string&) {});
-    ScratchHome home;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(home.path()));
-    int master = -1, slave = -1;
-    char slaveName[128] = {};
-    if (openpty(&master, &slave, slaveName, nullptr, nullptr) != 0) {
-        state.SkipWithError("no pseudo-terminal");
+    OpenWindow open;
+    const int line = open.error() ? -1 : open.window()->link().line()->waitHandle();
+    if (open.error() || ::tcflow(line, TCOOFF) != 0) {
+        state.SkipWithError(open.error() ? open.error() : "the line's output could not be suspended");
         return;
     }
-    CountingPresenter presenter;
-    Application::Options options;
-    options.pause = [](int) {};
-    options.presenter = &presenter;
-    options.initialPort = QString::fromLocal8Bit(slaveName);
-    {
-        Application app(std::move(options));
-        app.prepareWindow();
-        MainWindow* window = app.mainWindow();
-        window->show();
-        window->buttonClicked(ControlId::OpenButton);
-        waitForOpen(window->link());
-        if (!window->link().isOpen() || ::tcflow(window->link().line()->waitHandle(), TCOOFF) != 0) {
-            state.SkipWithError("the link did not open, or its output could not be suspended");
-        } else {
-            for (auto _ : state) {
-                const int noticesBefore = presenter.notices;
-                const auto start = Clock::now();
-                window->buttonClicked(ControlId::Port3QueryButton);
-                const double clickMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                double worstMs = 0;
-                int events = 0;
-                QTimer ticker;
-                QObject::connect(&ticker, &QTimer::timeout, [&] {
-                    const auto posted = Clock::now();
-                    QMetaObject::invokeMethod(window, [&, posted] {
-                        worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - posted).count());
-                        ++events;
-                    }, Qt::QueuedConnection);
-                });
-                ticker.start(10);
-                while (presenter.notices == noticesBefore && Clock::now() - start < std::chrono::seconds(10))
-                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-                ticker.stop();
-                state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-                state.counters["click_ms"] = clickMs;
-                state.counters["worst_event_ms"] = worstMs;
-                state.counters["events"] = events;
-                state.counters["write_gave_up"] = presenter.notices > noticesBefore ? 1 : 0;
-            }
-        }
-        ::tcflow(window->link().line()->waitHandle(), TCOON);
+    MainWindow* window = open.window();
+    for (auto _ : state) {
+        const int noticesBefore = open.notices();
+        const auto start = Clock::now();
+        window->buttonClicked(ControlId::Port3QueryButton);
+        const double clickMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        double worstMs = 0;
+        int events = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const auto posted = Clock::now();
+            QMetaObject::invokeMethod(
+                window,
+                [&, posted] {
+                    worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - posted).count());
+                    ++events;
+                },
+                Qt::QueuedConnection);
+        });
+        ticker.start(10);
+        while (open.notices() == noticesBefore && Clock::now() - start < std::chrono::seconds(10))
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        ticker.stop();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.counters["click_ms"] = clickMs;
+        state.counters["worst_event_ms"] = worstMs;
+        state.counters["events"] = events;
+        state.counters["write_gave_up"] = open.notices() > noticesBefore ? 1 : 0;
     }
-    close(master);
-    close(slave);
-    QDir::setCurrent(previous);
-    setTraceSink({});
+    ::tcflow(line, TCOON);
 }
 BENCHMARK(BM_WindowEventsDuringAStalledWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
