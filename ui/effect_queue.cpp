@@ -11,12 +11,21 @@ void EffectQueue::post(WindowEffects&& effects) {
     if (effects.empty()) return;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        for (WindowEffect& effect : effects) queue_.push_back(std::move(effect));
+        for (WindowEffect& effect : effects) queue_.push_back(WindowWork{std::move(effect), {}});
     }
     wake_.raise();
 }
 
-bool EffectQueue::pop(WindowEffect& out) {
+void EffectQueue::post(std::function<void()> task) {
+    if (!task) return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(WindowWork{{}, std::move(task)});
+    }
+    wake_.raise();
+}
+
+bool EffectQueue::pop(WindowWork& out) {
     bool more = false;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -25,7 +34,7 @@ bool EffectQueue::pop(WindowEffect& out) {
         queue_.pop_front();
         more = !queue_.empty();
     }
-    // Keep the wake-up armed while effects wait: if this one opens a modal loop, that loop
+    // Keep the wake-up armed while work waits: if this item opens a modal loop, that loop
     // applies the rest, as each would have been a message of its own.
     if (more) wake_.raise();
     return true;

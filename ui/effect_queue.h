@@ -1,7 +1,9 @@
 #pragma once
-// Carries the receive worker's window effects to the window's thread, in the order they were
-// posted. Any thread may post; the window's thread is woken through its event loop and pops them
-// one at a time, so an effect that opens a modal notice lets the later ones through in order.
+// Carries work to the window's thread, in the order it was posted: the receive worker's window
+// effects, and tasks from the link's thread and the whole-unit job (outcomes, progress). Any thread
+// may post; the window's thread is woken through its event loop and pops one item at a time, so an
+// effect that opens a modal notice lets the later ones through in order. The hand-over is under
+// our own lock, so the sanitizers see it.
 
 #include <deque>
 #include <functional>
@@ -13,6 +15,12 @@
 
 namespace liftdesk {
 
+// One item for the window's thread: a task when `task` is set, else an effect.
+struct WindowWork {
+    WindowEffect effect;
+    std::function<void()> task;
+};
+
 class EffectQueue {
 public:
     // onReady runs on the thread that creates the queue whenever effects may be waiting.
@@ -21,12 +29,13 @@ public:
     EffectQueue(const EffectQueue&) = delete;
     EffectQueue& operator=(const EffectQueue&) = delete;
 
-    void post(WindowEffects&& effects);  // any thread; never waits for the window
-    bool pop(WindowEffect& out);         // the window's thread; false when none is waiting
+    void post(WindowEffects&& effects);     // any thread; never waits for the window
+    void post(std::function<void()> task);  // any thread; never waits for the window
+    bool pop(WindowWork& out);              // the window's thread; false when nothing is waiting
 
 private:
     std::mutex mutex_;
-    std::deque<WindowEffect> queue_;
+    std::deque<WindowWork> queue_;
     WakeSignal wake_;
 };
 

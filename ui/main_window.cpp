@@ -79,11 +79,11 @@ MainWindow::MainWindow(LanguageCatalog& catalog, Options options, QWidget* paren
     callbacks.pause = std::move(options.pause);
     callbacks.countdownArmed = [this] {
         // Queued to this window; dropped with it if it goes first (the link, and the worker, end before).
-        QMetaObject::invokeMethod(this, [this] { wakeTimer(); }, Qt::QueuedConnection);
+        effects_.post([this] { wakeTimer(); });
     };
     // Open, Close and writes run on the link's thread; their outcomes come back here in order.
     callbacks.toWindow = [this](std::function<void()> task) {
-        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+        effects_.post(std::move(task));
     };
     callbacks.openEnded = [this] { openEnded(); };
     link_ = std::make_unique<LinkController>(catalog_.textLookup(), extensionMode_, std::move(callbacks));
@@ -252,8 +252,13 @@ void MainWindow::postEffects(WindowEffects&& effects) { effects_.post(std::move(
 void MainWindow::drainEffects() {
     // One at a time: a notice runs a modal loop, inside which the effects behind it are applied
     // by a nested drain, still in order.
-    WindowEffect effect;
-    while (effects_.pop(effect)) applyEffect(effect);
+    WindowWork work;
+    while (effects_.pop(work)) {
+        if (work.task)
+            work.task();
+        else
+            applyEffect(work.effect);
+    }
 }
 
 void MainWindow::applyEffect(const WindowEffect& effect) {

@@ -136,13 +136,10 @@ void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(Who
     // Answers now go to the job's pairing, not to the window's dispatcher.
     link_->divertReceive(tap_.get());
     WholeUnitJob::Events events;
-    // Posted to this window; dropped with it if it goes first (the job ends before it).
-    events.progress = [this](int done, int total) {
-        QMetaObject::invokeMethod(
-            this, [this, done, total] { wholeUnitProgressed(done, total); }, Qt::QueuedConnection);
-    };
+    // Through the one queue to this window, after the answers posted before them.
+    events.progress = [this](int done, int total) { effects_.post([this, done, total] { wholeUnitProgressed(done, total); }); };
     events.effects = [this](WindowEffects&& effects) { postEffects(std::move(effects)); };
-    events.finished = [this] { QMetaObject::invokeMethod(this, [this] { endWholeUnit(); }, Qt::QueuedConnection); };
+    events.finished = [this] { effects_.post([this] { endWholeUnit(); }); };
     job_ = std::make_unique<WholeUnitJob>(*tap_, wholeUnitTiming_, std::move(events));
     refreshWholeUnitButtons();
 

@@ -44,8 +44,9 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 
 void settleLink(LinkController& link) {
     link.settle();
-    // Outcomes were posted before settle() returned; an outcome may post one more step.
-    for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents();
+    // Outcomes were posted before settle() returned and their wake-up is raised; an outcome may
+    // post one more step.
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
 }
 
 }  // namespace liftdesk::test
