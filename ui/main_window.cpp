@@ -212,8 +212,9 @@ void MainWindow::setInitialState(const QString& initialPort) {
         if (list(spec.listId)->count() > 0) list(spec.listId)->setCurrentIndex(0);
     setIdColumn(false);
     afterRelabel();
-    // The first thing a technician does is pick the port.
+    // The first thing a technician does is pick the port: typing replaces the name shown.
     control(ControlId::PortBox)->setFocus();
+    list(ControlId::PortBox)->lineEdit()->selectAll();
 }
 
 QComboBox* MainWindow::list(ControlId id) const { return controls_.get<QComboBox>(id); }
@@ -358,8 +359,11 @@ void MainWindow::choosePortAfterFirstFrame() {
     QTimer::singleShot(0, this, [this] {
         auto* ports = static_cast<PortComboBox*>(list(ControlId::PortBox));
         // Only while the box still shows the built-in default: nothing the user typed is replaced.
-        if (ports->currentText() == QStringLiteral("com1") && !ports->lineEdit()->isModified())
+        if (ports->currentText() == QStringLiteral("com1") && !ports->lineEdit()->isModified()) {
             ports->chooseFirstSystemPort();
+            // Typing at once replaces the chosen name instead of extending it.
+            if (ports->hasFocus()) ports->lineEdit()->selectAll();
+        }
     });
 }
 

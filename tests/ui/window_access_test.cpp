@@ -97,6 +97,9 @@ TEST_P(WindowAccess, StartsWithTheFocusOnThePortBox) {
     ASSERT_NE(focused, nullptr);
     EXPECT_TRUE(focused == window->control(C::PortBox) || window->control(C::PortBox)->isAncestorOf(focused))
         << focused->objectName().toStdString();
+    // Typing at once replaces the name shown, instead of extending it.
+    QTest::keyClicks(focused, QStringLiteral("ttyUSB7"));
+    EXPECT_EQ(window->controlText(C::PortBox), QStringLiteral("ttyUSB7"));
 }
 
 TEST_P(WindowAccess, FailedOpenSaysWhyInTheWindowsLanguage) {
