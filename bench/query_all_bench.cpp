@@ -72,14 +72,6 @@ private:
     std::unique_ptr<SimServer> sim_;
 };
 
-// The window's plan in floor mode: every setting, then the floor of every port.
-std::vector<UnitOperation> queryAllPlan() {
-    std::vector<UnitOperation> queries;
-    for (const SettingSpec& spec : kSettings) queries.push_back(UnitOperation::getSetting(spec));
-    for (int port = 1; port <= 16; ++port) queries.push_back(UnitOperation::getFloor(port));
-    return queries;
-}
-
 // One Query all: the line's bytes go to the tap from a reader thread standing in for the window's
 // receive worker. Returns false when it did not read every value.
 bool queryAllOnce(Transport& line, bool paceRequests, int& effectsShown) {
@@ -111,7 +103,8 @@ bool queryAllOnce(Transport& line, bool paceRequests, int& effectsShown) {
     WholeUnitJob::Events events;
     events.effects = [&](WindowEffects&&) { ++effectsShown; };
     WholeUnitJob job(tap, WholeUnitTiming{}, std::move(events));
-    job.queryAll(queryAllPlan(), [](const std::string& key, int) { return key; }, mode);
+    // Floor mode: every setting, then the floor of every port (no row names an extension).
+    job.queryAll(WholeUnitJob::RowExtensionIds{}, [](const std::string& key, int) { return key; }, mode);
     job.wait();
     stop = true;
     reader.join();
