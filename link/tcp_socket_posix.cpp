@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "link/tcp_socket_resolve.h"
+
 namespace liftdesk::tcp_socket {
 
 namespace {
@@ -38,23 +40,14 @@ Error failure(int e) { return Error{connectFailure(e), e, {}, {}, {}, {}}; }
 }  // namespace
 
 Result<std::vector<Address>> resolve(const std::string& host, std::uint16_t port) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
+    const addrinfo hints = streamHints();
     addrinfo* found = nullptr;
     const int lookup = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (lookup != 0) {
         const int e = lookup == EAI_SYSTEM ? errno : 0;
         return Error{ErrorCode::NameNotFound, e, {}, {}, {}, ::gai_strerror(lookup)};
     }
-    std::vector<Address> addresses;
-    for (const addrinfo* a = found; a; a = a->ai_next) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(a->ai_addr);
-        addresses.push_back(Address{{bytes, bytes + a->ai_addrlen}});
-    }
-    ::freeaddrinfo(found);
-    return addresses;
+    return takeAddresses(found);
 }
 
 Result<Handle> connectWithin(const Address& address, int timeoutMs) {

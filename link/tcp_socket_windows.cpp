@@ -6,6 +6,8 @@
 
 #include <climits>
 
+#include "link/tcp_socket_resolve.h"
+
 namespace liftdesk::tcp_socket {
 
 namespace {
@@ -41,20 +43,11 @@ timeval limitOf(int waitMs) { return timeval{waitMs / 1000, (waitMs % 1000) * 10
 
 Result<std::vector<Address>> resolve(const std::string& host, std::uint16_t port) {
     if (const int e = startWinsock()) return Error{ErrorCode::Other, e, {}, {}, {}, {}};
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
+    const addrinfo hints = streamHints();
     addrinfo* found = nullptr;
     const int lookup = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (lookup != 0) return Error{ErrorCode::NameNotFound, lookup, {}, {}, {}, ::gai_strerrorA(lookup)};
-    std::vector<Address> addresses;
-    for (const addrinfo* a = found; a; a = a->ai_next) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(a->ai_addr);
-        addresses.push_back(Address{{bytes, bytes + a->ai_addrlen}});
-    }
-    ::freeaddrinfo(found);
-    return addresses;
+    return takeAddresses(found);
 }
 
 Result<Handle> connectWithin(const Address& address, int timeoutMs) {
