@@ -7,18 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <memory>
-#include <vector>
 
 #include "app/application.h"
 #include "i18n/ini_file.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/loopback_listener.h"
 #include "tests/support/network_unit.h"
 #include "tests/support/qt/window_test_support.h"
 #include "window/port_rows.h"
@@ -27,44 +21,6 @@ namespace liftdesk::test {
 namespace {
 
 using C = ControlId;
-
-// A loopback listener that never accepts, its queue filled by connections of its own: one more
-// connect gets no answer at all, as from a converter that is switched off.
-class SilentListener {
-public:
-    SilentListener() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 0) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        for (int i = 0; i < 8; ++i) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            held_.push_back(fd);
-            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-            pollfd ready{fd, POLLOUT, 0};
-            if (::poll(&ready, 1, 300) == 0) {  // this one got no answer: the queue is full
-                name_ = "tcp://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-                return;
-            }
-        }
-    }
-    ~SilentListener() {
-        for (int fd : held_) ::close(fd);
-        if (listener_ >= 0) ::close(listener_);
-    }
-    SilentListener(const SilentListener&) = delete;
-    SilentListener& operator=(const SilentListener&) = delete;
-    const std::string& name() const { return name_; }  // "" when the queue could not be filled
-
-private:
-    int listener_ = -1;
-    std::vector<int> held_;
-    std::string name_;
-};
 
 class WindowOverTcp : public ::testing::Test {
 protected:
@@ -147,8 +103,9 @@ TEST_F(WindowOverTcp, AUnitKilledMidSessionClosesTheLinkAndOpenWorksOnceItIsBack
 
 // A connection that cannot be made says why in the window's language, and is not remembered.
 TEST_F(WindowOverTcp, AFailedConnectSaysWhyAndIsNotOffered) {
-    SilentListener silent;
-    ASSERT_FALSE(silent.name().empty()) << "could not fill a listener's queue";
+    // A listener whose queue is full answers no connect, as a converter that is switched off.
+    LoopbackListener silent(0);
+    ASSERT_TRUE(silent.ok() && silent.fillQueue()) << "could not fill a listener's queue";
     const struct {
         std::string name;
         const char* reasonKey;

@@ -11,7 +11,7 @@
 #include "effect_sink.h"
 #include "cli/line_error_text.h"
 #include "link/link_controller.h"
-#include "loopback_listener.h"
+#include "tests/support/loopback_listener.h"
 #include "window/port_rows.h"
 
 namespace liftdesk {

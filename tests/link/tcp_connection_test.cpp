@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "loopback_listener.h"
+#include "tests/support/loopback_listener.h"
 
 namespace liftdesk {
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // A TCP listener on 127.0.0.1 at a port the system picks, standing in for a network converter:
-// it accepts one client at a time, sends and receives raw bytes, and can hang up. Loopback only.
+// it accepts one client at a time, sends and receives raw bytes, and can hang up; or, its queue
+// filled, it answers no connect at all. Loopback only.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -29,6 +30,7 @@ public:
     }
     ~LoopbackListener() {
         hangUp();
+        for (int fd : queued_) ::close(fd);
         if (fd_ >= 0) ::close(fd_);
     }
     LoopbackListener(const LoopbackListener&) = delete;
@@ -46,6 +48,24 @@ public:
         client_ = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
         return client_ >= 0;
     }
+    // For a listener made with backlog 0: connects clients of its own, never taken, until one gets
+    // no answer. A further connect then gets no answer at all, as from a converter that is off.
+    bool fillQueue() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(port_));
+        for (int i = 0; i < 8; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0) return false;
+            queued_.push_back(fd);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            pollfd ready{fd, POLLOUT, 0};
+            if (::poll(&ready, 1, 300) == 0) return true;  // no answer: the queue is full
+        }
+        return false;
+    }
+
     void hangUp() {
         if (client_ >= 0) ::close(client_);
         client_ = -1;
@@ -78,6 +98,7 @@ private:
     int fd_ = -1;
     int client_ = -1;
     int port_ = 0;
+    std::vector<int> queued_;  // fillQueue's own connections
 };
 
 }  // namespace liftdesk::test
