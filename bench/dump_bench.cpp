@@ -21,6 +21,7 @@
 #include "i18n/ini_file.h"
 #include "sim/sim_server.h"
 #include "sim/unit_model.h"
+#include "bench/served_unit.h"
 
 namespace liftdesk {
 namespace {
@@ -58,43 +59,17 @@ private:
 
 // A unit in extension-number mode with a five-digit floor on every port and every pair, served at
 // 9600 baud from a state file in a fresh directory.
-class FullUnit {
+class FullUnit : public ServedUnit {
 public:
-    FullUnit() {
-        char dir[] = "/tmp/liftctl-bench-XXXXXX";
-        if (!mkdtemp(dir)) return;
-        dir_ = dir;
-        UnitModel model;
-        model.handle(RequestFrame::create(CMD_PORT_FUNCTION, 4));
-        for (int port = 1; port <= 16; ++port) {
-            model.handle(RequestFrame::create(CMD_FLOOR_SET, adjustRequestParam(CMD_FLOOR_SET, port), 0xDF, 0xF1, 0x23,
-                                              0x45));
-            for (int id = 1; id <= 16; ++id)
-                model.handle(RequestFrame::create(CMD_EXT_SET, compositeAddress(id, port), 0xDF, 0xF5, 0x43, 0x21));
-        }
-        IniDocument state;
-        model.saveState(state);
-        if (!state.saveAtomic(dir_ + "/state.ini")) return;
-
-        SimOptions options;
-        options.linkPath = dir_ + "/unit";
-        options.statePath = dir_ + "/state.ini";
-        options.baud = kBaud;
-        sim_ = std::make_unique<SimServer>(options, [](const std::string&) {});
-        std::string error;
-        if (!sim_->start(error)) sim_.reset();
-    }
-    ~FullUnit() {
-        sim_.reset();
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-
-    bool ready() const { return sim_ != nullptr; }
-    std::string link() const { return dir_ + "/unit"; }
-
-private:
-    std::string dir_;
-    std::unique_ptr<SimServer> sim_;
+    FullUnit() : ServedUnit(kBaud, [](UnitModel& model) {
+            model.handle(RequestFrame::create(CMD_PORT_FUNCTION, 4));
+            for (int port = 1; port <= 16; ++port) {
+                model.handle(RequestFrame::create(CMD_FLOOR_SET, adjustRequestParam(CMD_FLOOR_SET, port), 0xDF, 0xF1,
+                                                  0x23, 0x45));
+                for (int id = 1; id <= 16; ++id)
+                    model.handle(RequestFrame::create(CMD_EXT_SET, compositeAddress(id, port), 0xDF, 0xF5, 0x43, 0x21));
+            }
+        }) {}
 };
 
 void BM_DumpFullUnit(benchmark::State& state) {

@@ -23,6 +23,7 @@
 #include "protocol/unit_settings.h"
 #include "sim/sim_server.h"
 #include "sim/unit_model.h"
+#include "bench/served_unit.h"
 #include "window/whole_unit_job.h"
 
 namespace liftdesk {
@@ -37,39 +38,13 @@ constexpr double kRoundTripSeconds = 2 * 8 * kByteSeconds;
 
 // A unit in floor mode with a five-digit floor on every port, served at 9600 baud from a state
 // file in a fresh directory.
-class FullUnit {
+class FullUnit : public ServedUnit {
 public:
-    FullUnit() {
-        char dir[] = "/tmp/query-all-bench-XXXXXX";
-        if (!mkdtemp(dir)) return;
-        dir_ = dir;
-        UnitModel model;
-        for (int port = 1; port <= 16; ++port)
-            model.handle(RequestFrame::create(CMD_FLOOR_SET, adjustRequestParam(CMD_FLOOR_SET, port), 0xDF, 0xF1, 0x23,
-                                              0x45));
-        IniDocument state;
-        model.saveState(state);
-        if (!state.saveAtomic(dir_ + "/state.ini")) return;
-
-        SimOptions options;
-        options.linkPath = dir_ + "/unit";
-        options.statePath = dir_ + "/state.ini";
-        options.baud = kBaud;
-        sim_ = std::make_unique<SimServer>(options, [](const std::string&) {});
-        std::string error;
-        if (!sim_->start(error)) sim_.reset();
-    }
-    ~FullUnit() {
-        sim_.reset();
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-
-    bool ready() const { return sim_ != nullptr; }
-    std::string link() const { return dir_ + "/unit"; }
-
-private:
-    std::string dir_;
-    std::unique_ptr<SimServer> sim_;
+    FullUnit() : ServedUnit(kBaud, [](UnitModel& model) {
+            for (int port = 1; port <= 16; ++port)
+                model.handle(RequestFrame::create(CMD_FLOOR_SET, adjustRequestParam(CMD_FLOOR_SET, port), 0xDF, 0xF1,
+                                                  0x23, 0x45));
+        }) {}
 };
 
 // One Query all: the line's bytes go to the tap from a reader thread standing in for the window's
