@@ -13,6 +13,7 @@
 #include "i18n/ini_file.h"
 #include "window/port_rows.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/pty_unit_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/qt/window_test_support.h"
 
@@ -21,31 +22,8 @@ namespace {
 
 using C = ControlId;
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public PtyUnitFixture {
 protected:
-    void SetUp() override {
-        dir.addShippedLanguages();
-        here = std::make_unique<CurrentDir>(dir.path());
-        ASSERT_TRUE(here->ok());
-        linkPath = dir.path(QStringLiteral("unit")).toStdString();
-    }
-    void TearDown() override {
-        app.reset();  // closes the link before the unit goes
-        unit.reset();
-        here.reset();
-    }
-
-    void startUnit(std::vector<std::string> options = {}) {
-        // A killed unit leaves its link behind. The new unit would take it for a live one when the
-        // kernel hands it the same terminal number, so it is cleared here, as a replug would.
-        const QFileInfo stale(QString::fromStdString(linkPath));
-        if (stale.isSymLink() && !stale.exists()) QFile::remove(stale.filePath());
-        options.insert(options.begin(), {LIFTDESK_SIM_PATH, "--link", linkPath});
-        unit = std::make_unique<ChildProcess>(options);
-        const std::string ready = unit->firstLine();
-        if (ready.empty()) unit->stop(SIGTERM);
-        ASSERT_EQ(ready, "ready " + linkPath) << unit->err();
-    }
     void startWindow() { app = startApp(presenter); }
     // The port box takes nine characters: the unit is named relative to the current directory.
     void openLink() {
@@ -110,13 +88,7 @@ protected:
         emit languages->activated(index);
     }
 
-    WorkDir dir;
-    std::unique_ptr<CurrentDir> here;
-    std::string linkPath;
-    std::unique_ptr<ChildProcess> unit;
-    RecordingPresenter presenter;
     std::size_t seenNotices = 0;
-    std::unique_ptr<Application> app;
 };
 
 TEST_F(EndToEnd, FloorsGoThereAndBackInNormalMode) {

@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/pty_unit_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/qt/window_test_support.h"
 #include "window/port_rows.h"
@@ -40,29 +41,8 @@ public:
     std::vector<DifferenceRow> differences;
 };
 
-class WholeUnit : public ::testing::Test {
+class WholeUnit : public PtyUnitFixture {
 protected:
-    void SetUp() override {
-        dir.addShippedLanguages();
-        here = std::make_unique<CurrentDir>(dir.path());
-        ASSERT_TRUE(here->ok());
-        linkPath = dir.path(QStringLiteral("unit")).toStdString();
-    }
-    void TearDown() override {
-        app.reset();
-        unit.reset();
-        here.reset();
-    }
-    void startUnit(std::vector<std::string> options = {}) {
-        unit.reset();
-        const QFileInfo stale(QString::fromStdString(linkPath));
-        if (stale.isSymLink() && !stale.exists()) QFile::remove(stale.filePath());
-        options.insert(options.begin(), {LIFTDESK_SIM_PATH, "--link", linkPath});
-        unit = std::make_unique<ChildProcess>(options);
-        const std::string ready = unit->firstLine();
-        if (ready.empty()) unit->stop(SIGTERM);
-        ASSERT_EQ(ready, "ready " + linkPath) << unit->err();
-    }
     void startWindow() {
         Application::Options options;
         options.presenter = &presenter;
@@ -92,13 +72,7 @@ protected:
         return presenter.notices.empty() ? std::string() : presenter.notices.back();
     }
 
-    WorkDir dir;
-    std::unique_ptr<CurrentDir> here;
-    std::string linkPath;
-    std::unique_ptr<ChildProcess> unit;
-    RecordingPresenter presenter;
     ScriptedPrompts prompts;
-    std::unique_ptr<Application> app;
 };
 
 TEST_F(WholeUnit, ButtonsAreEnabledExactlyWhileTheLinkIsOpen) {
