@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "window/control_id.h"
 #include "window/frame_assembler.h"
 #include "window/port_rows.h"
 
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         assembler.feed(data + i, n, out);
         i += n;
         for (const WindowEffect& e : out) {
-            if (e.kind == WindowEffect::Kind::SetText && e.controlId == 0) __builtin_trap();
+            const bool namedControl = *mainWindowControlName(e.controlId) != '\0';
+            if (e.kind == WindowEffect::Kind::SetText && !namedControl) __builtin_trap();
         }
         if (assembler.fillIndex() >= kFrameSize) __builtin_trap();
     }
