@@ -7,6 +7,7 @@
 
 #include "i18n/data_locations.h"
 #include "i18n/file_locations.h"
+#include "ui/dialog_font.h"
 #include "window/trace.h"
 
 namespace liftdesk {
@@ -39,6 +40,8 @@ void Application::prepareWindow() {
 
     // One look on every desktop, so that the layout checked here is the layout users get.
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // The window's font for every widget, so that start-up loads one font, not the desktop's too.
+    QApplication::setFont(dialogFont(8));
 
     MainWindow::Options windowOptions;
     windowOptions.presenter = options_.presenter;

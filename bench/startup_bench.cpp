@@ -3,6 +3,7 @@
 //   created and re-labelled, the window shown) and the process's peak memory;
 // - cold start-up of the program beside a minimal Qt Widgets window, each a fresh process, measured
 //   side by side in one run: time to the shown window and exit, and peak memory, with their ratios;
+//   and the same ratios for the window's widgets alone (bench/window_widgets_only.cpp);
 // - an open link on a quiet line: how often each thread of the process wakes;
 // - a write the line does not take for 3 s: how late the window's events run meanwhile.
 #include <benchmark/benchmark.h>
@@ -111,26 +112,30 @@ double median(std::vector<double> values) {
 
 void BM_ColdStartVsMinimalQtWindow(benchmark::State& state) {
     ScratchHome home;
-    std::vector<double> appMs, refMs, appMiB, refMiB;
+    // Per program: the window, the minimal window, and the window's widgets alone (the part of the
+    // window's cost that any window with these controls has).
+    std::vector<double> ms[3], mib[3];
+    const char* const programs[3] = {LIFTDESK_PROGRAM, MINIMAL_QT_WINDOW, WINDOW_WIDGETS_ONLY};
     for (auto _ : state) {
-        // Alternating, so that both see the same machine load and caches.
-        const ChildRun app = runChild(LIFTDESK_PROGRAM, home.path());
-        const ChildRun ref = runChild(MINIMAL_QT_WINDOW, home.path());
-        if (!app.ok || !ref.ok) {
-            state.SkipWithError("a child program failed");
-            return;
+        // In turn, so that all three see the same machine load and caches.
+        for (int p = 0; p < 3; ++p) {
+            const ChildRun run = runChild(programs[p], home.path());
+            if (!run.ok) {
+                state.SkipWithError("a child program failed");
+                return;
+            }
+            ms[p].push_back(run.ms);
+            mib[p].push_back(run.peakMiB);
         }
-        appMs.push_back(app.ms);
-        refMs.push_back(ref.ms);
-        appMiB.push_back(app.peakMiB);
-        refMiB.push_back(ref.peakMiB);
     }
-    state.counters["app_ms"] = median(appMs);
-    state.counters["minimal_ms"] = median(refMs);
-    state.counters["time_ratio"] = median(appMs) / median(refMs);
-    state.counters["app_peak_MiB"] = median(appMiB);
-    state.counters["minimal_peak_MiB"] = median(refMiB);
-    state.counters["memory_ratio"] = median(appMiB) / median(refMiB);
+    state.counters["app_ms"] = median(ms[0]);
+    state.counters["minimal_ms"] = median(ms[1]);
+    state.counters["time_ratio"] = median(ms[0]) / median(ms[1]);
+    state.counters["app_peak_MiB"] = median(mib[0]);
+    state.counters["minimal_peak_MiB"] = median(mib[1]);
+    state.counters["memory_ratio"] = median(mib[0]) / median(mib[1]);
+    state.counters["widgets_only_time_ratio"] = median(ms[2]) / median(ms[1]);
+    state.counters["widgets_only_memory_ratio"] = median(mib[2]) / median(mib[1]);
 }
 BENCHMARK(BM_ColdStartVsMinimalQtWindow)->Unit(benchmark::kMillisecond)->Iterations(30);
 

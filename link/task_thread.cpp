@@ -2,7 +2,7 @@
 
 namespace liftdesk {
 
-TaskThread::TaskThread() : thread_(&TaskThread::run, this) {}
+TaskThread::TaskThread() = default;
 
 TaskThread::~TaskThread() {
     {
@@ -11,13 +11,15 @@ TaskThread::~TaskThread() {
         tasks_.clear();
     }
     changed_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void TaskThread::post(std::function<void()> task) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         tasks_.push_back(std::move(task));
+        // Started by the first task: a window that never opens a link never has the thread.
+        if (!thread_.joinable()) thread_ = std::thread(&TaskThread::run, this);
     }
     changed_.notify_all();
 }

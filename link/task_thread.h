@@ -1,7 +1,8 @@
 #pragma once
 // One thread that runs posted tasks one at a time, in the order they were posted: the link's own
 // thread, where opening the port, writing to it and closing it may wait without holding up the
-// window. Destruction ends after the task in progress; tasks still queued are dropped.
+// window. The thread starts with the first task posted. Destruction ends after the task in
+// progress; tasks still queued are dropped.
 
 #include <condition_variable>
 #include <deque>

@@ -23,8 +23,8 @@ for program in "$build"/bench/*_bench; do
   done
 done
 
-printf '| %-62s | %-16s | %14s |\n' benchmark figure value
-printf '|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..64})" "$(printf -- '-%.0s' {1..18})" "$(printf -- '-%.0s' {1..16})"
+printf '| %-62s | %-26s | %14s |\n' benchmark figure value
+printf '|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..64})" "$(printf -- '-%.0s' {1..28})" "$(printf -- '-%.0s' {1..16})"
 for csv in "$out"/*.csv; do
   awk -F, '
     /^name,/ { gsub(/"/, ""); for (i = 1; i <= NF; i++) col[i] = $i; header = 1; next }
@@ -32,9 +32,9 @@ for csv in "$out"/*.csv; do
     {
       gsub(/"/, "", $1)
       for (i = 11; i <= NF; i++) if ($i != "") {
-        printf "| %-62s | %-16s | %14.4g |\n", $1, col[i], $i
+        printf "| %-62s | %-26s | %14.4g |\n", $1, col[i], $i
       }
-      if ($7 != "") printf "| %-62s | %-16s | %14.4g |\n", $1, "items/s", $7
-      printf "| %-62s | %-16s | %14.4g |\n", $1, "time/iter (" $5 ")", $3
+      if ($7 != "") printf "| %-62s | %-26s | %14.4g |\n", $1, "items/s", $7
+      printf "| %-62s | %-26s | %14.4g |\n", $1, "time/iter (" $5 ")", $3
     }' "$csv"
 done
