@@ -6,13 +6,13 @@ CMAKE_ARGS ?=
 WERROR    ?= OFF
 
 BASE_PKGS = cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev \
-            qt6-base-dev qt6-serialport-dev libgl-dev fonts-wqy-microhei \
+            qt6-base-dev libgl-dev fonts-wqy-microhei \
             desktop-file-utils appstream dpkg-dev
 RUN_PKGS  = xvfb xauth
 BENCH_PKGS = libbenchmark-dev
 FUZZ_PKGS = clang clang-14 libclang-rt-14-dev
 WINDOWS_PKGS = cmake ninja-build g++ pkg-config googletest g++-mingw-w64-x86-64-posix wine64 wine \
-               qt6-base-dev qt6-serialport-dev
+               qt6-base-dev
 
 define ensure_pkgs
 	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \

@@ -13,18 +13,25 @@ struct SerialPortEntry {
     std::string name;         // as the port is opened: "ttyUSB0" (under /dev/) or "COM3"
     std::string description;  // what else is known: a /dev/serial/by-id name, a Windows driver name
     bool usb = false;
-    bool legacyWithoutHardware = false;
+    bool legacyWithoutHardware = false;  // Linux: a ttyS port whose UART type the kernel reports as 0
+    // What a USB adapter says of itself (Linux); each empty when unknown.
+    std::string product;  // "FT232R USB UART"
+    std::string manufacturer;
+    std::string serialNumber;
+    // The device file the scan found: "/dev/ttyUSB0", "\\.\COM3"; empty: /dev/<name>.
+    std::string path;
 };
 
 bool naturalNameLess(const std::string& a, const std::string& b);
 
 std::vector<SerialPortEntry> orderedSerialPorts(std::vector<SerialPortEntry> ports);
 
-// Linux: a ttyS port whose UART type the kernel reports as 0 (nothing answered at its address).
-// Never on Windows.
-bool legacyPortWithoutHardware(const std::string& name);
-
 // What the system has right now, ordered.
 std::vector<SerialPortEntry> systemSerialPorts();
+
+#ifndef _WIN32
+// The same scan of a Linux system whose /dev and /sys folders are `devDir` and `sysDir`.
+std::vector<SerialPortEntry> serialPortsUnder(const std::string& devDir, const std::string& sysDir);
+#endif
 
 }  // namespace liftdesk

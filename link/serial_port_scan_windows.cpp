@@ -1,14 +1,12 @@
 // The serial ports of a Windows system: the registry's HARDWARE\DEVICEMAP\SERIALCOMM, where each
-// value names a driver's device (\Device\Serial0, \Device\VCP0) and holds its COM name.
+// value names a driver's device (\Device\Serial0, \Device\VCP0) and holds its COM name. Windows
+// lists only ports a driver stands behind, so none is a legacy port without hardware.
 #include <windows.h>
 
 #include "i18n/windows_text.h"
 #include "link/serial_port_list.h"
 
 namespace liftdesk {
-
-// Windows lists only ports a driver stands behind.
-bool legacyPortWithoutHardware(const std::string&) { return false; }
 
 std::vector<SerialPortEntry> systemSerialPorts() {
     std::vector<SerialPortEntry> ports;
@@ -26,6 +24,7 @@ std::vector<SerialPortEntry> systemSerialPorts() {
         comName[dataBytes / sizeof(wchar_t)] = L'\0';
         SerialPortEntry port;
         port.name = narrow(comName);
+        port.path = "\\\\.\\" + port.name;
         port.description = narrow(std::wstring_view(device, deviceLength));
         // On-board UARTs are \Device\Serial<n>; adapters come with drivers of their own.
         port.usb = port.description.rfind("\\Device\\Serial", 0) != 0;

@@ -9,8 +9,7 @@ qt=$(pkg-config --variable=includedir Qt6Core 2>/dev/null || echo /usr/include/x
 [ -d "$qt/QtWidgets" ] || { echo "windows-gui-syntax: no Qt 6 headers at $qt (package qt6-base-dev)"; exit 1; }
 # Qt as system headers: built for Linux, they warn about dllimport when read as Windows headers.
 flags=(-std=c++17 -fsyntax-only -Wall -Wextra -fPIC -DQT_NO_CAST_FROM_ASCII -DQT_NO_CONTEXTLESS_CONNECT
-       -I"$source_dir" -isystem "$qt" -isystem "$qt/QtCore" -isystem "$qt/QtGui" -isystem "$qt/QtWidgets"
-       -isystem "$qt/QtSerialPort")
+       -I"$source_dir" -isystem "$qt" -isystem "$qt/QtCore" -isystem "$qt/QtGui" -isystem "$qt/QtWidgets")
 failed=0
 count=0
 for source in "$source_dir"/ui/*.cpp "$source_dir"/app/*.cpp; do

@@ -12,13 +12,13 @@
 
 #include "i18n/language_catalog.h"
 #include "link/link_controller.h"
+#include "link/serial_port_list.h"
 #include "protocol/extension_mode.h"
 #include "window/window_effect.h"
 #include "ui/effect_queue.h"
 #include "ui/group_frame.h"
 #include "ui/labelled_dialog.h"
 #include "ui/notice_presenter.h"
-#include "ui/serial_port_candidates.h"
 #include "ui/whole_unit_prompts.h"
 #include "window/line_tap.h"
 #include "window/whole_unit_job.h"
@@ -41,7 +41,7 @@ public:
         // Empty: "com1", replaced by the first USB adapter (else the first other system port)
         // once the window shows. Otherwise the text shown as it stands.
         QString initialPort;
-        std::function<QList<SerialPortCandidate>()> portScanner;  // empty: the system's ports
+        std::function<std::vector<SerialPortEntry>()> portScanner;  // empty: the system's ports
         WholeUnitPrompts* prompts = nullptr;   // nullptr: real dialogs
         WholeUnitTiming wholeUnitTiming;       // time-outs and retries of the whole-unit operations
     };

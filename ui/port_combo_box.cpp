@@ -4,12 +4,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-namespace liftdesk {
+#include "ui/port_entry_text.h"
 
-QString portEntryText(const SerialPortCandidate& port) {
-    const QString description = port.description.trimmed();
-    return description.isEmpty() ? port.name : QStringLiteral("%1 \u2014 %2").arg(port.name, description);
-}
+namespace liftdesk {
 
 PortComboBox::PortComboBox(QStringList builtInEntries, QWidget* parent)
     : QComboBox(parent), builtInCount_(static_cast<int>(builtInEntries.size())) {
@@ -44,9 +41,8 @@ void PortComboBox::rescan() {
     const QSignalBlocker quiet(this);
     const int kept = builtInCount_ + static_cast<int>(recent_.size());
     while (count() > kept) removeItem(count() - 1);
-    for (const SerialPortCandidate& port : scanner_ ? scanner_() : QList<SerialPortCandidate>())
-        addEntry(portEntryText(port), port.path.isEmpty() ? QStringLiteral("/dev/") + port.name : port.path,
-                 portToolTip(port));
+    for (const SerialPortEntry& port : scanner_ ? scanner_() : std::vector<SerialPortEntry>())
+        addEntry(portEntryText(port), portEntryPath(port), portToolTip(port));
     setEditText(shown);
     setToolTip(shown);
 }

@@ -1,21 +1,21 @@
 #pragma once
 // The port list (ControlId::PortBox): its built-in entries, the network converters opened lately
-// (tcp:// names, newest first), then the system's serial ports as
-// "ttyUSB0 — FT232R USB UART", scanned when the list first drops down or is asked to choose a port, and afresh each
-// time it drops down, so that an adapter plugged in meanwhile appears. Picking a system port puts
-// its device path in the box; typed text is kept; the whole text is also the box's tooltip.
+// (tcp:// names, newest first), then the system's serial ports as "ttyUSB0 — FT232R USB UART"
+// (ui/port_entry_text.h), scanned when the list first drops down or is asked to choose a port, and
+// afresh each time it drops down, so that an adapter plugged in meanwhile appears. Picking a system
+// port puts its device path in the box; typed text is kept; the whole text is also the box's tooltip.
 
 #include <QComboBox>
 
 #include <functional>
 
-#include "ui/serial_port_candidates.h"
+#include "link/serial_port_list.h"
 
 namespace liftdesk {
 
 class PortComboBox : public QComboBox {
 public:
-    using Scanner = std::function<QList<SerialPortCandidate>()>;
+    using Scanner = std::function<std::vector<SerialPortEntry>()>;
     static constexpr int kDevicePathRole = Qt::UserRole + 1;
 
     PortComboBox(QStringList builtInEntries, QWidget* parent = nullptr);
@@ -33,10 +33,7 @@ private:
 
     int builtInCount_;
     QStringList recent_;
-    Scanner scanner_ = scanSerialPorts;
+    Scanner scanner_ = systemSerialPorts;
 };
-
-// "ttyUSB0 — FT232R USB UART"; the bare name when there is no description.
-QString portEntryText(const SerialPortCandidate& port);
 
 }  // namespace liftdesk

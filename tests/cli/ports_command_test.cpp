@@ -13,6 +13,23 @@ struct PortsRun {
     std::string out, err;
 };
 
+SerialPortEntry port(const char* name, const char* description, bool usb) {
+    SerialPortEntry p;
+    p.name = name;
+    p.description = description;
+    p.usb = usb;
+    return p;
+}
+
+// What the window also shows of an adapter; liftctl prints the name and description only.
+SerialPortEntry withUsbDevice(SerialPortEntry p) {
+    p.product = "FT232R USB UART";
+    p.manufacturer = "FTDI";
+    p.serialNumber = "A50285BI";
+    p.path = "/dev/" + p.name;
+    return p;
+}
+
 PortsRun runPorts(const std::vector<std::string>& args, std::vector<SerialPortEntry> ports) {
     std::ostringstream out, err;
     LiftctlEnvironment env;
@@ -31,13 +48,14 @@ PortsRun runPorts(const std::vector<std::string>& args, std::vector<SerialPortEn
 }
 
 TEST(PortsCommand, ListsEachPortAsPortTakesItWithoutOpeningOne) {
-    const PortsRun run = runPorts({"ports"}, {{"COM3", "\\Device\\VCP0", true, false}, {"COM1", "", false, false}});
+    const PortsRun run =
+        runPorts({"ports"}, {withUsbDevice(port("COM3", "\\Device\\VCP0", true)), port("COM1", "", false)});
     EXPECT_EQ(run.status, kExitSuccess) << run.err;
     EXPECT_EQ(run.out, "COM3  \\Device\\VCP0\nCOM1\n");
 }
 
 TEST(PortsCommand, JsonGivesOneObjectAPort) {
-    const PortsRun run = runPorts({"--json", "ports"}, {{"ttyUSB0", "usb-FTDI", true, false}});
+    const PortsRun run = runPorts({"--json", "ports"}, {withUsbDevice(port("ttyUSB0", "usb-FTDI", true))});
     EXPECT_EQ(run.out, "{\"port\":\"ttyUSB0\",\"description\":\"usb-FTDI\"}\n");
 }
 

@@ -37,8 +37,10 @@ TEST(DebianPackage, HoldsEveryInstalledFileAndComputedDependencies) {
     EXPECT_NE(fields.out.find("Package: liftdesk\n"), std::string::npos) << fields.out;
     // From the libraries the programs link (computed), and the Qt platform plugins, which are
     // loaded at run time and so invisible to that computation.
-    for (const char* dependency : {"libc6", "libstdc++6", "libqt6widgets6", "libqt6serialport6", "qt6-qpa-plugins"})
+    for (const char* dependency : {"libc6", "libstdc++6", "libqt6widgets6", "qt6-qpa-plugins"})
         EXPECT_NE(fields.out.find(dependency), std::string::npos) << dependency << " missing in\n" << fields.out;
+    // The port list's scan is the core's own (link/serial_port_list.h): no Qt library for it.
+    EXPECT_EQ(fields.out.find("serialport"), std::string::npos) << fields.out;
 }
 
 }  // namespace

@@ -12,14 +12,31 @@ std::vector<std::string> names(const std::vector<SerialPortEntry>& ports) {
     return out;
 }
 
+SerialPortEntry port(const char* name, bool usb, bool legacyWithoutHardware) {
+    SerialPortEntry p;
+    p.name = name;
+    p.usb = usb;
+    p.legacyWithoutHardware = legacyWithoutHardware;
+    return p;
+}
+
+struct OrderRow {
+    std::vector<SerialPortEntry> found;
+    std::vector<std::string> shown;
+};
+
 TEST(SerialPortList, UsbFirstThenNaturalNameOrderWithoutLegacyPortsOrNamelessOnes) {
-    const std::vector<SerialPortEntry> found = {
-        {"ttyS1", "", false, false},  {"ttyUSB10", "", true, false}, {"ttyS0", "", false, true},
-        {"ttyUSB2", "", true, false}, {"", "", true, false},         {"ttyACM0", "", true, false},
-        {"COM10", "", false, false},  {"COM2", "", false, false},
+    const OrderRow rows[] = {
+        {{port("ttyS1", false, false), port("ttyUSB10", true, false), port("ttyS0", false, true),
+          port("ttyUSB2", true, false), port("", true, false), port("ttyACM0", true, false),
+          port("COM10", false, false), port("COM2", false, false)},
+         {"ttyACM0", "ttyUSB2", "ttyUSB10", "COM2", "COM10", "ttyS1"}},
+        {{port("ttyS0", false, false), port("ttyUSB10", true, false), port("ttyS1", false, true),
+          port("ttyACM0", true, false), port("ttyUSB2", true, false), port("ttyS10", false, false),
+          port("ttyS2", false, false), port("", false, false)},
+         {"ttyACM0", "ttyUSB2", "ttyUSB10", "ttyS0", "ttyS2", "ttyS10"}},
     };
-    EXPECT_EQ(names(orderedSerialPorts(found)),
-              (std::vector<std::string>{"ttyACM0", "ttyUSB2", "ttyUSB10", "COM2", "COM10", "ttyS1"}));
+    for (const OrderRow& row : rows) EXPECT_EQ(names(orderedSerialPorts(row.found)), row.shown);
 }
 
 TEST(SerialPortList, NaturalOrderComparesTheTextThenTheTrailingNumber) {

@@ -4,47 +4,62 @@
 #include <gtest/gtest.h>
 
 #include "ui/port_combo_box.h"
-#include "ui/serial_port_candidates.h"
+#include "ui/port_entry_text.h"
 
 namespace liftdesk::test {
 namespace {
 
-SerialPortCandidate port(const char* name, bool usb, bool ghost = false) {
-    SerialPortCandidate p;
-    p.name = QString::fromUtf8(name);
+SerialPortEntry port(const char* name, bool usb, bool ghost = false) {
+    SerialPortEntry p;
+    p.name = name;
     p.usb = usb;
     p.legacyWithoutHardware = ghost;
     return p;
 }
 
-QStringList names(const QList<SerialPortCandidate>& ports) {
-    QStringList out;
-    for (const auto& p : ports) out.append(p.name);
-    return out;
+SerialPortEntry described(const char* product, const char* description, const char* manufacturer = "",
+                          const char* serialNumber = "") {
+    SerialPortEntry p = port("ttyUSB0", true);
+    p.product = product;
+    p.description = description;
+    p.manufacturer = manufacturer;
+    p.serialNumber = serialNumber;
+    return p;
 }
 
-TEST(SerialPortCandidates, UsbAdaptersComeFirstInNaturalOrderAndGhostPortsAreLeftOut) {
-    const auto ordered = orderedSerialPorts({port("ttyS0", false), port("ttyUSB10", true), port("ttyS1", false, true),
-                                             port("ttyACM0", true), port("ttyUSB2", true), port("ttyS10", false),
-                                             port("ttyS2", false), port("", false)});
-    EXPECT_EQ(names(ordered), (QStringList{QStringLiteral("ttyACM0"), QStringLiteral("ttyUSB2"),
-                                           QStringLiteral("ttyUSB10"), QStringLiteral("ttyS0"), QStringLiteral("ttyS2"),
-                                           QStringLiteral("ttyS10")}));
+struct WordingRow {
+    SerialPortEntry port;
+    const char* entry;
+    const char* toolTip;
+};
+
+TEST(PortEntryText, NamesTheProductElseTheDescriptionElseOnlyThePort) {
+    const WordingRow rows[] = {
+        {described("FT232R USB UART", "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "FTDI", "A50285BI"),
+         "ttyUSB0 — FT232R USB UART", "FT232R USB UART\nFTDI\nA50285BI"},
+        {described("USB-Serial Controller", "", "Prolific", "A12"), "ttyUSB0 — USB-Serial Controller",
+         "USB-Serial Controller\nProlific\nA12"},
+        {described("USB-Serial Controller", "", "", "A12"), "ttyUSB0 — USB-Serial Controller",
+         "USB-Serial Controller\nA12"},
+        {described("", "\\Device\\VCP0"), "ttyUSB0 — \\Device\\VCP0", "\\Device\\VCP0"},  // a Windows driver
+        {described("  ", " ", " "), "ttyUSB0", ""},
+        {port("ttyS0", false), "ttyS0", ""},
+    };
+    for (const WordingRow& row : rows) {
+        EXPECT_EQ(portEntryText(row.port), QString::fromUtf8(row.entry)) << row.entry;
+        EXPECT_EQ(portToolTip(row.port), QString::fromUtf8(row.toolTip)) << row.entry;
+    }
 }
 
-TEST(SerialPortCandidates, ToolTipNamesWhatIsKnown) {
-    SerialPortCandidate p = port("ttyUSB0", true);
-    p.description = QStringLiteral("USB-Serial Controller");
-    p.manufacturer = QStringLiteral("Prolific");
-    p.serialNumber = QStringLiteral("A12");
-    EXPECT_EQ(portToolTip(p), QStringLiteral("USB-Serial Controller\nProlific\nA12"));
-    p.manufacturer.clear();
-    EXPECT_EQ(portToolTip(p), QStringLiteral("USB-Serial Controller\nA12"));
-    EXPECT_EQ(portToolTip(port("ttyS0", false)), QString());
+TEST(PortEntryText, PickingAnEntryGivesTheDeviceFileTheScanFoundElseTheOneUnderDev) {
+    SerialPortEntry com = port("COM3", true);
+    com.path = "\\\\.\\COM3";
+    EXPECT_EQ(portEntryPath(com), QStringLiteral("\\\\.\\COM3"));
+    EXPECT_EQ(portEntryPath(port("ttyS0", false)), QStringLiteral("/dev/ttyS0"));
 }
 
 TEST(PortComboBox, OffersTheSystemPortsAfterTheBuiltInOnesAndRescansOnDropDown) {
-    QList<SerialPortCandidate> system{port("ttyS0", false)};
+    std::vector<SerialPortEntry> system{port("ttyS0", false)};
     PortComboBox box({QStringLiteral("com1"), QStringLiteral("com2")});
     box.setScanner([&] { return orderedSerialPorts(system); });
     box.rescan();
@@ -52,9 +67,9 @@ TEST(PortComboBox, OffersTheSystemPortsAfterTheBuiltInOnesAndRescansOnDropDown) 
     ASSERT_EQ(box.count(), 3);
     EXPECT_EQ(box.itemText(2), QStringLiteral("ttyS0"));
 
-    SerialPortCandidate adapter = port("ttyUSB0", true);
-    adapter.description = QStringLiteral("USB adapter");
-    system.append(adapter);  // plugged in while the window is open
+    SerialPortEntry adapter = port("ttyUSB0", true);
+    adapter.product = "USB adapter";
+    system.push_back(adapter);  // plugged in while the window is open
     box.showPopup();
     EXPECT_EQ(box.count(), 4);
     EXPECT_EQ(box.itemText(0), QStringLiteral("com1"));

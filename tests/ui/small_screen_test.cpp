@@ -61,7 +61,7 @@ int checkWindow(const Screen& screen) {
     RecordingPresenter presenter;
     MainWindow::Options options;
     options.presenter = &presenter;
-    options.portScanner = [] { return QList<SerialPortCandidate>(); };
+    options.portScanner = [] { return std::vector<SerialPortEntry>(); };
     MainWindow window(catalog, std::move(options));
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) fail("never shown");

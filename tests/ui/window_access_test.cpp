@@ -201,17 +201,17 @@ TEST(PortNames, ComNamesStandForTheOnBoardPortsAndOtherTextStaysAsItIs) {
         EXPECT_EQ(portDevicePath(QString::fromUtf8(text)), QString::fromUtf8(path)) << text;
 }
 
-SerialPortCandidate systemPort(const char* name, bool usb, const char* description = "") {
-    SerialPortCandidate p;
-    p.name = QString::fromUtf8(name);
-    p.path = QStringLiteral("/dev/") + p.name;
+SerialPortEntry systemPort(const char* name, bool usb, const char* product = "") {
+    SerialPortEntry p;
+    p.name = name;
+    p.path = std::string("/dev/") + name;
     p.usb = usb;
-    p.description = QString::fromUtf8(description);
+    p.product = product;
     return p;
 }
 
 struct ChoiceRow {
-    QList<SerialPortCandidate> system;
+    std::vector<SerialPortEntry> system;
     const char* shown;
 };
 
@@ -225,15 +225,15 @@ TEST(PortComboBox, ChoosesTheFirstUsbAdapterElseTheFirstOtherPortElseKeepsTheTex
         PortComboBox box({QStringLiteral("com1")});
         box.setScanner([&] { return orderedSerialPorts(row.system); });
         box.setEditText(QStringLiteral("com1"));
-        EXPECT_EQ(box.chooseFirstSystemPort(), !row.system.isEmpty());
+        EXPECT_EQ(box.chooseFirstSystemPort(), !row.system.empty());
         EXPECT_EQ(box.currentText(), QString::fromUtf8(row.shown));
         EXPECT_EQ(box.toolTip(), QString::fromUtf8(row.shown)) << "the whole text is the tooltip";
     }
 }
 
-TEST(PortComboBox, AnEntryShowsItsDescriptionAndPickingItPutsThePathInTheBox) {
+TEST(PortComboBox, AnEntryShowsItsProductAndPickingItPutsThePathInTheBox) {
     PortComboBox box({QStringLiteral("com1")});
-    box.setScanner([] { return QList<SerialPortCandidate>{systemPort("ttyUSB0", true, "FT232R USB UART")}; });
+    box.setScanner([] { return std::vector<SerialPortEntry>{systemPort("ttyUSB0", true, "FT232R USB UART")}; });
     box.rescan();
     ASSERT_EQ(box.count(), 2);
     EXPECT_EQ(box.itemText(1), QString::fromUtf8("ttyUSB0 — FT232R USB UART"));
