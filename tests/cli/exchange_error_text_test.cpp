@@ -3,53 +3,35 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/request_failures.h"
+
 namespace liftdesk {
 namespace {
 
-Error request(ErrorCode code) {
-    Error error{code};
-    error.subject = "get floor 3";
-    return error;
-}
-
-Error noAnswer(int attempts, int unsent, int passedOver, long noiseBytes) {
-    Error error = request(ErrorCode::NoAnswer);
-    error.attempts = attempts;
-    error.waitMs = 100;
-    error.unsent = unsent;
-    error.cause = ErrorCode::LineGone;
-    error.passedOver = passedOver;
-    error.noiseBytes = noiseBytes;
-    return error;
-}
-
-Error unsent(int attempts, ErrorCode cause) {
-    Error error = request(ErrorCode::RequestUnsent);
-    error.unsent = attempts;
-    error.cause = cause;
-    return error;
-}
+using test::noAnswerFailure;
+using test::requestFailure;
+using test::unsentFailure;
 
 TEST(ExchangeErrorText, SaysWhatHappenedToTheRequest) {
-    Error unreadable = request(ErrorCode::AnswerUnreadable);
+    Error unreadable = requestFailure(ErrorCode::AnswerUnreadable);
     unreadable.detail = "bytes 3 to 6 hold no floor of 1 to 5 digits";
     const struct {
         const char* name;
         Error error;
         const char* says;
     } rows[] = {
-        {"no answer", noAnswer(1, 0, 0, 0), "no answer to 'get floor 3' after 1 attempt of 100 ms"},
-        {"no answer, every fact", noAnswer(2, 1, 3, 9),
+        {"no answer", noAnswerFailure(1, 0, ErrorCode::Other, 0, 0), "no answer to 'get floor 3' after 1 attempt of 100 ms"},
+        {"no answer, every fact", noAnswerFailure(2, 1, ErrorCode::LineGone, 3, 9),
          "no answer to 'get floor 3' after 2 attempts of 100 ms; 1 attempt more: the request 'get floor 3' could not "
          "be written: the line closed (is the device still there?); 3 other answer(s) passed over; 9 byte(s) that "
          "formed no valid frame"},
-        {"never written once", unsent(1, ErrorCode::WriteTimedOut),
+        {"never written once", unsentFailure(1, ErrorCode::WriteTimedOut),
          "the request 'get floor 3' could not be written within 3 s (the line takes no bytes: flow control, or a "
          "stalled adapter?)"},
-        {"never written twice, no reason", unsent(2, ErrorCode::LineWriteFailed),
+        {"never written twice, no reason", unsentFailure(2, ErrorCode::LineWriteFailed),
          "the request 'get floor 3' could not be written to the line (2 attempts)"},
         {"line gone", Error{ErrorCode::LineGone}, "the line closed (is the device still there?)"},
-        {"stopped waiting", request(ErrorCode::Interrupted), "interrupted while waiting for the answer to 'get floor 3'"},
+        {"stopped waiting", requestFailure(ErrorCode::Interrupted), "interrupted while waiting for the answer to 'get floor 3'"},
         {"stopped between requests", Error{ErrorCode::Interrupted}, "interrupted"},
         {"answer names nothing", unreadable,
          "the unit answered 'get floor 3' with bytes 3 to 6 hold no floor of 1 to 5 digits"},

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/request_failures.h"
+
 #include "i18n/ini_file.h"
 
 namespace liftdesk {
@@ -28,32 +30,12 @@ TextLookup shippedLookup(const char* language) {
     return [doc](const std::string& key, int) { return doc.get("String", key); };
 }
 
-Error request(ErrorCode code) {
-    Error error{code};
-    error.subject = "get floor 3";
-    return error;
-}
-
-Error noAnswer(int attempts, int unsent, ErrorCode cause, int passedOver, long noiseBytes) {
-    Error error = request(ErrorCode::NoAnswer);
-    error.attempts = attempts;
-    error.waitMs = 100;
-    error.unsent = unsent;
-    error.cause = cause;
-    error.passedOver = passedOver;
-    error.noiseBytes = noiseBytes;
-    return error;
-}
-
-Error unsent(int attempts, ErrorCode cause) {
-    Error error = request(ErrorCode::RequestUnsent);
-    error.unsent = attempts;
-    error.cause = cause;
-    return error;
-}
+using test::noAnswerFailure;
+using test::requestFailure;
+using test::unsentFailure;
 
 Error unreadableAnswer() {
-    Error error = request(ErrorCode::AnswerUnreadable);
+    Error error = requestFailure(ErrorCode::AnswerUnreadable);
     error.detail = "value 9 is not a docking value";
     return error;
 }
@@ -74,10 +56,10 @@ void expectBothLanguages(const TextCase& row, std::string (*text)(const Error&, 
 
 TEST(ExchangeFailureText, NamesEveryFactInEitherLanguage) {
     const TextCase rows[] = {
-        {"no answer", noAnswer(2, 0, ErrorCode::Other, 0, 0),
+        {"no answer", noAnswerFailure(2, 0, ErrorCode::Other, 0, 0),
          "No answer to 'get floor 3' after 2 attempt(s) of 100 ms each.",
          "“get floor 3”无应答：已尝试 2 次，每次等待 100 毫秒。"},
-        {"no answer, with every further fact", noAnswer(1, 2, ErrorCode::WriteTimedOut, 1, 8),
+        {"no answer, with every further fact", noAnswerFailure(1, 2, ErrorCode::WriteTimedOut, 1, 8),
          "No answer to 'get floor 3' after 1 attempt(s) of 100 ms each.\n"
          "The request 'get floor 3' could not be written (2 attempt(s)): the line took no bytes in time. Check the "
          "flow control and the adapter.\n"
@@ -87,22 +69,22 @@ TEST(ExchangeFailureText, NamesEveryFactInEitherLanguage) {
          "请求“get floor 3”未能写入（2 次）：线路未及时接收数据。请检查流控设置和转换器。\n"
          "已跳过 1 个其他应答。\n"
          "有 8 个字节未构成有效的帧。"},
-        {"never written: time-out", unsent(3, ErrorCode::WriteTimedOut),
+        {"never written: time-out", unsentFailure(3, ErrorCode::WriteTimedOut),
          "The request 'get floor 3' could not be written (3 attempt(s)): the line took no bytes in time. Check the "
          "flow control and the adapter.",
          "请求“get floor 3”未能写入（3 次）：线路未及时接收数据。请检查流控设置和转换器。"},
-        {"never written: line closed", unsent(1, ErrorCode::LineGone),
+        {"never written: line closed", unsentFailure(1, ErrorCode::LineGone),
          "The request 'get floor 3' could not be written (1 attempt(s)): the line closed. Is the device still there?",
          "请求“get floor 3”未能写入（1 次）：线路已关闭。请检查设备是否仍然连接。"},
-        {"never written: no reason given", unsent(2, ErrorCode::LineWriteFailed),
+        {"never written: no reason given", unsentFailure(2, ErrorCode::LineWriteFailed),
          "The request 'get floor 3' could not be written to the line (2 attempt(s)).",
          "请求“get floor 3”未能写入线路（2 次）。"},
-        {"line gone while waiting", request(ErrorCode::LineGone), "The line closed. Is the device still there?",
+        {"line gone while waiting", requestFailure(ErrorCode::LineGone), "The line closed. Is the device still there?",
          "线路已关闭。请检查设备是否仍然连接。"},
         {"answer names nothing", unreadableAnswer(),
          "The unit answered 'get floor 3' with a value that names nothing.",
          "设备对“get floor 3”的应答中含有无效的值。"},
-        {"stopped while waiting", request(ErrorCode::Interrupted),
+        {"stopped while waiting", requestFailure(ErrorCode::Interrupted),
          "Stopped while waiting for the answer to 'get floor 3'.", "在等待“get floor 3”的应答时已停止。"},
         {"stopped between requests", Error{ErrorCode::Interrupted}, "Stopped.", "已停止。"},
     };
