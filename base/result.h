@@ -26,13 +26,21 @@ enum class ErrorCode {
     // Using an open line
     WriteTimedOut,     // the line took no byte within the write limit
     LineGone,          // the device went away or the peer closed the connection
+    LineWriteFailed,   // the line took a request only in part or not at all, for no reason it gave
+    // A request to the unit (subject: its label, "get floor 3")
+    NoAnswer,          // attempts, waitMs, unsent and cause, passedOver, noiseBytes
+    RequestUnsent,     // no attempt's request left: unsent attempts, for `cause`
+    AnswerUnreadable,  // the answer's value names nothing; detail: how the frame reads
+    Interrupted,       // a stop ended it (subject: the request waited for, "" between requests)
+    // A unit profile that does not check out; detail: the section, key and reason
+    ProfileInvalid,
     // Files
     FileMissing,
-    FileNotRegular,    // detail: "a directory", "a FIFO", "a device", "a socket"
+    FileNotRegular,    // detail: kNotRegularDirectory, kNotRegularFifo, kNotRegularDevice, kNotRegularSocket
     FileTooLarge,
     FileUnreadable,
     FileUndecodable,
-    FileHardLinked,
+    FileHardLinked,    // links: the names the file has
     FileWriteFailed,
     Other,
 };
@@ -40,11 +48,25 @@ enum class ErrorCode {
 struct Error {
     ErrorCode code = ErrorCode::Other;
     int systemError = 0;  // errno (Windows: the Win32 error), 0 when the system gave none
-    std::string subject;  // what failed: a device path, a tcp:// name, a file name
-    std::string group;    // PermissionDenied: the group that may use the device
-    std::string holder;   // InUse: the program holding it
-    std::string detail;   // anything else that explains it, in plain words
+    std::string subject{};  // what failed: a device path, a tcp:// name, a file name
+    std::string group{};    // PermissionDenied: the group that may use the device
+    std::string holder{};   // InUse: the program holding it
+    std::string detail{};   // anything else that explains it, in plain words
+    // Counts that explain a request that went unanswered (see the codes above); 0 when none.
+    int attempts = 0;     // attempts that waited for an answer
+    int waitMs = 0;       // the wait of each
+    int unsent = 0;       // attempts whose request never left the line, because of `cause`
+    ErrorCode cause = ErrorCode::Other;  // WriteTimedOut, LineGone or LineWriteFailed
+    int passedOver = 0;   // other answers passed over
+    long noiseBytes = 0;  // bytes that formed no valid frame
+    unsigned long links = 0;  // FileHardLinked: the names the file has
 };
+
+// FileNotRegular's detail: what stands at the path.
+inline constexpr const char* kNotRegularDirectory = "directory";
+inline constexpr const char* kNotRegularFifo = "fifo";
+inline constexpr const char* kNotRegularDevice = "device";
+inline constexpr const char* kNotRegularSocket = "socket";
 
 // A value or an Error. Small on purpose: `ok()`, `value()`, `error()`.
 template <typename T>

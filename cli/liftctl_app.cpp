@@ -4,6 +4,8 @@
 #include <cctype>
 #include <ostream>
 
+#include "cli/exchange_error_text.h"
+#include "cli/file_error_text.h"
 #include "cli/help_text.h"
 #include "cli/json_writer.h"
 #include "client/profile_transfer.h"
@@ -165,8 +167,9 @@ int LiftctlApp::runOperation() {
     if (!session) return status;
 
     const UnitOperation& op = line_.command.op;
-    const OperationResult result = session->client.run(op);
-    if (!result.ok) return deviceError(result.error);
+    const OperationResult run = session->client.run(op);
+    if (!run) return deviceError(exchangeErrorText(run.error()));
+    const OperationAnswer& result = run.value();
 
     const std::string label = operationLabel(op);
     if (line_.options.json) {
@@ -187,15 +190,15 @@ int LiftctlApp::runDump() {
     const std::unique_ptr<Session> session = openSession(status);
     if (!session) return status;
 
-    UnitProfile profile;
-    std::string error;
-    if (!dumpUnit(session->client, profile, error)) return deviceError(error);
+    const Result<UnitProfile> dumped = dumpUnit(session->client);
+    if (!dumped) return deviceError(exchangeErrorText(dumped.error()));
+    const UnitProfile& profile = dumped.value();
 
     // "-", like no file at all, is standard output.
     const std::string file = line_.command.file == "-" ? std::string() : line_.command.file;
     if (!file.empty()) {
-        if (const FileStatus saved = profile.toIni().saveAtomic(file); !saved.ok()) {
-            *env_.err << "liftctl: cannot write the profile to " << file << ": " << saved.describe() << "\n";
+        if (const Result<Done> saved = profile.toIni().saveAtomic(file); !saved) {
+            *env_.err << "liftctl: cannot write the profile to " << file << ": " << fileErrorText(saved.error()) << "\n";
             return kExitDeviceFailure;
         }
     }
@@ -217,12 +220,11 @@ int LiftctlApp::runDump() {
 
 int LiftctlApp::runApply() {
     const std::string& file = line_.command.file;
-    IniDocument ini;
-    if (const FileStatus read = IniDocument::read(file, ini); !read.ok())
-        return usageError("cannot read the profile " + file + ": " + read.describe());
-    UnitProfile profile;
-    std::string error;
-    if (!UnitProfile::fromIni(ini, profile, error)) return usageError(file + ": " + error);
+    const Result<IniDocument> ini = IniDocument::read(file);
+    if (!ini) return usageError("cannot read the profile " + file + ": " + fileErrorText(ini.error()));
+    const Result<UnitProfile> checked = UnitProfile::fromIni(ini.value());
+    if (!checked) return usageError(file + ": " + checked.error().detail);
+    const UnitProfile& profile = checked.value();
 
     int status = kExitSuccess;
     const std::unique_ptr<Session> session = openSession(status);
@@ -246,7 +248,7 @@ int LiftctlApp::runApply() {
         json.field("command", "apply").field("file", file).field("written", report.written);
         json.field("checked", report.checked).field("removed", report.removed);
         json.rawField("differences", differences + "]");
-        if (!report.error.empty()) json.field("error", report.error).field("in_flight", report.inFlight);
+        if (report.error) json.field("error", exchangeErrorText(*report.error)).field("in_flight", report.inFlight);
         json.field("ok", report.ok());
         *env_.out << json.str() << "\n";
     } else {
@@ -260,10 +262,10 @@ int LiftctlApp::runApply() {
                                                                     : std::string())
                       << "\n";
     }
-    if (!report.error.empty()) {
-        deviceError(report.error);
+    if (report.error) {
+        deviceError(exchangeErrorText(*report.error));
         *env_.err << "liftctl: " << applyProgressText(report, profile) << "\n";
-        return report.interrupted ? kExitInterrupted : kExitDeviceFailure;
+        return report.interrupted() ? kExitInterrupted : kExitDeviceFailure;
     }
     if (!report.differences.empty())
         return deviceError(std::to_string(report.differences.size()) + " value(s) read back differ from " + file);
@@ -291,7 +293,7 @@ int LiftctlApp::runMonitor() {
     std::uint8_t buffer[256];
     while (!(env_.interrupted && env_.interrupted->load())) {
         const long n = transport->receive(buffer, sizeof buffer, kMonitorWaitMs);
-        if (n < 0) return deviceError("the line closed (is the device still there?)");
+        if (n < 0) return deviceError(exchangeErrorText(Error{ErrorCode::LineGone}));
         cutter.feed(buffer, static_cast<std::size_t>(n));
         while (const std::optional<FrameBytes> frame = cutter.next()) {
             printSkipped();

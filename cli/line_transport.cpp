@@ -14,9 +14,11 @@ bool LineTransport::send(const std::uint8_t* data, std::size_t count) {
 
 // The line gives up on a write after its own time-out, whatever the pairing's time-out is.
 // A write that failed without the line going away is told as the time-out, its usual cause.
-std::string LineTransport::sendProblem() const {
-    if (lastSendError_.code == ErrorCode::LineGone) return lineErrorText(lastSendError_);
-    return lineErrorText(Error{ErrorCode::WriteTimedOut, 0, lastSendError_.subject, {}, {}, {}});
+Error LineTransport::sendError() const {
+    if (lastSendError_.code == ErrorCode::LineGone) return lastSendError_;
+    Error timedOut = lastSendError_;
+    timedOut.code = ErrorCode::WriteTimedOut;
+    return timedOut;
 }
 
 long LineTransport::receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) {

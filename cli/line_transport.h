@@ -15,7 +15,7 @@ public:
     explicit LineTransport(std::unique_ptr<Line> line) : line_(std::move(line)) {}
 
     bool send(const std::uint8_t* data, std::size_t count) override;
-    std::string sendProblem() const override;
+    Error sendError() const override;
     long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override;
 
 private:

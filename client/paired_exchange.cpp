@@ -6,7 +6,6 @@ namespace liftdesk {
 
 namespace {
 constexpr std::size_t kReadChunk = 256;
-constexpr const char* kLineGone = "the line closed (is the device still there?)";
 }  // namespace
 
 PairedExchange::PairedExchange(Transport& transport, int timeoutMs, int retries, Clock clock)
@@ -15,15 +14,12 @@ PairedExchange::PairedExchange(Transport& transport, int timeoutMs, int retries,
 }
 
 // Whatever waits on the line before a request answers something earlier (a late answer to a
-// request that timed out); it must not pass for the answer to this one.
-bool PairedExchange::drain(std::string& error) {
+// request that timed out); it must not pass for the answer to this one. False when the line is gone.
+bool PairedExchange::drain() {
     std::uint8_t buffer[kReadChunk];
     for (;;) {
         const long n = transport_.receive(buffer, sizeof buffer, 0);
-        if (n < 0) {
-            error = kLineGone;
-            return false;
-        }
+        if (n < 0) return false;
         if (n == 0) break;
     }
     cutter_.reset();
@@ -31,65 +27,48 @@ bool PairedExchange::drain(std::string& error) {
 }
 
 ExchangeResult PairedExchange::exchange(const UnitOperation& op) {
-    ExchangeResult result;
-    if (!drain(result.error)) return result;
+    Error failure{ErrorCode::NoAnswer};
+    failure.subject = operationLabel(op);
+    const auto failed = [&failure](ErrorCode code) {
+        failure.code = code;
+        return failure;
+    };
+    if (!drain()) return failed(ErrorCode::LineGone);
 
     // The operation was checked before, so its floor encodes.
     const RequestFrame request = *encodeRequest(op);
-    int otherFrames = 0;
-    std::size_t skippedBytes = 0;
-    int unwritten = 0;  // attempts whose request the line did not take
+    int attempts = 0;
     std::uint8_t buffer[kReadChunk];
 
     for (int attempt = 0; attempt <= retries_; ++attempt) {
-        ++result.attempts;
+        ++attempts;
         // A retry keeps the partial bytes: the late answer of the attempt before is as good.
         if (!transport_.send(request.bytes.data(), request.bytes.size())) {
-            ++unwritten;
+            // An attempt whose request never left waited for nothing: it is no attempt "of N ms".
+            ++failure.unsent;
+            failure.cause = transport_.sendError().code;
             continue;
         }
+        ++failure.attempts;
         const auto deadline = clock_() + std::chrono::milliseconds(timeoutMs_);
         for (auto now = clock_(); now < deadline; now = clock_()) {
             const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
             const long n = transport_.receive(buffer, sizeof buffer, static_cast<int>(waitMs));
-            if (n < 0) {
-                result.error = kLineGone;
-                return result;
-            }
-            if (stop_ && stop_->load()) {
-                result.interrupted = true;
-                result.error = "interrupted while waiting for the answer to '" + operationLabel(op) + "'";
-                return result;
-            }
+            if (n < 0) return failed(ErrorCode::LineGone);
+            if (stop_ && stop_->load()) return failed(ErrorCode::Interrupted);
             cutter_.feed(buffer, static_cast<std::size_t>(n));
             while (const std::optional<FrameBytes> frame = cutter_.next()) {
                 FrameMeaning meaning = decodeFrame(*frame);
-                if (meaning.kind == FrameMeaning::Kind::Answer && answersRequest(op, meaning.op)) {
-                    result.answered = true;
-                    result.answer = std::move(meaning);
-                    result.frame = *frame;
-                    return result;
-                }
-                ++otherFrames;
+                if (meaning.kind == FrameMeaning::Kind::Answer && answersRequest(op, meaning.op))
+                    return ExchangeAnswer{std::move(meaning), *frame, attempts};
+                ++failure.passedOver;
             }
-            skippedBytes += cutter_.takeSkipped().size();
+            failure.noiseBytes += static_cast<long>(cutter_.takeSkipped().size());
         }
     }
-
-    // An attempt whose request never left waited for nothing: it is no attempt "of N ms".
-    const auto attempts = [](int n) { return std::to_string(n) + (n == 1 ? " attempt" : " attempts"); };
-    const int waited = result.attempts - unwritten;
-    const std::string unwrittenText = "the request '" + operationLabel(op) + "' " + transport_.sendProblem();
-    if (waited == 0) {
-        result.error = unwrittenText + (unwritten > 1 ? " (" + attempts(unwritten) + ")" : std::string());
-        return result;
-    }
-    result.error = "no answer to '" + operationLabel(op) + "' after " + attempts(waited) + " of " +
-                   std::to_string(timeoutMs_) + " ms";
-    if (unwritten) result.error += "; " + attempts(unwritten) + " more: " + unwrittenText;
-    if (otherFrames) result.error += "; " + std::to_string(otherFrames) + " other answer(s) passed over";
-    if (skippedBytes) result.error += "; " + std::to_string(skippedBytes) + " byte(s) that formed no valid frame";
-    return result;
+    if (failure.attempts == 0) return failed(ErrorCode::RequestUnsent);
+    failure.waitMs = timeoutMs_;
+    return failure;
 }
 
 }  // namespace liftdesk

@@ -5,22 +5,23 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <string>
 
+#include "base/result.h"
 #include "client/frame_meaning.h"
 #include "client/transport.h"
 #include "protocol/frame_stream.h"
 
 namespace liftdesk {
 
-struct ExchangeResult {
-    bool answered = false;
-    FrameMeaning answer;  // when answered
-    FrameBytes frame{};   // when answered: the answer's eight bytes, for a window to show as they came
-    int attempts = 0;
-    std::string error;    // when not answered: why, for the user
-    bool interrupted = false;  // the wait was given up because the stop flag was set
+struct ExchangeAnswer {
+    FrameMeaning answer;
+    FrameBytes frame{};  // the answer's eight bytes, for a window to show as they came
+    int attempts = 0;    // requests written, this last one included
 };
+
+// The answer, or why none came: NoAnswer, RequestUnsent, LineGone (while waiting) or Interrupted,
+// each with the request's label as subject and the counts that explain it.
+using ExchangeResult = Result<ExchangeAnswer>;
 
 class PairedExchange {
 public:
@@ -36,7 +37,7 @@ public:
     void stopWhen(const std::atomic<bool>* flag) { stop_ = flag; }
 
 private:
-    bool drain(std::string& error);
+    bool drain();
 
     Transport& transport_;
     int timeoutMs_;

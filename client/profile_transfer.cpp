@@ -9,44 +9,45 @@ namespace liftdesk {
 namespace {
 const char* const kFunctionWithExtensions = "ext-setting";
 
+Error stopped() { return Error{ErrorCode::Interrupted}; }
 }  // namespace
 
 int dumpRequestCount(bool withExtensions) {
     return static_cast<int>(kSettings.size()) + kPortCount + (withExtensions ? kExtensionIdCount * kPortCount : 0);
 }
 
-bool dumpUnit(UnitClient& client, UnitProfile& out, std::string& error, const std::atomic<bool>* stop,
-              const TransferProgress& progress) {
-    out = UnitProfile();
+Result<UnitProfile> dumpUnit(UnitClient& client, const std::atomic<bool>* stop, const TransferProgress& progress) {
+    UnitProfile out;
+    std::optional<Error> error;
     int done = 0;
     int total = dumpRequestCount(false);
     auto read = [&](const UnitOperation& op, std::string& value) {
-        if (stop && stop->load()) return error = "interrupted", false;
-        const OperationResult r = client.run(op);
-        if (!r.ok) return error = r.error, false;
-        value = r.value;
+        if (stop && stop->load()) return error = stopped(), false;
+        OperationResult r = client.run(op);
+        if (!r) return error = r.error(), false;
+        value = std::move(r.value().value);
         if (progress) progress(++done, total);
         return true;
     };
     std::string value;
     for (std::size_t i = 0; i < kSettings.size(); ++i) {
-        if (!read(UnitOperation::getSetting(kSettings[i]), value)) return false;
+        if (!read(UnitOperation::getSetting(kSettings[i]), value)) return *error;
         out.settings[i] = value;
     }
     if (out.settings[settingIndex(*findSetting("function"))] == kFunctionWithExtensions) total = dumpRequestCount(true);
     for (int port = 1; port <= kPortCount; ++port) {
-        if (!read(UnitOperation::getFloor(port), value)) return false;
+        if (!read(UnitOperation::getFloor(port), value)) return *error;
         out.floors[static_cast<std::size_t>(port - 1)] = value;
     }
-    if (out.settings[settingIndex(*findSetting("function"))] != kFunctionWithExtensions) return true;
+    if (out.settings[settingIndex(*findSetting("function"))] != kFunctionWithExtensions) return out;
     out.hasExtensions = true;
     for (int id = 1; id <= kExtensionIdCount; ++id) {
         for (int port = 1; port <= kPortCount; ++port) {
-            if (!read(UnitOperation::getExt(id, port), value)) return false;
+            if (!read(UnitOperation::getExt(id, port), value)) return *error;
             if (!value.empty()) out.extensions[{id, port}] = value;
         }
     }
-    return true;
+    return out;
 }
 
 namespace {
@@ -67,19 +68,17 @@ ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const s
     int total = applyRequestCount(profile);
     auto run = [&](const UnitOperation& op, std::string* value) {
         if (stop && stop->load()) {
-            report.interrupted = true;
-            report.error = "interrupted";
+            report.error = stopped();
             return false;
         }
-        const OperationResult r = client.run(op);
-        if (!r.ok) {
-            report.error = r.error;
+        OperationResult r = client.run(op);
+        if (!r) {
+            report.error = r.error();
             report.inFlight = operationLabel(op);
-            report.interrupted = r.interrupted;
             return false;
         }
         if (value) {
-            *value = r.value;
+            *value = std::move(r.value().value);
             ++report.checked;
         } else {
             ++report.written;

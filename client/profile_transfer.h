@@ -3,9 +3,11 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "client/unit_client.h"
 #include "client/unit_profile.h"
 
@@ -19,21 +21,21 @@ using TransferProgress = std::function<void(int done, int total)>;
 int dumpRequestCount(bool withExtensions);
 
 // Every setting, every port's floor and, when the port function is ext-setting, every extension
-// pair that holds a floor. False, with the reason, at the first request that fails. Once `stop` is
-// set, no further request is made (error "interrupted").
-bool dumpUnit(UnitClient& client, UnitProfile& out, std::string& error, const std::atomic<bool>* stop = nullptr,
-              const TransferProgress& progress = {});
+// pair that holds a floor. The Error of the first request that fails; once `stop` is set, no
+// further request is made (Interrupted, with no request named).
+Result<UnitProfile> dumpUnit(UnitClient& client, const std::atomic<bool>* stop = nullptr,
+                             const TransferProgress& progress = {});
 
 struct ApplyReport {
     int written = 0;   // requests that set or deleted a value
     int checked = 0;   // values read back
     int removed = 0;   // extension floors the profile does not list, deleted
     std::vector<ProfileDifference> differences;
-    std::string error;  // a request that failed or a stop: the apply ended there
+    std::optional<Error> error;  // a request that failed or a stop (Interrupted): the apply ended there
     std::string inFlight;  // the request that failed or was cut short ("set floor 3 123"); "" if none
-    bool interrupted = false;
 
-    bool ok() const { return error.empty() && differences.empty(); }
+    bool ok() const { return !error && differences.empty(); }
+    bool interrupted() const { return error && error->code == ErrorCode::Interrupted; }
     int valuesWritten() const { return written - removed; }  // of the profile's values
 };
 

@@ -3,7 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "base/result.h"
 
 namespace liftdesk {
 
@@ -14,9 +15,8 @@ public:
     // Writes all bytes; false when the line took fewer or failed.
     virtual bool send(const std::uint8_t* data, std::size_t count) = 0;
 
-    // Why the last send failed, to follow "the request 'get floor 3' ": "could not be written
-    // within 3 s".
-    virtual std::string sendProblem() const { return "could not be written to the line"; }
+    // Why the last send failed: WriteTimedOut, LineGone, or LineWriteFailed when the line said no more.
+    virtual Error sendError() const { return Error{ErrorCode::LineWriteFailed}; }
 
     // Waits at most waitMs (0: not at all) for bytes and reads up to `capacity` of them. Returns the
     // count; 0 when nothing came in time or a signal cut the wait short; -1 when the line is gone.

@@ -3,22 +3,16 @@
 namespace liftdesk {
 
 OperationResult UnitClient::run(const UnitOperation& op) {
-    OperationResult result;
-    const ExchangeResult exchanged = exchange_.exchange(op);
-    if (!exchanged.answered) {
-        result.error = exchanged.error;
-        result.interrupted = exchanged.interrupted;
-        return result;
-    }
-    const FrameMeaning& answer = exchanged.answer;
+    ExchangeResult exchanged = exchange_.exchange(op);
+    if (!exchanged) return exchanged.error();
+    const FrameMeaning& answer = exchanged.value().answer;
     if (!answer.valueProblem.empty()) {
-        result.error = "the unit answered '" + operationLabel(op) + "' with " + answer.valueProblem;
-        return result;
+        Error unreadable{ErrorCode::AnswerUnreadable};
+        unreadable.subject = operationLabel(op);
+        unreadable.detail = answer.valueProblem;
+        return unreadable;
     }
-    result.ok = true;
-    result.answer = exchanged.frame;
-    if (answer.value) result.value = *answer.value;
-    return result;
+    return OperationAnswer{answer.value.value_or(std::string()), exchanged.value().frame};
 }
 
 }  // namespace liftdesk

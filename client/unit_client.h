@@ -4,18 +4,19 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "client/paired_exchange.h"
 #include "protocol/unit_operation.h"
 
 namespace liftdesk {
 
-struct OperationResult {
-    bool ok = false;
-    std::string value;  // queries: the floor ("" for none) or the setting's value (name or seconds)
-    std::string error;  // when not ok: why, for the user
-    bool interrupted = false;
-    FrameBytes answer{};  // when ok: the answer frame itself
+struct OperationAnswer {
+    std::string value;    // queries: the floor ("" for none) or the setting's value (name or seconds)
+    FrameBytes answer{};  // the answer frame itself
 };
+
+// The answer, or the exchange's Error, or AnswerUnreadable (detail: how the answer's value reads).
+using OperationResult = Result<OperationAnswer>;
 
 class UnitClient {
 public:

@@ -111,8 +111,9 @@ IniDocument UnitProfile::toIni() const {
     return ini;
 }
 
-bool UnitProfile::fromIni(const IniDocument& ini, UnitProfile& out, std::string& error) {
-    out = UnitProfile();
+namespace {
+// False, with the reason, for a profile that does not check out.
+bool readProfile(const IniDocument& ini, UnitProfile& out, std::string& error) {
     if (!(error = checkProfileLayout(ini.serialize())).empty()) return false;
     for (const std::string& section : ini.sections()) {
         const std::string name = lower(section);
@@ -135,6 +136,14 @@ bool UnitProfile::fromIni(const IniDocument& ini, UnitProfile& out, std::string&
         return false;
     }
     return true;
+}
+}  // namespace
+
+Result<UnitProfile> UnitProfile::fromIni(const IniDocument& ini) {
+    UnitProfile profile;
+    Error invalid{ErrorCode::ProfileInvalid};
+    if (!readProfile(ini, profile, invalid.detail)) return invalid;
+    return profile;
 }
 
 }  // namespace liftdesk

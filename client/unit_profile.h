@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "protocol/unit_settings.h"
 #include "client/value_checks.h"
 #include "protocol/port_byte.h"
@@ -37,9 +38,9 @@ struct UnitProfile {
     IniDocument toIni() const;
     // Checks the file's lines (checkProfileLayout), then every section, key and value the way the
     // command line checks them, and stores each
-    // value as the unit will read it back ("2" -> "analog-protocol", 17 s -> "15"). False, with a
-    // message naming the section and key, for anything else.
-    static bool fromIni(const IniDocument& ini, UnitProfile& out, std::string& error);
+    // value as the unit will read it back ("2" -> "analog-protocol", 17 s -> "15"). Anything else is
+    // ProfileInvalid, its detail naming the section, the key and the reason.
+    static Result<UnitProfile> fromIni(const IniDocument& ini);
 };
 
 std::string portKey(int port);                 // "port3"

@@ -88,17 +88,18 @@ bool sameValues(const UnitProfile& a, const UnitProfile& b) {
 }
 
 void checkProfile(std::string_view text) {
-    UnitProfile first;
-    std::string error;
-    if (!UnitProfile::fromIni(IniDocument::parse(text), first, error)) {
-        require(!error.empty());
+    const Result<UnitProfile> checked = UnitProfile::fromIni(IniDocument::parse(text));
+    if (!checked) {
+        require(!checked.error().detail.empty());
         return;
     }
+    const UnitProfile& first = checked.value();
     require(first.valueCount() > 0 || first.hasExtensions);
 
     const std::string written = first.toIni().serialize();
-    UnitProfile second;
-    require(UnitProfile::fromIni(IniDocument::parse(written), second, error));
+    const Result<UnitProfile> again = UnitProfile::fromIni(IniDocument::parse(written));
+    require(again.ok());
+    const UnitProfile& second = again.value();
     require(sameValues(first, second));
     require(second.toIni().serialize() == written);
 }

@@ -42,8 +42,8 @@ bool prepareSettingsFile(const DataLocations& locations) {
     const auto slash = locations.settingsPath.find_last_of('/');
     if (slash == std::string::npos || !makeUserDirectories(locations.settingsPath.substr(0, slash))) return false;
     if (locations.shippedSettings.empty()) return true;  // the first language choice creates it
-    std::string text;
-    return readWholeFile(locations.shippedSettings, text).ok() && saveFile(locations.settingsPath, text).ok();
+    const Result<std::string> shipped = readWholeFile(locations.shippedSettings);
+    return shipped && saveFile(locations.settingsPath, shipped.value()).ok();
 }
 
 }  // namespace liftdesk

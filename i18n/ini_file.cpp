@@ -75,17 +75,19 @@ IniDocument IniDocument::parse(std::string_view text) {
 }
 
 IniDocument IniDocument::load(const std::string& path) {
-    std::string text;
-    (void)readWholeFile(path, text);
-    return parse(text);
+    const Result<std::string> text = readWholeFile(path);
+    return parse(text ? text.value() : std::string());
 }
 
-FileStatus IniDocument::read(const std::string& path, IniDocument& out) {
-    std::string text;
-    FileStatus status = readWholeFile(path, text);
-    if (status.ok() && !isDecodable(text)) status = FileStatus::failed(FileStatus::Kind::Undecodable);
-    out = status.ok() ? parse(text) : IniDocument();
-    return status;
+Result<IniDocument> IniDocument::read(const std::string& path) {
+    const Result<std::string> text = readWholeFile(path);
+    if (!text) return text.error();
+    if (!isDecodable(text.value())) {
+        Error undecodable{ErrorCode::FileUndecodable};
+        undecodable.subject = path;
+        return undecodable;
+    }
+    return parse(text.value());
 }
 
 IniDocument::Line IniDocument::makeLine(std::string raw, std::string eol) const {
@@ -222,7 +224,7 @@ std::string IniDocument::serialize() const {
     return out;
 }
 
-FileStatus IniDocument::saveAtomic(const std::string& path) const { return saveFile(path, serialize()); }
+Result<Done> IniDocument::saveAtomic(const std::string& path) const { return saveFile(path, serialize()); }
 
 std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view def) {
@@ -230,13 +232,13 @@ std::string readProfileString(const std::string& path, std::string_view section,
 }
 
 bool updateProfile(const std::string& path, const std::function<void(IniDocument&)>& change) {
-    IniDocument doc;
-    const FileStatus status = IniDocument::read(path, doc);
+    const Result<IniDocument> read = IniDocument::read(path);
     // Rewriting a file we could not read would replace all its settings with the changed ones.
-    if (!status.ok() && !status.missing()) return false;
+    if (!read && read.error().code != ErrorCode::FileMissing) return false;
+    IniDocument doc = read ? read.value() : IniDocument();
     const std::string before = doc.serialize();
     change(doc);
-    if (status.ok() && doc.serialize() == before) return true;
+    if (read && doc.serialize() == before) return true;
     return doc.saveAtomic(path).ok();
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "i18n/safe_file.h"
 
 namespace liftdesk {
@@ -23,9 +24,9 @@ class IniDocument {
 public:
     static IniDocument parse(std::string_view text);   // a UTF-8 byte-order mark is skipped (and kept)
     static IniDocument load(const std::string& path);  // missing or unreadable file -> empty document
-    // The whole file, which must be valid UTF-8 or GB18030 text; on any failure, Missing included,
-    // `out` is an empty document and the status says why.
-    static FileStatus read(const std::string& path, IniDocument& out);
+    // The whole file, which must be valid UTF-8 or GB18030 text (else FileUndecodable); the file
+    // layer's Error (see safe_file.h) on any failure, FileMissing included.
+    static Result<IniDocument> read(const std::string& path);
 
     // Value of the first matching key in a matching section, trimmed; def when there is none.
     std::string get(std::string_view section, std::string_view key, std::string_view def = {}) const;
@@ -39,7 +40,7 @@ public:
     std::string serialize() const;
     // saveFile: a regular file (or a symbolic link's target) is replaced through a temporary file,
     // so readers see the old file or the new one, never a part; on failure the old file is intact.
-    FileStatus saveAtomic(const std::string& path) const;
+    Result<Done> saveAtomic(const std::string& path) const;
 
     bool isLegacyEncoding() const { return legacy_; }
 

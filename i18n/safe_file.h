@@ -24,43 +24,21 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace liftdesk {
 
 constexpr std::size_t kMaxTextFileBytes = 4 * 1024 * 1024;
 
-struct FileStatus {
-    enum class Kind {
-        Ok,
-        Missing,       // nothing at the path (error says why: no such file, a part is no directory)
-        Directory,
-        Fifo,
-        Device,
-        Socket,
-        TooLarge,      // over kMaxTextFileBytes
-        Unreadable,    // error says why
-        Undecodable,   // neither UTF-8 nor GB18030 text
-        HardLinked,    // links: how many names the file has
-        WriteFailed,   // error says why
-    };
+// Failures name the path as subject: FileMissing (systemError says why: no such file, a part is no
+// directory), FileNotRegular (detail: what stands there; a FIFO nobody reads has systemError
+// ENXIO), FileTooLarge (over kMaxTextFileBytes), FileUnreadable, FileHardLinked (links: how many
+// names the file has) and FileWriteFailed, with the system's error number where it gave one.
 
-    Kind kind = Kind::Ok;
-    int error = 0;  // errno (on Windows: GetLastError()), where the system gave one
-    unsigned long links = 0;
-
-    bool ok() const { return kind == Kind::Ok; }
-    explicit operator bool() const { return ok(); }
-    bool missing() const { return kind == Kind::Missing; }
-    // Reads after "FILE: " or "cannot read FILE: ": "is a directory", "is larger than 4 MiB",
-    // "is not readable: Permission denied", "No space left on device".
-    std::string describe() const;
-
-    static FileStatus failed(Kind kind, int error = 0) { return FileStatus{kind, error, 0}; }
-};
-
-// The whole file into `out` (cleared first, and left empty on any failure).
-FileStatus readWholeFile(const std::string& path, std::string& out);
+// The whole file.
+Result<std::string> readWholeFile(const std::string& path);
 
 // Puts `data` at `path` as described above.
-FileStatus saveFile(const std::string& path, std::string_view data);
+Result<Done> saveFile(const std::string& path, std::string_view data);
 
 }  // namespace liftdesk

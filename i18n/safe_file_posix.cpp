@@ -1,5 +1,6 @@
 // Reading and saving on Linux (see safe_file.h).
 #include "i18n/safe_file.h"
+#include "i18n/safe_file_platform.h"
 
 #include <atomic>
 #include <cerrno>
@@ -36,13 +37,12 @@ std::string temporaryPrefix(const std::string& name) {
 }
 
 // Anything but a regular file, as a refusal to read it.
-FileStatus typeProblem(mode_t mode) {
-    using Kind = FileStatus::Kind;
-    if (S_ISREG(mode)) return {};
-    if (S_ISDIR(mode)) return FileStatus::failed(Kind::Directory);
-    if (S_ISFIFO(mode)) return FileStatus::failed(Kind::Fifo);
-    if (S_ISSOCK(mode)) return FileStatus::failed(Kind::Socket);
-    return FileStatus::failed(Kind::Device);
+Result<Done> typeProblem(mode_t mode) {
+    if (S_ISREG(mode)) return Done{};
+    if (S_ISDIR(mode)) return notRegular(kNotRegularDirectory);
+    if (S_ISFIFO(mode)) return notRegular(kNotRegularFifo);
+    if (S_ISSOCK(mode)) return notRegular(kNotRegularSocket);
+    return notRegular(kNotRegularDevice);
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -98,9 +98,9 @@ void removeLeftovers(const std::string& dir, const std::string& name) {
     ::closedir(d);
 }
 
-FileStatus writeFailed() { return FileStatus::failed(FileStatus::Kind::WriteFailed, errno); }
+Result<Done> writeFailed() { return fileFailure(ErrorCode::FileWriteFailed, errno); }
 
-FileStatus replaceAtomically(const std::string& target, std::string_view data) {
+Result<Done> replaceAtomically(const std::string& target, std::string_view data) {
     static std::atomic<unsigned> counter{0};
     const std::string dir = directoryOf(target);
     const std::string prefix = dir + "/" + temporaryPrefix(nameOf(target));
@@ -131,7 +131,7 @@ FileStatus replaceAtomically(const std::string& target, std::string_view data) {
     if (written && closed && !renamed) error = errno;
     if (!renamed) {
         ::unlink(temp.c_str());
-        return FileStatus::failed(FileStatus::Kind::WriteFailed, error);
+        return fileFailure(ErrorCode::FileWriteFailed, error);
     }
     // The rename itself reaches the disk with the directory; failing that is no reason to report
     // a failed write, as the new file is already in place.
@@ -140,20 +140,20 @@ FileStatus replaceAtomically(const std::string& target, std::string_view data) {
         (void)::fsync(dirFd);
         ::close(dirFd);
     }
-    return {};
+    return Done{};
 }
 
 // A device, FIFO or socket gets the bytes in place. False when the path turned out to be a regular
 // file after all (it changed since it was looked at): that one is replaced instead.
-bool writeThrough(const std::string& path, std::string_view data, FileStatus& status) {
+bool writeThrough(const std::string& path, std::string_view data, Result<Done>& status) {
     // Non-blocking, so that a FIFO nobody reads or a terminal waiting for its carrier fails at once.
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int error = errno;
         struct stat st {};
         const bool fifo = ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
-        status = error == ENXIO && fifo ? FileStatus::failed(FileStatus::Kind::Fifo, ENXIO)
-                                        : FileStatus::failed(FileStatus::Kind::WriteFailed, error);
+        status = error == ENXIO && fifo ? notRegular(kNotRegularFifo, ENXIO)
+                                        : fileFailure(ErrorCode::FileWriteFailed, error);
         return true;
     }
     struct stat st {};
@@ -166,54 +166,52 @@ bool writeThrough(const std::string& path, std::string_view data, FileStatus& st
     const bool written = writeAll(fd, data);
     const int error = errno;
     const bool closed = ::close(fd) == 0;
-    status = !written ? FileStatus::failed(FileStatus::Kind::WriteFailed, error) : closed ? FileStatus() : writeFailed();
+    status = !written ? fileFailure(ErrorCode::FileWriteFailed, error) : closed ? Result<Done>(Done{}) : writeFailed();
     return true;
 }
 
 }  // namespace
 
-FileStatus readWholeFile(const std::string& path, std::string& out) {
-    using Kind = FileStatus::Kind;
+Result<Done> readFileOnPlatform(const std::string& path, std::string& out) {
     out.clear();
     // The type is checked before opening: opening a FIFO or a terminal may wait, or act on a device.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
-        return FileStatus::failed(errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Unreadable, errno);
-    if (FileStatus type = typeProblem(st.st_mode); !type.ok()) return type;
-    if (st.st_size > static_cast<off_t>(kMaxTextFileBytes)) return FileStatus::failed(Kind::TooLarge);
+        return fileFailure(errno == ENOENT || errno == ENOTDIR ? ErrorCode::FileMissing : ErrorCode::FileUnreadable, errno);
+    if (Result<Done> type = typeProblem(st.st_mode); !type.ok()) return type;
+    if (st.st_size > static_cast<off_t>(kMaxTextFileBytes)) return fileFailure(ErrorCode::FileTooLarge);
 
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return FileStatus::failed(errno == ENOENT ? Kind::Missing : Kind::Unreadable, errno);
-    FileStatus status;
+    if (fd < 0) return fileFailure(errno == ENOENT ? ErrorCode::FileMissing : ErrorCode::FileUnreadable, errno);
+    Result<Done> status = Done{};
     // Looked at again through the descriptor, in case something else took the path's place.
-    if (::fstat(fd, &st) != 0) status = FileStatus::failed(Kind::Unreadable, errno);
+    if (::fstat(fd, &st) != 0) status = fileFailure(ErrorCode::FileUnreadable, errno);
     else status = typeProblem(st.st_mode);
     char buffer[8192];
     while (status.ok()) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
-            if (errno != EINTR) status = FileStatus::failed(Kind::Unreadable, errno);
+            if (errno != EINTR) status = fileFailure(ErrorCode::FileUnreadable, errno);
             continue;
         }
         out.append(buffer, static_cast<std::size_t>(n));
         // A file that grows past the limit while being read is as unreadable as a big one.
-        if (out.size() > kMaxTextFileBytes) status = FileStatus::failed(Kind::TooLarge);
+        if (out.size() > kMaxTextFileBytes) status = fileFailure(ErrorCode::FileTooLarge);
     }
     ::close(fd);
-    if (!status.ok()) out.clear();
     return status;
 }
 
-FileStatus saveFile(const std::string& path, std::string_view data) {
+Result<Done> saveFileOnPlatform(const std::string& path, std::string_view data) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return FileStatus::failed(FileStatus::Kind::Directory);
+        if (S_ISDIR(st.st_mode)) return notRegular(kNotRegularDirectory);
         if (!S_ISREG(st.st_mode)) {
-            FileStatus status;
+            Result<Done> status = Done{};
             if (writeThrough(path, data, status)) return status;
         } else if (st.st_nlink > 1) {
-            FileStatus status = FileStatus::failed(FileStatus::Kind::HardLinked);
+            Error status = fileFailure(ErrorCode::FileHardLinked);
             status.links = static_cast<unsigned long>(st.st_nlink);
             return status;
         }
@@ -222,7 +220,7 @@ FileStatus saveFile(const std::string& path, std::string_view data) {
     }
     std::string target;
     int error = 0;
-    if (!followLinks(path, target, error)) return FileStatus::failed(FileStatus::Kind::WriteFailed, error);
+    if (!followLinks(path, target, error)) return fileFailure(ErrorCode::FileWriteFailed, error);
     return replaceAtomically(target, data);
 }
 

@@ -9,6 +9,7 @@
 #include <cwctype>
 
 #include "i18n/safe_file.h"
+#include "i18n/safe_file_platform.h"
 #include "i18n/windows_text.h"
 
 namespace liftdesk {
@@ -18,9 +19,7 @@ namespace {
 constexpr std::size_t kNameBytesInTemporary = 200;
 constexpr const char* kTemporaryMark = ".liftdesk-tmp-";
 
-using Kind = FileStatus::Kind;
-
-FileStatus lastError(Kind kind) { return FileStatus::failed(kind, static_cast<int>(::GetLastError())); }
+Error lastError(ErrorCode code) { return fileFailure(code, static_cast<int>(::GetLastError())); }
 
 std::string::size_type lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 
@@ -58,11 +57,11 @@ HANDLE openExisting(const std::string& path, DWORD access) {
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-FileStatus typeProblem(HANDLE file) {
+Result<Done> typeProblem(HANDLE file) {
     switch (::GetFileType(file)) {
-    case FILE_TYPE_DISK: return {};
-    case FILE_TYPE_PIPE: return FileStatus::failed(Kind::Fifo);
-    default: return FileStatus::failed(Kind::Device);
+    case FILE_TYPE_DISK: return Done{};
+    case FILE_TYPE_PIPE: return notRegular(kNotRegularFifo);
+    default: return notRegular(kNotRegularDevice);
     }
 }
 
@@ -102,7 +101,7 @@ void removeLeftovers(const std::string& dir, const std::string& name) {
     ::FindClose(search);
 }
 
-FileStatus replaceAtomically(const std::string& target, std::string_view data) {
+Result<Done> replaceAtomically(const std::string& target, std::string_view data) {
     static std::atomic<unsigned> counter{0};
     const std::string dir = directoryOf(target);
     const std::string prefix = dir + "/" + temporaryPrefix(nameOf(target));
@@ -113,9 +112,9 @@ FileStatus replaceAtomically(const std::string& target, std::string_view data) {
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
         temp = widen(prefix + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++));
         file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) return lastError(Kind::WriteFailed);
+        if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) return lastError(ErrorCode::FileWriteFailed);
     }
-    if (file == INVALID_HANDLE_VALUE) return lastError(Kind::WriteFailed);
+    if (file == INVALID_HANDLE_VALUE) return lastError(ErrorCode::FileWriteFailed);
 
     const bool written = writeAll(file, data) && ::FlushFileBuffers(file);
     DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
@@ -132,74 +131,73 @@ FileStatus replaceAtomically(const std::string& target, std::string_view data) {
     }
     if (!placed) {
         ::DeleteFileW(temp.c_str());
-        return FileStatus::failed(Kind::WriteFailed, static_cast<int>(error));
+        return fileFailure(ErrorCode::FileWriteFailed, static_cast<int>(error));
     }
-    return {};
+    return Done{};
 }
 
 // A device (NUL) gets the bytes in place.
-FileStatus writeThrough(const std::string& path, std::string_view data) {
+Result<Done> writeThrough(const std::string& path, std::string_view data) {
     const HANDLE file = openExisting(path, GENERIC_WRITE);
-    if (file == INVALID_HANDLE_VALUE) return lastError(Kind::WriteFailed);
+    if (file == INVALID_HANDLE_VALUE) return lastError(ErrorCode::FileWriteFailed);
     const bool written = writeAll(file, data);
-    const FileStatus status = written ? FileStatus() : lastError(Kind::WriteFailed);
+    const Result<Done> status = written ? Result<Done>(Done{}) : lastError(ErrorCode::FileWriteFailed);
     ::CloseHandle(file);
     return status;
 }
 
 }  // namespace
 
-FileStatus readWholeFile(const std::string& path, std::string& out) {
+Result<Done> readFileOnPlatform(const std::string& path, std::string& out) {
     out.clear();
-    if (namesDevice(path)) return FileStatus::failed(Kind::Device);
+    if (namesDevice(path)) return notRegular(kNotRegularDevice);
     const DWORD attributes = ::GetFileAttributesW(widen(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
         const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        return FileStatus::failed(missing ? Kind::Missing : Kind::Unreadable, static_cast<int>(error));
+        return fileFailure(missing ? ErrorCode::FileMissing : ErrorCode::FileUnreadable, static_cast<int>(error));
     }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileStatus::failed(Kind::Directory);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return notRegular(kNotRegularDirectory);
 
     const HANDLE file = openExisting(path, GENERIC_READ);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        return FileStatus::failed(error == ERROR_FILE_NOT_FOUND ? Kind::Missing : Kind::Unreadable, static_cast<int>(error));
+        return fileFailure(error == ERROR_FILE_NOT_FOUND ? ErrorCode::FileMissing : ErrorCode::FileUnreadable, static_cast<int>(error));
     }
-    FileStatus status = typeProblem(file);
+    Result<Done> status = typeProblem(file);
     LARGE_INTEGER size{};
-    if (status.ok() && !::GetFileSizeEx(file, &size)) status = lastError(Kind::Unreadable);
-    if (status.ok() && size.QuadPart > static_cast<LONGLONG>(kMaxTextFileBytes)) status = FileStatus::failed(Kind::TooLarge);
+    if (status.ok() && !::GetFileSizeEx(file, &size)) status = lastError(ErrorCode::FileUnreadable);
+    if (status.ok() && size.QuadPart > static_cast<LONGLONG>(kMaxTextFileBytes)) status = fileFailure(ErrorCode::FileTooLarge);
     char buffer[8192];
     while (status.ok()) {
         DWORD n = 0;
         if (!::ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
-            status = lastError(Kind::Unreadable);
+            status = lastError(ErrorCode::FileUnreadable);
             break;
         }
         if (n == 0) break;
         out.append(buffer, n);
-        if (out.size() > kMaxTextFileBytes) status = FileStatus::failed(Kind::TooLarge);
+        if (out.size() > kMaxTextFileBytes) status = fileFailure(ErrorCode::FileTooLarge);
     }
     ::CloseHandle(file);
-    if (!status.ok()) out.clear();
     return status;
 }
 
-FileStatus saveFile(const std::string& path, std::string_view data) {
+Result<Done> saveFileOnPlatform(const std::string& path, std::string_view data) {
     if (namesDevice(path)) return writeThrough(path, data);
     const DWORD attributes = ::GetFileAttributesW(widen(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) return FileStatus::failed(Kind::WriteFailed, static_cast<int>(error));
+        if (error != ERROR_FILE_NOT_FOUND) return fileFailure(ErrorCode::FileWriteFailed, static_cast<int>(error));
     } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        return FileStatus::failed(Kind::Directory);
+        return notRegular(kNotRegularDirectory);
     } else {
         const HANDLE file = openExisting(path, FILE_READ_ATTRIBUTES);
         BY_HANDLE_FILE_INFORMATION info{};
         const bool known = file != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(file, &info);
         if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
         if (known && info.nNumberOfLinks > 1) {
-            FileStatus status = FileStatus::failed(Kind::HardLinked);
+            Error status = fileFailure(ErrorCode::FileHardLinked);
             status.links = info.nNumberOfLinks;
             return status;
         }

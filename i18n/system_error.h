@@ -7,6 +7,10 @@ namespace liftdesk {
 
 std::string systemErrorText(int error);
 
+// What an error number means, for texts that name the cause in the user's language.
+enum class SystemErrorKind { AccessDenied, DiskFull, Other };
+SystemErrorKind systemErrorKind(int error);
+
 // "No such file": ENOENT and ERROR_FILE_NOT_FOUND are both 2.
 constexpr int kNoSuchFileError = 2;
 

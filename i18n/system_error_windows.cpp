@@ -18,4 +18,14 @@ std::string systemErrorText(int error) {
     return out.empty() ? "error " + std::to_string(error) : out;
 }
 
+SystemErrorKind systemErrorKind(int error) {
+    switch (static_cast<DWORD>(error)) {
+    case ERROR_ACCESS_DENIED: return SystemErrorKind::AccessDenied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return SystemErrorKind::DiskFull;
+    default: break;
+    }
+    return SystemErrorKind::Other;
+}
+
 }  // namespace liftdesk

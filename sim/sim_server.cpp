@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/file_error_text.h"
 #include "sim/frame_description.h"
 
 namespace liftdesk {
@@ -39,7 +40,7 @@ UnitModel SimServer::model() const {
     return model_;
 }
 
-FileStatus SimServer::saveState(const UnitModel& model) {
+Result<Done> SimServer::saveState(const UnitModel& model) {
     model.saveState(stateDoc_);
     return stateDoc_.saveAtomic(options_.statePath);
 }
@@ -52,15 +53,16 @@ bool SimServer::start(std::string& error) {
     if (!options_.statePath.empty()) {
         // A file read only in part, or not at all, would be overwritten by the first save with
         // what little was read: only a missing one starts the unit afresh.
-        const FileStatus read = IniDocument::read(options_.statePath, stateDoc_);
-        if (!read.ok() && !read.missing()) {
-            error = "cannot read " + options_.statePath + ": " + read.describe();
+        const Result<IniDocument> read = IniDocument::read(options_.statePath);
+        if (!read && read.error().code != ErrorCode::FileMissing) {
+            error = "cannot read " + options_.statePath + ": " + fileErrorText(read.error());
             return false;
         }
+        stateDoc_ = read ? read.value() : IniDocument();
         if (!model_.loadState(stateDoc_))
             log("liftdesk-sim: " + options_.statePath + " holds invalid values; they keep their defaults");
-        if (const FileStatus saved = saveState(model_); !saved.ok()) {
-            error = "cannot write " + options_.statePath + ": " + saved.describe();
+        if (const Result<Done> saved = saveState(model_); !saved) {
+            error = "cannot write " + options_.statePath + ": " + fileErrorText(saved.error());
             return false;
         }
     }
@@ -187,8 +189,8 @@ void SimServer::answer(SimChannel& channel, const RequestFrame& request, Clock::
         if (changed && !options_.statePath.empty()) snapshot = model_;
     }
     if (changed && !options_.statePath.empty())
-        if (const FileStatus saved = saveState(snapshot); !saved.ok())
-            log("liftdesk-sim: cannot save the state to " + options_.statePath + ": " + saved.describe());
+        if (const Result<Done> saved = saveState(snapshot); !saved)
+            log("liftdesk-sim: cannot save the state to " + options_.statePath + ": " + fileErrorText(saved.error()));
 
     if (!response) {
         if (options_.verbose) log("   ignored: no answer");

@@ -52,7 +52,7 @@ private:
     bool flushDue(SimChannel& channel);
     void acceptClient();
     void dropClient(const char* why);
-    FileStatus saveState(const UnitModel& model);
+    Result<Done> saveState(const UnitModel& model);
     void log(const std::string& line) const;
 
     SimOptions options_;

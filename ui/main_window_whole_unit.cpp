@@ -8,6 +8,8 @@
 #include "i18n/ini_file.h"
 #include "protocol/floor_codec.h"
 #include "window/button_action.h"
+#include "window/exchange_failure_text.h"
+#include "window/file_failure_text.h"
 #include "ui/main_window.h"
 #include "ui/whole_unit_dialogs.h"
 #include "ui/window_inputs.h"
@@ -110,17 +112,17 @@ void MainWindow::writeFileIntoUnit() {
         prompts_->fileToRead(lookup("IDD_WHOLE_WRITE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
     if (file.empty()) return;
     // The same refusals as liftctl apply: nothing is written for a file that does not check out.
-    IniDocument ini;
-    if (const FileStatus read = IniDocument::read(file, ini); !read.ok()) {
-        showNotice(wholeText("IDD_WHOLE_UNREADABLE").arg(q(file + ": " + read.describe())).toStdString());
+    const Result<IniDocument> ini = IniDocument::read(file);
+    if (!ini) {
+        showNotice(wholeText("IDD_WHOLE_UNREADABLE").arg(q(fileFailureText(ini.error(), catalog_.textLookup()))).toStdString());
         return;
     }
-    UnitProfile profile;
-    std::string error;
-    if (!UnitProfile::fromIni(ini, profile, error)) {
-        showNotice(wholeText("IDD_WHOLE_BADFILE").arg(q(file + ": " + error)).toStdString());
+    const Result<UnitProfile> checked = UnitProfile::fromIni(ini.value());
+    if (!checked) {
+        showNotice(wholeText("IDD_WHOLE_BADFILE").arg(q(file + ": " + checked.error().detail)).toStdString());
         return;
     }
+    const UnitProfile& profile = checked.value();
     jobFile_ = file;
     startWholeUnit(WholeUnitKind::Write, [profile](WholeUnitJob& job) { job.write(profile); });
 }
@@ -197,10 +199,12 @@ void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& resu
         lines << wholeText(writes ? "IDD_WHOLE_CANCELLED_WRITES" : "IDD_WHOLE_CANCELLED").arg(done).arg(total);
         break;
     case WholeUnitResult::End::NoAnswer:
-        lines << wholeText("IDD_WHOLE_NOANSWER").arg(result.done).arg(total) << q(result.detail);
+        lines << wholeText("IDD_WHOLE_NOANSWER").arg(result.done).arg(total)
+              << q(exchangeFailureText(result.error, catalog_.textLookup()));
         break;
     case WholeUnitResult::End::LineLost:
-        lines << wholeText("IDD_WHOLE_LINELOST").arg(result.done).arg(total) << q(result.detail);
+        lines << wholeText("IDD_WHOLE_LINELOST").arg(result.done).arg(total)
+              << q(exchangeFailureText(result.error, catalog_.textLookup()));
         break;
     }
     if (!result.inFlight.empty()) lines << wholeText("IDD_WHOLE_INFLIGHT").arg(q(result.inFlight));
@@ -218,8 +222,8 @@ void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& resu
         break;
     case WholeUnitKind::Save:
         if (result.complete()) {
-            if (const FileStatus saved = result.profile.toIni().saveAtomic(jobFile_); !saved.ok())
-                lines << wholeText("IDD_WHOLE_SAVEFAILED").arg(q(jobFile_ + ": " + saved.describe()));
+            if (const Result<Done> saved = result.profile.toIni().saveAtomic(jobFile_); !saved)
+                lines << wholeText("IDD_WHOLE_SAVEFAILED").arg(q(fileFailureText(saved.error(), catalog_.textLookup())));
             else
                 lines << wholeText("IDD_WHOLE_SAVED")
                              .arg(static_cast<qulonglong>(result.profile.valueCount()))

@@ -1,16 +1,11 @@
 #include "ui/open_failure_text.h"
 
+#include "i18n/placeholder_text.h"
 #include "link/port_name.h"
 
 namespace liftdesk {
 
 namespace {
-void fill(std::string& text, const std::string& placeholder, const std::string& value) {
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
-}
-
 const char* keyFor(const Error& error) {
     switch (error.code) {
     case ErrorCode::NoSuchDevice: return "IDD_OPENFAIL_NODEVICE";
@@ -40,10 +35,10 @@ std::string networkAddressText(const std::string& name) {
 std::string openFailureText(const Error& error, const TextLookup& lookup) {
     if (!lookup) return {};
     std::string text = lookup(keyFor(error), kLongText);
-    fill(text, "{device}", error.subject);
-    fill(text, "{group}", error.group);
-    fill(text, "{holder}", error.holder);
-    fill(text, "{address}", networkAddressText(error.subject));
+    fillPlaceholder(text, "{device}", error.subject);
+    fillPlaceholder(text, "{group}", error.group);
+    fillPlaceholder(text, "{holder}", error.holder);
+    fillPlaceholder(text, "{address}", networkAddressText(error.subject));
     return text;
 }
 

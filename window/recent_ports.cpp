@@ -13,8 +13,9 @@ std::string keyOf(std::size_t index) { return "Port" + std::to_string(index + 1)
 }  // namespace
 
 std::vector<std::string> readRecentPorts(const std::string& settingsPath) {
-    IniDocument doc;
-    if (!IniDocument::read(settingsPath, doc).ok()) return {};
+    const Result<IniDocument> read = IniDocument::read(settingsPath);
+    if (!read) return {};
+    const IniDocument& doc = read.value();
     std::vector<std::string> recent;
     for (std::size_t i = 0; i < kRecentPortLimit; ++i) {
         const std::string name = doc.get(kSection, keyOf(i));

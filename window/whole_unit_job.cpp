@@ -40,30 +40,30 @@ void WholeUnitJob::launch(std::function<void()> work) {
     });
 }
 
-void WholeUnitJob::fail(const std::string& detail, bool interrupted) {
-    result_.detail = detail;
+void WholeUnitJob::fail(const Error& error) {
+    result_.error = error;
     if (line_.gone())
         result_.end = WholeUnitResult::End::LineLost;
-    else if (interrupted || cancel_.load())
+    else if (error.code == ErrorCode::Interrupted || cancel_.load())
         result_.end = WholeUnitResult::End::Cancelled;
     else
         result_.end = WholeUnitResult::End::NoAnswer;
 }
 
 bool WholeUnitJob::runEach(const std::vector<UnitOperation>& ops,
-                           const std::function<void(const OperationResult&)>& answered) {
+                           const std::function<void(const OperationAnswer&)>& answered) {
     for (const UnitOperation& op : ops) {
         if (cancel_.load()) {
-            fail({}, true);
+            fail(Error{ErrorCode::Interrupted});
             return false;
         }
         const OperationResult r = client_.run(op);
-        if (!r.ok) {
+        if (!r) {
             if (!op.isQuery()) result_.inFlight = operationLabel(op);
-            fail(r.error, r.interrupted);
+            fail(r.error());
             return false;
         }
-        if (answered) answered(r);
+        if (answered) answered(r.value());
         ++result_.done;
         if (events_.progress) events_.progress(result_.done, result_.total);
     }
@@ -73,7 +73,7 @@ bool WholeUnitJob::runEach(const std::vector<UnitOperation>& ops,
 void WholeUnitJob::queryAll(RowExtensionIds rowIds, TextLookup lookup, ExtensionMode& mode) {
     launch([this, rowIds, lookup = std::move(lookup), &mode] {
         ResponseDispatcher dispatcher(lookup, mode);
-        auto show = [&](const OperationResult& r) {
+        auto show = [&](const OperationAnswer& r) {
             WindowEffects effects;
             // Only the answer paired with its query is shown: a late or stray frame never reaches a box.
             if (dispatcher.dispatch(r.answer, effects) && !effects.empty() && events_.effects)
@@ -99,14 +99,17 @@ void WholeUnitJob::setAll(std::vector<UnitOperation> writes) {
 
 void WholeUnitJob::save() {
     launch([this] {
-        std::string error;
         auto progress = [this](int done, int total) {
             result_.done = done;
             result_.total = total;
             if (events_.progress) events_.progress(done, total);
         };
         result_.total = dumpRequestCount(false);
-        if (!dumpUnit(client_, result_.profile, error, &cancel_, progress)) fail(error, false);
+        Result<UnitProfile> dumped = dumpUnit(client_, &cancel_, progress);
+        if (dumped)
+            result_.profile = std::move(dumped.value());
+        else
+            fail(dumped.error());
     });
 }
 
@@ -118,9 +121,9 @@ void WholeUnitJob::write(UnitProfile profile) {
             if (events_.progress) events_.progress(done, total);
         };
         result_.applied = applyProfile(client_, profile, &cancel_, progress);
-        if (!result_.applied.error.empty()) {
+        if (result_.applied.error) {
             result_.inFlight = result_.applied.inFlight;
-            fail(result_.applied.error, result_.applied.interrupted);
+            fail(*result_.applied.error);
         }
     });
 }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/result.h"
 #include "client/paired_exchange.h"
 #include "client/profile_transfer.h"
 #include "client/unit_client.h"
@@ -34,7 +35,7 @@ struct WholeUnitResult {
     End end = End::Done;
     int done = 0;            // requests answered
     int total = 0;           // requests planned (as known at the end)
-    std::string detail;      // why it ended early, in the client's words ("no answer to 'get floor 3' ...")
+    Error error{ErrorCode::Interrupted};  // why it ended early: the unit client's Error, or Interrupted
     std::string inFlight;    // a write that failed or was cut short and may or may not have taken effect
     UnitProfile profile;     // save: what was read
     ApplyReport applied;     // write: what was written and read back
@@ -76,9 +77,9 @@ public:
 private:
     void launch(std::function<void()> work);
     // Sorts a failure: the line gone, cancelled, or no (fitting) answer.
-    void fail(const std::string& detail, bool interrupted);
+    void fail(const Error& error);
     // Runs each operation in turn; the caller has counted them into result_.total.
-    bool runEach(const std::vector<UnitOperation>& ops, const std::function<void(const OperationResult&)>& answered);
+    bool runEach(const std::vector<UnitOperation>& ops, const std::function<void(const OperationAnswer&)>& answered);
 
     LineTap& line_;
     PairedExchange exchange_;

@@ -80,14 +80,6 @@ protected:
         click(portRow(port).query);
         ASSERT_TRUE(waitFor([&] { return text(portRow(port).floorBox) != "sync"; }));
     }
-    void pickLanguage(const QString& displayName) {
-        QComboBox* languages = window()->list(C::LanguageList);
-        const int index = languages->findText(displayName);
-        ASSERT_GE(index, 0);
-        languages->setCurrentIndex(index);
-        emit languages->activated(index);
-    }
-
     std::size_t seenNotices = 0;
 };
 
@@ -168,7 +160,7 @@ TEST_F(EndToEnd, EverySettingIsSetThenQueriedInEnglishAndInChinese) {
     click(C::UnlockTime2QueryButton);
     waitText(C::UnlockTime2ResultBox, "120");
 
-    pickLanguage(QStringLiteral("Chinese"));
+    pickLanguage(*window(), QStringLiteral("Chinese"));
     ASSERT_EQ(text(C::StatusLine), longText("IDD_STATUS1"));
     for (const SettingGroup& g : kGroups) {
         SCOPED_TRACE(g.list);

@@ -1,6 +1,7 @@
 // Query all, Set all, Save unit to file and Write file into unit: the real window against the
 // simulated unit over a pseudo-terminal, through the real link, receive worker and unit client.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -217,6 +218,41 @@ TEST_F(WholeUnit, AFileThatDoesNotCheckOutWritesNothing) {
     EXPECT_FALSE(window()->wholeUnitRunning());
     ASSERT_FALSE(presenter.notices.empty());
     EXPECT_NE(presenter.notices.back().find(key("IDD_WHOLE_BADFILE").left(8).toStdString()), std::string::npos);
+}
+
+// Why a file cannot be read or saved is told in the window's language, naming the file.
+TEST_F(WholeUnit, AFileThatCannotBeReadOrSavedIsExplainedInTheWindowsLanguage) {
+    const struct {
+        const char* language;  // its name in the list as the window shows it then
+        bool save;           // Save unit to file into a folder; else Write file into unit from a missing file
+        const char* says;    // after the file's name
+        const char* notice;  // the key of the notice the reason follows
+    } rows[] = {
+        {"English", false, " does not exist.", "IDD_WHOLE_UNREADABLE"},
+        {"Chinese", false, " 不存在。", "IDD_WHOLE_UNREADABLE"},
+        {"中文", true, " 是文件夹，不是文件。", "IDD_WHOLE_SAVEFAILED"},
+    };
+    start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.language) + (row.save ? " save" : " write"));
+        pickLanguage(*window(), QString::fromUtf8(row.language));
+        prompts.file = dir.path(QStringLiteral("none.ini")).toStdString();
+        const std::size_t before = presenter.notices.size();
+        if (row.save) {
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("folder.ini")));
+            prompts.file = dir.path(QStringLiteral("folder.ini")).toStdString();
+            window()->saveUnitToFile();
+            finish();
+        } else {
+            window()->writeFileIntoUnit();
+            EXPECT_FALSE(window()->wholeUnitRunning());
+        }
+        ASSERT_GT(presenter.notices.size(), before);
+        const std::string reason = prompts.file + row.says;
+        EXPECT_NE(presenter.notices.back().find(key(row.notice).arg(QString::fromStdString(reason)).toStdString()),
+                  std::string::npos)
+            << presenter.notices.back();
+    }
 }
 
 TEST_F(WholeUnit, CancelStopsAfterTheValueInFlightAndTheLinkStaysUsable) {

@@ -33,7 +33,7 @@ public:
         return true;
     }
 
-    std::string sendProblem() const override { return sendProblemText.empty() ? Transport::sendProblem() : sendProblemText; }
+    Error sendError() const override { return Error{sendFailure}; }
 
     long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override {
         if (gone) return -1;
@@ -69,7 +69,7 @@ public:
     std::size_t chunkSize = 256;
     bool failSends = false;
     int failFirstSends = 0;       // only the first N sends fail
-    std::string sendProblemText;  // "": the transport's default
+    ErrorCode sendFailure = ErrorCode::LineWriteFailed;  // why a failed send failed
     bool gone = false;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "client/paired_exchange.h"
 #include "client/unit_client.h"
+#include "cli/exchange_error_text.h"
 #include "fake_line.h"
 #include "tests/support/hex.h"
 
@@ -19,6 +20,12 @@ const char* const kFloor3Request = "82 02 03 8F FF FF FF 91";
 const char* const kFloor3Answer = "63 02 03 BF FF F1 23 59";   // floor 123 on port 3
 const char* const kFloor12Answer = "63 02 12 BF FF F1 23 2A";  // floor 123 on port 12
 const char* const kDockingAnswer = "63 08 04 8F FF FF 01 9E";  // docking analog-protocol
+
+// liftctl's words for a failure, "" for an answer.
+template <typename T>
+std::string why(const Result<T>& result) {
+    return result ? std::string() : exchangeErrorText(result.error());
+}
 
 std::chrono::milliseconds elapsed(const FakeLine& line) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(line.now.time_since_epoch());
@@ -40,9 +47,9 @@ TEST(PairedExchange, TakesTheAnswerToItsOwnRequest) {
         FakeLine line([&](const FrameBytes&) { return hexBytes(row.reply); });
         PairedExchange exchange(line, 500, 2, line.clock());
         const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
-        ASSERT_TRUE(result.answered) << result.error;
-        EXPECT_EQ(*result.answer.value, "123");
-        EXPECT_EQ(result.attempts, 1);
+        ASSERT_TRUE(result.ok()) << why(result);
+        EXPECT_EQ(*result.value().answer.value, "123");
+        EXPECT_EQ(result.value().attempts, 1);
         ASSERT_EQ(line.sent.size(), 1u);
         EXPECT_EQ(frameToHex(line.sent[0]), kFloor3Request);
     }
@@ -52,7 +59,7 @@ TEST(PairedExchange, AssemblesAnAnswerArrivingByteByByte) {
     FakeLine line([](const FrameBytes&) { return hexBytes(kFloor3Answer); });
     line.chunkSize = 1;
     PairedExchange exchange(line, 500, 0, line.clock());
-    EXPECT_TRUE(exchange.exchange(UnitOperation::getFloor(3)).answered);
+    EXPECT_TRUE(exchange.exchange(UnitOperation::getFloor(3)).ok());
 }
 
 TEST(PairedExchange, RetriesASilentUnitThenGivesUp) {
@@ -65,13 +72,13 @@ TEST(PairedExchange, RetriesASilentUnitThenGivesUp) {
         FakeLine line;
         PairedExchange exchange(line, 200, row.retries, line.clock());
         const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
-        EXPECT_FALSE(result.answered);
-        EXPECT_EQ(result.attempts, row.attempts);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error().attempts, row.attempts);
         EXPECT_EQ(line.sent.size(), static_cast<std::size_t>(row.attempts));
         for (const FrameBytes& sent : line.sent) EXPECT_EQ(frameToHex(sent), kFloor3Request);
         EXPECT_EQ(elapsed(line).count(), 200 * row.attempts);
-        EXPECT_NE(result.error.find("no answer to 'get floor 3' after " + std::to_string(row.attempts)), std::string::npos)
-            << result.error;
+        EXPECT_NE(why(result).find("no answer to 'get floor 3' after " + std::to_string(row.attempts)), std::string::npos)
+            << why(result);
     }
 }
 
@@ -86,16 +93,16 @@ TEST(PairedExchange, RetriesPastCorruptAndWrongAnswers) {
     });
     PairedExchange exchange(line, 500, 2, line.clock());
     const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
-    ASSERT_TRUE(result.answered) << result.error;
-    EXPECT_EQ(result.attempts, 3);
+    ASSERT_TRUE(result.ok()) << why(result);
+    EXPECT_EQ(result.value().attempts, 3);
 
     // With one attempt fewer it fails, and says what it passed over.
     calls = 0;
     PairedExchange shorter(line, 500, 1, line.clock());
     const ExchangeResult failed = shorter.exchange(UnitOperation::getFloor(3));
-    EXPECT_FALSE(failed.answered);
-    EXPECT_NE(failed.error.find("1 other answer(s) passed over"), std::string::npos) << failed.error;
-    EXPECT_NE(failed.error.find("8 byte(s) that formed no valid frame"), std::string::npos) << failed.error;
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(why(failed).find("1 other answer(s) passed over"), std::string::npos) << why(failed);
+    EXPECT_NE(why(failed).find("8 byte(s) that formed no valid frame"), std::string::npos) << why(failed);
 }
 
 TEST(PairedExchange, TakesALateAnswerDuringTheRetry) {
@@ -103,8 +110,8 @@ TEST(PairedExchange, TakesALateAnswerDuringTheRetry) {
     line.answerDelayMs = 700;  // the first answer arrives 200 ms into the second attempt
     PairedExchange exchange(line, 500, 2, line.clock());
     const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
-    ASSERT_TRUE(result.answered) << result.error;
-    EXPECT_EQ(result.attempts, 2);
+    ASSERT_TRUE(result.ok()) << why(result);
+    EXPECT_EQ(result.value().attempts, 2);
     EXPECT_EQ(elapsed(line).count(), 700);
 }
 
@@ -114,23 +121,23 @@ TEST(PairedExchange, DropsWhatWaitedOnTheLineBeforeTheRequest) {
     line.arrive(hexBytes("63 02 03 9F FF FF F9 9D"));  // floor 9 on port 3
     PairedExchange exchange(line, 500, 0, line.clock());
     const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
-    ASSERT_TRUE(result.answered) << result.error;
-    EXPECT_EQ(*result.answer.value, "123");
+    ASSERT_TRUE(result.ok()) << why(result);
+    EXPECT_EQ(*result.value().answer.value, "123");
 }
 
 TEST(PairedExchange, ReportsALineThatIsGoneOrRefusesToWrite) {
     FakeLine gone;
     gone.gone = true;
     const ExchangeResult a = PairedExchange(gone, 500, 2, gone.clock()).exchange(UnitOperation::getFloor(3));
-    EXPECT_FALSE(a.answered);
-    EXPECT_NE(a.error.find("the line closed"), std::string::npos) << a.error;
+    EXPECT_FALSE(a.ok());
+    EXPECT_NE(why(a).find("the line closed"), std::string::npos) << why(a);
 
     FakeLine stuck;
     stuck.failSends = true;
     const ExchangeResult b = PairedExchange(stuck, 500, 1, stuck.clock()).exchange(UnitOperation::getFloor(3));
-    EXPECT_FALSE(b.answered);
-    EXPECT_EQ(b.attempts, 2);
-    EXPECT_NE(b.error.find("could not be written"), std::string::npos) << b.error;
+    EXPECT_FALSE(b.ok());
+    EXPECT_EQ(b.error().unsent, 2);
+    EXPECT_NE(why(b).find("could not be written"), std::string::npos) << why(b);
 }
 
 // A set is acknowledged only by a frame carrying its port or composite address and, where the unit
@@ -167,42 +174,50 @@ TEST(PairedExchange, PairsAnAcknowledgementWithWhatWasSet) {
             FakeLine line([&](const FrameBytes&) { return hexBytes(std::string(row.stale) + " " + row.ack); });
             PairedExchange exchange(line, 100, 0, line.clock());
             const ExchangeResult result = exchange.exchange(row.op);
-            EXPECT_TRUE(result.answered) << result.error;
+            EXPECT_TRUE(result.ok()) << why(result);
         }
         if (!hasStale) continue;
         FakeLine line([&](const FrameBytes&) { return hexBytes(row.stale); });
         PairedExchange exchange(line, 100, 0, line.clock());
         const OperationResult result = UnitClient(exchange).run(row.op);
-        EXPECT_FALSE(result.ok);
-        EXPECT_NE(result.error.find("1 other answer(s) passed over"), std::string::npos) << result.error;
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(why(result).find("1 other answer(s) passed over"), std::string::npos) << why(result);
     }
 }
 
 // A request the line would not take was never waited for: the message says it could not be
 // written (and why, as the transport tells it), not that no answer came in the pairing's time-out.
 TEST(PairedExchange, TellsAnUnwrittenRequestFromAnUnansweredOne) {
+    const std::string timedOut = "could not be written within 3 s (the line takes no bytes: flow control, or a stalled adapter?)";
     const struct {
         const char* name;
         int retries;
         bool failAll;
         int failFirst;
-        const char* error;
+        ErrorCode cause;
+        std::string error;
     } rows[] = {
-        {"never written", 0, true, 0, "the request 'get floor 3' could not be written within 3 s"},
-        {"never written, retried", 2, true, 0, "the request 'get floor 3' could not be written within 3 s (3 attempts)"},
-        {"written once, unanswered", 1, false, 1,
-         "no answer to 'get floor 3' after 1 attempt of 100 ms; 1 attempt more: the request 'get floor 3' could not be "
-         "written within 3 s"},
+        {"never written", 0, true, 0, ErrorCode::WriteTimedOut, "the request 'get floor 3' " + timedOut},
+        {"never written, retried", 2, true, 0, ErrorCode::WriteTimedOut,
+         "the request 'get floor 3' " + timedOut + " (3 attempts)"},
+        {"never written, line closed", 0, true, 0, ErrorCode::LineGone,
+         "the request 'get floor 3' could not be written: the line closed (is the device still there?)"},
+        {"never written, no reason given", 1, true, 0, ErrorCode::LineWriteFailed,
+         "the request 'get floor 3' could not be written to the line (2 attempts)"},
+        {"written once, unanswered", 1, false, 1, ErrorCode::WriteTimedOut,
+         "no answer to 'get floor 3' after 1 attempt of 100 ms; 1 attempt more: the request 'get floor 3' " + timedOut},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         FakeLine line;
         line.failSends = row.failAll;
         line.failFirstSends = row.failFirst;
-        line.sendProblemText = "could not be written within 3 s";
+        line.sendFailure = row.cause;
         const ExchangeResult result = PairedExchange(line, 100, row.retries, line.clock()).exchange(UnitOperation::getFloor(3));
-        EXPECT_FALSE(result.answered);
-        EXPECT_EQ(result.error, row.error);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().code, row.failAll ? ErrorCode::RequestUnsent : ErrorCode::NoAnswer);
+        EXPECT_EQ(result.error().cause, row.cause);
+        EXPECT_EQ(why(result), row.error);
     }
 }
 
@@ -230,11 +245,11 @@ TEST(UnitClient, RefusesAnswersThatNameNothingOrAnotherValue) {
         FakeLine line([&](const FrameBytes&) { return hexBytes(row.reply); });
         PairedExchange exchange(line, 100, 0, line.clock());
         const OperationResult result = UnitClient(exchange).run(row.op);
-        EXPECT_EQ(result.ok, row.ok) << result.error;
+        EXPECT_EQ(result.ok(), row.ok) << why(result);
         if (row.ok)
-            EXPECT_EQ(result.value, row.text);
+            EXPECT_EQ(result.value().value, row.text);
         else
-            EXPECT_NE(result.error.find(row.text), std::string::npos) << result.error;
+            EXPECT_NE(why(result).find(row.text), std::string::npos) << why(result);
     }
 }
 

@@ -34,9 +34,9 @@ TEST(UnitProfile, WritesKeysInAFixedOrder) {
 
 TEST(UnitProfile, ReadsBackWhatItWrote) {
     const UnitProfile original = sampleProfile();
-    UnitProfile read;
-    std::string error;
-    ASSERT_TRUE(UnitProfile::fromIni(IniDocument::parse(original.toIni().serialize()), read, error)) << error;
+    const Result<UnitProfile> checked = UnitProfile::fromIni(IniDocument::parse(original.toIni().serialize()));
+    ASSERT_TRUE(checked) << checked.error().detail;
+    const UnitProfile& read = checked.value();
     EXPECT_EQ(read.settings, original.settings);
     EXPECT_EQ(read.floors, original.floors);
     EXPECT_EQ(read.hasExtensions, original.hasExtensions);
@@ -45,12 +45,10 @@ TEST(UnitProfile, ReadsBackWhatItWrote) {
 }
 
 TEST(UnitProfile, StoresValuesAsTheUnitReadsThemBack) {
-    UnitProfile p;
-    std::string error;
-    ASSERT_TRUE(UnitProfile::fromIni(IniDocument::parse("[Settings]\nDocking = 2\nunlock1=17\ncall=UP-DOWN\n"
-                                                        "[FLOORS]\nPort3 = 42\n\n; a comment\n[extensions]\nid1.port2=\n"),
-                                     p, error))
-        << error;
+    const Result<UnitProfile> checked = UnitProfile::fromIni(IniDocument::parse(
+        "[Settings]\nDocking = 2\nunlock1=17\ncall=UP-DOWN\n[FLOORS]\nPort3 = 42\n\n; a comment\n[extensions]\nid1.port2=\n"));
+    ASSERT_TRUE(checked) << checked.error().detail;
+    const UnitProfile& p = checked.value();
     EXPECT_EQ(p.settings[0], "analog-protocol");
     EXPECT_EQ(p.settings[3], "15");
     EXPECT_EQ(p.settings[5], "up-down");
@@ -88,10 +86,10 @@ TEST(UnitProfile, RefusesWhatItCannotApply) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        UnitProfile p;
-        std::string error;
-        EXPECT_FALSE(UnitProfile::fromIni(IniDocument::parse(row.text), p, error));
-        EXPECT_NE(error.find(row.error), std::string::npos) << error;
+        const Result<UnitProfile> checked = UnitProfile::fromIni(IniDocument::parse(row.text));
+        ASSERT_FALSE(checked);
+        EXPECT_EQ(checked.error().code, ErrorCode::ProfileInvalid);
+        EXPECT_NE(checked.error().detail.find(row.error), std::string::npos) << checked.error().detail;
     }
 }
 
@@ -113,18 +111,15 @@ TEST(UnitProfile, RefusesLinesThatCouldBeReadTwoWays) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        UnitProfile p;
-        std::string error;
-        EXPECT_FALSE(UnitProfile::fromIni(IniDocument::parse(row.text), p, error));
-        EXPECT_NE(error.find(row.error), std::string::npos) << error;
+        const Result<UnitProfile> checked = UnitProfile::fromIni(IniDocument::parse(row.text));
+        ASSERT_FALSE(checked);
+        EXPECT_EQ(checked.error().code, ErrorCode::ProfileInvalid);
+        EXPECT_NE(checked.error().detail.find(row.error), std::string::npos) << checked.error().detail;
     }
     // Comments (indented too), blank lines and a byte-order mark stay fine.
-    UnitProfile p;
-    std::string error;
-    EXPECT_TRUE(UnitProfile::fromIni(
-        IniDocument::parse("\xEF\xBB\xBF; profile\n\n[floors]\nport1=1\n  ; note\n[extensions]\nid1.port1=1\n"), p,
-        error))
-        << error;
+    const Result<UnitProfile> checked = UnitProfile::fromIni(
+        IniDocument::parse("\xEF\xBB\xBF; profile\n\n[floors]\nport1=1\n  ; note\n[extensions]\nid1.port1=1\n"));
+    EXPECT_TRUE(checked) << checked.error().detail;
 }
 
 }  // namespace

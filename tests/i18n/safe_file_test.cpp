@@ -1,6 +1,7 @@
 // Reading and saving whole files: what stands at the path is never hung on, never destroyed, and
 // every refusal or failure says why.
 #include <csignal>
+#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/file_error_text.h"
 #include "tests/support/run_in_child.h"
 #include "i18n/ini_file.h"
 #include "i18n/safe_file.h"
@@ -18,10 +20,18 @@
 namespace liftdesk {
 namespace {
 
-using Kind = FileStatus::Kind;
 using test::ChildOutcome;
 using test::readFile;
 using test::ScratchDir;
+
+// True when `result` succeeded and none was expected, or failed with `code`, naming `path`, in the
+// words `says`.
+template <typename T>
+bool outcomeIs(const Result<T>& result, std::optional<ErrorCode> code, const std::string& path, const std::string& says) {
+    if (!code) return result.ok();
+    return !result.ok() && result.error().code == *code && result.error().subject == path &&
+           fileErrorText(result.error()) == says;
+}
 
 constexpr unsigned kHangLimitSeconds = 30;  // far beyond any read or save of a small file
 
@@ -60,44 +70,44 @@ ChildOutcome withoutHanging(const std::function<bool()>& body) {
 struct ReadCase {
     const char* name;
     std::string (*prepare)(const ScratchDir& dir);  // returns the path to read
-    Kind kind;
+    std::optional<ErrorCode> code;  // none: read whole
     const char* says;
 };
 
 const ReadCase kReads[] = {
-    {"RegularFile", [](const ScratchDir& d) { return d.write("a.ini", "[A]\nk=v\n"); }, Kind::Ok, ""},
-    {"Missing", [](const ScratchDir& d) { return d.file("none.ini"); }, Kind::Missing, "No such file or directory"},
-    {"MissingDirectory", [](const ScratchDir& d) { return d.write("file", "x") + "/a.ini"; }, Kind::Missing, "Not a directory"},
-    {"Directory", [](const ScratchDir& d) { return d.path(); }, Kind::Directory, "is a directory"},
+    {"RegularFile", [](const ScratchDir& d) { return d.write("a.ini", "[A]\nk=v\n"); }, std::nullopt, ""},
+    {"Missing", [](const ScratchDir& d) { return d.file("none.ini"); }, ErrorCode::FileMissing, "No such file or directory"},
+    {"MissingDirectory", [](const ScratchDir& d) { return d.write("file", "x") + "/a.ini"; }, ErrorCode::FileMissing, "Not a directory"},
+    {"Directory", [](const ScratchDir& d) { return d.path(); }, ErrorCode::FileNotRegular, "is a directory"},
     {"Fifo",
      [](const ScratchDir& d) {
          const std::string path = d.file("p.ini");
          ::mkfifo(path.c_str(), 0600);
          return path;
      },
-     Kind::Fifo, "is a FIFO, not a regular file"},
-    {"Device", [](const ScratchDir&) { return std::string("/dev/zero"); }, Kind::Device, "is a device, not a regular file"},
+     ErrorCode::FileNotRegular, "is a FIFO, not a regular file"},
+    {"Device", [](const ScratchDir&) { return std::string("/dev/zero"); }, ErrorCode::FileNotRegular, "is a device, not a regular file"},
     {"AtTheLimit",
      [](const ScratchDir& d) {
          const std::string path = d.write("big.ini", "[A]\n");
          (void)::truncate(path.c_str(), static_cast<off_t>(kMaxTextFileBytes));
          return path;
      },
-     Kind::Ok, ""},
+     std::nullopt, ""},
     {"OverTheLimit",
      [](const ScratchDir& d) {
          const std::string path = d.write("big.ini", "[A]\n");
          (void)::truncate(path.c_str(), static_cast<off_t>(kMaxTextFileBytes) + 1);
          return path;
      },
-     Kind::TooLarge, "is larger than 4 MiB"},
+     ErrorCode::FileTooLarge, "is larger than 4 MiB"},
     {"LinkToAFile",
      [](const ScratchDir& d) {
          const std::string path = d.file("link.ini");
          (void)::symlink(d.write("a.ini", "[A]\nk=v\n").c_str(), path.c_str());
          return path;
      },
-     Kind::Ok, ""},
+     std::nullopt, ""},
 };
 
 class Reading : public ::testing::TestWithParam<ReadCase> {};
@@ -106,10 +116,7 @@ TEST_P(Reading, TakesOnlyAWholeRegularFileAndSaysWhyNot) {
     ScratchDir dir;
     const std::string path = GetParam().prepare(dir);
     const ChildOutcome outcome = withoutHanging([&] {
-        std::string text = "stale";
-        const FileStatus status = readWholeFile(path, text);
-        const bool emptyOnFailure = status.ok() || text.empty();
-        return status.kind == GetParam().kind && status.describe() == GetParam().says && emptyOnFailure;
+        return outcomeIs(readWholeFile(path), GetParam().code, path, GetParam().says);
     });
     EXPECT_EQ(outcome, ChildOutcome::Passed) << test::describe(outcome);
 }
@@ -123,9 +130,7 @@ TEST(Reading, AFileTheUserMayNotReadSaysPermissionDenied) {
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const ChildOutcome outcome = test::runUnprivileged("/", [&] {
-        std::string text;
-        const FileStatus status = readWholeFile(path, text);
-        return status.kind == Kind::Unreadable && status.describe() == "is not readable: Permission denied";
+        return outcomeIs(readWholeFile(path), ErrorCode::FileUnreadable, path, "is not readable: Permission denied");
     });
     if (outcome == ChildOutcome::CannotDropPrivileges || outcome == ChildOutcome::PermissionsNotEnforced)
         GTEST_SKIP() << test::describe(outcome);
@@ -136,23 +141,23 @@ TEST(Reading, TextThatIsNeitherUtf8NorGb18030IsRefusedAsAnIniDocument) {
     ScratchDir dir;
     struct Case {
         std::string bytes;
-        Kind kind;
+        bool decodable;
     };
     const Case cases[] = {
-        {"[A]\nk=\xE4\xB8\xAD\n", Kind::Ok},               // UTF-8
-        {"\xEF\xBB\xBF[A]\nk=v\n", Kind::Ok},              // UTF-8 with its mark
-        {"[A]\nk=\xD6\xD0\xCE\xC4\n", Kind::Ok},           // GB18030
-        {"[A]\nk=\xFF\xFE\x01\n", Kind::Undecodable},      // no text at all
-        {"[A]\nk=\x80\n", Kind::Undecodable},
+        {"[A]\nk=\xE4\xB8\xAD\n", true},               // UTF-8
+        {"\xEF\xBB\xBF[A]\nk=v\n", true},              // UTF-8 with its mark
+        {"[A]\nk=\xD6\xD0\xCE\xC4\n", true},           // GB18030
+        {"[A]\nk=\xFF\xFE\x01\n", false},              // no text at all
+        {"[A]\nk=\x80\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        IniDocument doc = IniDocument::parse("[Old]\nk=v\n");
-        const FileStatus status = IniDocument::read(dir.write("t.ini", c.bytes), doc);
-        EXPECT_EQ(status.kind, c.kind) << status.describe();
-        EXPECT_EQ(doc.sections().size(), c.kind == Kind::Ok ? 1u : 0u);
-        if (!status.ok()) {
-            EXPECT_EQ(status.describe(), "is neither UTF-8 nor GB18030 text");
+        const std::string path = dir.write("t.ini", c.bytes);
+        const Result<IniDocument> read = IniDocument::read(path);
+        EXPECT_TRUE(outcomeIs(read, c.decodable ? std::nullopt : std::optional(ErrorCode::FileUndecodable), path,
+                              "is neither UTF-8 nor GB18030 text"));
+        if (read) {
+            EXPECT_EQ(read.value().sections().size(), 1u);
         }
     }
 }
@@ -188,8 +193,8 @@ TEST(Saving, ASymbolicLinkIsFollowedAndStays) {
     ASSERT_EQ(::symlink("real/unit.ini", dir.file("relative.ini").c_str()), 0);
     ASSERT_EQ(::symlink(dir.file("relative.ini").c_str(), dir.file("unit.ini").c_str()), 0);
 
-    const FileStatus status = saveFile(dir.file("unit.ini"), "new\n");
-    ASSERT_TRUE(status.ok()) << status.describe();
+    const Result<Done> status = saveFile(dir.file("unit.ini"), "new\n");
+    ASSERT_TRUE(status.ok()) << fileErrorText(status.error());
     EXPECT_EQ(readFile(target), "new\n");
     EXPECT_EQ(typeOf(dir.file("unit.ini")), static_cast<mode_t>(S_IFLNK));
     EXPECT_EQ(linkTarget(dir.file("relative.ini")), "real/unit.ini");
@@ -211,9 +216,8 @@ TEST(Saving, AHardLinkedFileIsRefusedAndStaysOneFile) {
     ScratchDir dir;
     const std::string path = dir.write("unit.ini", "old\n");
     ASSERT_EQ(::link(path.c_str(), dir.file("other.ini").c_str()), 0);
-    const FileStatus status = saveFile(path, "new\n");
-    EXPECT_EQ(status.kind, Kind::HardLinked);
-    EXPECT_EQ(status.describe(), "has 2 hard links, which replacing it would split: left as it is");
+    EXPECT_TRUE(outcomeIs(saveFile(path, "new\n"), ErrorCode::FileHardLinked, path,
+                          "has 2 hard links, which replacing it would split: left as it is"));
     EXPECT_EQ(readFile(path), "old\n");
     struct stat a {}, b {};
     ::stat(path.c_str(), &a);
@@ -225,8 +229,8 @@ TEST(Saving, AHardLinkedFileIsRefusedAndStaysOneFile) {
 TEST(Saving, ADirectoryIsRefused) {
     ScratchDir dir;
     ASSERT_EQ(::mkdir(dir.file("unit.ini").c_str(), 0755), 0);
-    const FileStatus status = saveFile(dir.file("unit.ini"), "new\n");
-    EXPECT_EQ(status.kind, Kind::Directory);
+    EXPECT_TRUE(outcomeIs(saveFile(dir.file("unit.ini"), "new\n"), ErrorCode::FileNotRegular, dir.file("unit.ini"),
+                          "is a directory"));
     EXPECT_EQ(typeOf(dir.file("unit.ini")), static_cast<mode_t>(S_IFDIR));
 }
 
@@ -236,9 +240,8 @@ TEST(Saving, DevicesAreWrittenThroughAndStayDevices) {
     ASSERT_EQ(::symlink("/dev/full", dir.file("full.ini").c_str()), 0);
 
     EXPECT_TRUE(saveFile(dir.file("null.ini"), "new\n").ok());
-    const FileStatus full = saveFile(dir.file("full.ini"), "new\n");
-    EXPECT_EQ(full.kind, Kind::WriteFailed);
-    EXPECT_EQ(full.describe(), "No space left on device");
+    EXPECT_TRUE(outcomeIs(saveFile(dir.file("full.ini"), "new\n"), ErrorCode::FileWriteFailed, dir.file("full.ini"),
+                          "No space left on device"));
     for (const char* link : {"null.ini", "full.ini"}) EXPECT_EQ(typeOf(dir.file(link)), static_cast<mode_t>(S_IFLNK));
     EXPECT_EQ(typeOf("/dev/null"), static_cast<mode_t>(S_IFCHR));
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"full.ini", "null.ini"}));
@@ -256,8 +259,7 @@ TEST(Saving, AFifoGetsTheBytesWhenReadAndIsNeverWaitedOn) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
 
     const ChildOutcome unread = withoutHanging([&] {
-        const FileStatus status = saveFile(path, "new\n");
-        return status.kind == Kind::Fifo && status.describe() == "is a FIFO that no process reads";
+        return outcomeIs(saveFile(path, "new\n"), ErrorCode::FileNotRegular, path, "is a FIFO that no process reads");
     });
     EXPECT_EQ(unread, ChildOutcome::Passed) << test::describe(unread);
 
@@ -279,8 +281,7 @@ TEST(Saving, AFailedWriteSaysWhyAndLeavesNoTemporaryFile) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{2, 2};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
-        const FileStatus status = saveFile(path, "a longer text\n");
-        return status.kind == Kind::WriteFailed && status.describe() == "File too large" ? 0 : 1;
+        return outcomeIs(saveFile(path, "a longer text\n"), ErrorCode::FileWriteFailed, path, "File too large") ? 0 : 1;
     });
     EXPECT_EQ(outcome, ChildOutcome::Passed) << test::describe(outcome);
     EXPECT_EQ(readFile(path), "old\n");
@@ -315,9 +316,8 @@ TEST(Saving, ATemporaryFileLeftByAKilledSaveIsRecognisedAndRemovedByTheNextSave)
 
 TEST(Saving, ReasonsForFailuresToCreate) {
     ScratchDir dir;
-    const FileStatus status = saveFile(dir.file("no/such/dir/unit.ini"), "new\n");
-    EXPECT_EQ(status.kind, Kind::WriteFailed);
-    EXPECT_EQ(status.describe(), "No such file or directory");
+    EXPECT_TRUE(outcomeIs(saveFile(dir.file("no/such/dir/unit.ini"), "new\n"), ErrorCode::FileWriteFailed,
+                          dir.file("no/such/dir/unit.ini"), "No such file or directory"));
 }
 
 }  // namespace

@@ -3,17 +3,17 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "cli/file_error_text.h"
 #include "i18n/safe_file.h"
 #include "i18n/windows_text.h"
 #include "tests/support/scratch_dir.h"
 
 namespace liftdesk {
 namespace {
-
-using Kind = FileStatus::Kind;
 
 std::size_t entriesIn(const std::string& dir) {
     std::size_t n = 0;
@@ -24,18 +24,18 @@ std::size_t entriesIn(const std::string& dir) {
 struct ReadCase {
     const char* name;
     std::string (*make)(const test::ScratchDir&);
-    Kind expected;
+    std::optional<ErrorCode> expected;  // none: read whole
 };
 
 const ReadCase kReads[] = {
-    {"RegularFile", [](const test::ScratchDir& d) { return d.write("a.ini", "[A]\r\nk=v\r\n"); }, Kind::Ok},
-    {"Missing", [](const test::ScratchDir& d) { return d.file("none.ini"); }, Kind::Missing},
-    {"MissingFolder", [](const test::ScratchDir& d) { return d.file("no/such.ini"); }, Kind::Missing},
-    {"Directory", [](const test::ScratchDir& d) { return d.write("sub/.keep", ""), d.file("sub"); }, Kind::Directory},
-    {"NulDevice", [](const test::ScratchDir&) { return std::string("NUL"); }, Kind::Device},
-    {"ComPortName", [](const test::ScratchDir& d) { return d.file("COM1.ini"); }, Kind::Device},
+    {"RegularFile", [](const test::ScratchDir& d) { return d.write("a.ini", "[A]\r\nk=v\r\n"); }, std::nullopt},
+    {"Missing", [](const test::ScratchDir& d) { return d.file("none.ini"); }, ErrorCode::FileMissing},
+    {"MissingFolder", [](const test::ScratchDir& d) { return d.file("no/such.ini"); }, ErrorCode::FileMissing},
+    {"Directory", [](const test::ScratchDir& d) { return d.write("sub/.keep", ""), d.file("sub"); }, ErrorCode::FileNotRegular},
+    {"NulDevice", [](const test::ScratchDir&) { return std::string("NUL"); }, ErrorCode::FileNotRegular},
+    {"ComPortName", [](const test::ScratchDir& d) { return d.file("COM1.ini"); }, ErrorCode::FileNotRegular},
     {"TooLarge", [](const test::ScratchDir& d) { return d.write("big.ini", std::string(kMaxTextFileBytes + 1, 'x')); },
-     Kind::TooLarge},
+     ErrorCode::FileTooLarge},
 };
 
 class Reading : public ::testing::TestWithParam<ReadCase> {};
@@ -43,11 +43,15 @@ class Reading : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(Reading, TakesOnlyAWholeRegularFile) {
     test::ScratchDir dir;
     const std::string path = GetParam().make(dir);
-    std::string out = "stale";
-    const FileStatus status = readWholeFile(path, out);
-    EXPECT_EQ(status.kind, GetParam().expected) << status.describe();
-    if (status.ok()) EXPECT_EQ(out, "[A]\r\nk=v\r\n");  // binary: the CR stays
-    else EXPECT_TRUE(out.empty());
+    const Result<std::string> read = readWholeFile(path);
+    if (!GetParam().expected) {
+        ASSERT_TRUE(read) << fileErrorText(read.error());
+        EXPECT_EQ(read.value(), "[A]\r\nk=v\r\n");  // binary: the CR stays
+    } else {
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().code, *GetParam().expected) << fileErrorText(read.error());
+        EXPECT_EQ(read.error().subject, path);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Reading, ::testing::ValuesIn(kReads),
@@ -55,11 +59,12 @@ INSTANTIATE_TEST_SUITE_P(Files, Reading, ::testing::ValuesIn(kReads),
 
 TEST(Reading, AMissingFileSaysSoInTheSystemsWords) {
     test::ScratchDir dir;
-    std::string out;
-    const FileStatus status = readWholeFile(dir.file("none.ini"), out);
-    EXPECT_TRUE(status.missing());
-    EXPECT_FALSE(status.describe().empty());
-    EXPECT_NE(status.describe().back(), '\n');
+    const Result<std::string> read = readWholeFile(dir.file("none.ini"));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().code, ErrorCode::FileMissing);
+    const std::string text = fileErrorText(read.error());
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text.back(), '\n');
 }
 
 TEST(Saving, CreatesAndReplacesWholeLeavingNoTemporaryFile) {
@@ -75,19 +80,23 @@ TEST(Saving, AUtf8NameReachesTheFileSystemAsThatName) {
     test::ScratchDir dir;
     const std::string name = "\xE7\xAB\xAF\xE5\x8F\xA3.ini";  // 端口.ini
     ASSERT_TRUE(saveFile(dir.file(name), "[A]\n").ok());
-    std::string out;
-    EXPECT_TRUE(readWholeFile(dir.file(name), out).ok());
-    EXPECT_EQ(out, "[A]\n");
+    const Result<std::string> read = readWholeFile(dir.file(name));
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value(), "[A]\n");
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(widen(dir.file(name)))));
 }
 
 TEST(Saving, RefusesADirectoryAndAMissingFolder) {
     test::ScratchDir dir;
     dir.write("sub/.keep", "");
-    EXPECT_EQ(saveFile(dir.file("sub"), "x").kind, Kind::Directory);
-    const FileStatus status = saveFile(dir.file("no/such.ini"), "x");
-    EXPECT_EQ(status.kind, Kind::WriteFailed);
-    EXPECT_FALSE(status.describe().empty());
+    const Result<Done> directory = saveFile(dir.file("sub"), "x");
+    ASSERT_FALSE(directory);
+    EXPECT_EQ(directory.error().code, ErrorCode::FileNotRegular);
+    EXPECT_EQ(directory.error().detail, kNotRegularDirectory);
+    const Result<Done> status = saveFile(dir.file("no/such.ini"), "x");
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().code, ErrorCode::FileWriteFailed);
+    EXPECT_FALSE(fileErrorText(status.error()).empty());
 }
 
 TEST(Saving, AHardLinkedFileIsRefusedAndStaysOneFile) {
@@ -95,9 +104,10 @@ TEST(Saving, AHardLinkedFileIsRefusedAndStaysOneFile) {
     const std::string path = dir.write("unit.ini", "old");
     if (!::CreateHardLinkW(widen(dir.file("other.ini")).c_str(), widen(path).c_str(), nullptr))
         GTEST_SKIP() << "this file system has no hard links";
-    const FileStatus status = saveFile(path, "new");
-    EXPECT_EQ(status.kind, Kind::HardLinked);
-    EXPECT_EQ(status.links, 2u);
+    const Result<Done> status = saveFile(path, "new");
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().code, ErrorCode::FileHardLinked);
+    EXPECT_EQ(status.error().links, 2u);
     EXPECT_EQ(test::readFile(path), "old");
 }
 

@@ -83,6 +83,16 @@ std::vector<std::string> requiredKeys() {
                             "IDD_WHOLE_DIFF_TITLE",     "IDD_WHOLE_DIFFERS",    "IDD_WHOLE_COL_WHAT",
                             "IDD_WHOLE_COL_FILE",       "IDD_WHOLE_COL_UNIT", "IDD_WHOLE_CLOSE"})
         keys.push_back(key);
+    // Why a request to the unit failed, and why a file could not be read or saved.
+    for (const char* key : {"IDD_EXCHANGE_NOANSWER",      "IDD_EXCHANGE_UNSENT",       "IDD_EXCHANGE_UNSENT_TIMEOUT",
+                            "IDD_EXCHANGE_UNSENT_CLOSED", "IDD_EXCHANGE_PASSEDOVER",   "IDD_EXCHANGE_NOISE",
+                            "IDD_EXCHANGE_LINEGONE",      "IDD_EXCHANGE_BADVALUE",     "IDD_EXCHANGE_STOPPED",
+                            "IDD_EXCHANGE_STOPPED_WAITING", "IDD_FILEFAIL_MISSING",    "IDD_FILEFAIL_DIRECTORY",
+                            "IDD_FILEFAIL_FIFO",          "IDD_FILEFAIL_FIFO_NOREADER", "IDD_FILEFAIL_DEVICE",
+                            "IDD_FILEFAIL_SOCKET",        "IDD_FILEFAIL_TOOLARGE",     "IDD_FILEFAIL_READ_DENIED",
+                            "IDD_FILEFAIL_UNREADABLE",    "IDD_FILEFAIL_UNDECODABLE",  "IDD_FILEFAIL_HARDLINKED",
+                            "IDD_FILEFAIL_WRITE_DENIED",  "IDD_FILEFAIL_DISKFULL",     "IDD_FILEFAIL_WRITE"})
+        keys.push_back(key);
     return keys;
 }
 
@@ -134,6 +144,31 @@ TEST_P(ShippedLanguageFile, PortRowButtonsFitTheirWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageFile, ::testing::Values("English", "Chinese"));
+
+// The facts a text names in braces ("{file}", "{request}"), each once.
+std::set<std::string> placeholdersOf(const std::string& text) {
+    std::set<std::string> names;
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        names.insert(text.substr(open, close - open + 1));
+    }
+    return names;
+}
+
+// A translation shows the same facts: a placeholder missing in one language would drop a fact there.
+TEST(ShippedLanguageFiles, TextsNameTheSameFactsInEveryLanguage) {
+    const IniDocument english = IniDocument::load(kRes + "/Language/English.ini");
+    const IniDocument chinese = IniDocument::load(kRes + "/Language/Chinese.ini");
+    int checked = 0;
+    for (const std::string& key : english.keys("String")) {
+        const std::set<std::string> names = placeholdersOf(english.get("String", key));
+        if (names.empty()) continue;
+        ++checked;
+        EXPECT_EQ(placeholdersOf(chinese.get("String", key)), names) << key;
+    }
+    EXPECT_GT(checked, 20);
+}
 
 TEST(ShippedSettingsFile, StartsInEnglishAndMapsDisplayNamesBothWays) {
     const IniDocument doc = IniDocument::load(kRes + "/setting.ini");

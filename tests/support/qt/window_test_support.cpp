@@ -1,5 +1,6 @@
 #include "tests/support/qt/window_test_support.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 
 #include "i18n/file_locations.h"
 #include "link/link_controller.h"
+#include "ui/main_window.h"
 
 namespace liftdesk::test {
 
@@ -47,6 +49,14 @@ void settleLink(LinkController& link) {
     // Outcomes were posted before settle() returned and their wake-up is raised; an outcome may
     // post one more step.
     for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+}
+
+void pickLanguage(MainWindow& window, const QString& displayName) {
+    QComboBox* languages = window.list(ControlId::LanguageList);
+    const int index = languages->findText(displayName);
+    ASSERT_GE(index, 0) << displayName.toStdString();
+    languages->setCurrentIndex(index);
+    emit languages->activated(index);
 }
 
 }  // namespace liftdesk::test

@@ -1,0 +1,44 @@
+#include "cli/exchange_error_text.h"
+
+#include "cli/line_error_text.h"
+
+namespace liftdesk {
+
+namespace {
+std::string attemptsText(int n) { return std::to_string(n) + (n == 1 ? " attempt" : " attempts"); }
+
+std::string quoted(const std::string& label) { return "'" + label + "'"; }
+
+// "the request 'get floor 3' could not be written within 3 s (...)". A line that gave no reason
+// says only that the request did not go out.
+std::string unsentText(const Error& error) {
+    const bool known = error.cause == ErrorCode::WriteTimedOut || error.cause == ErrorCode::LineGone;
+    return "the request " + quoted(error.subject) + " " +
+           (known ? lineErrorText(Error{error.cause}) : std::string("could not be written to the line"));
+}
+
+std::string noAnswerText(const Error& error) {
+    std::string text = "no answer to " + quoted(error.subject) + " after " + attemptsText(error.attempts) + " of " +
+                       std::to_string(error.waitMs) + " ms";
+    if (error.unsent) text += "; " + attemptsText(error.unsent) + " more: " + unsentText(error);
+    if (error.passedOver) text += "; " + std::to_string(error.passedOver) + " other answer(s) passed over";
+    if (error.noiseBytes) text += "; " + std::to_string(error.noiseBytes) + " byte(s) that formed no valid frame";
+    return text;
+}
+}  // namespace
+
+std::string exchangeErrorText(const Error& error) {
+    switch (error.code) {
+    case ErrorCode::NoAnswer: return noAnswerText(error);
+    case ErrorCode::RequestUnsent:
+        return unsentText(error) + (error.unsent > 1 ? " (" + attemptsText(error.unsent) + ")" : std::string());
+    case ErrorCode::LineGone: return "the line closed (is the device still there?)";
+    case ErrorCode::Interrupted:
+        return error.subject.empty() ? "interrupted" : "interrupted while waiting for the answer to " + quoted(error.subject);
+    case ErrorCode::AnswerUnreadable: return "the unit answered " + quoted(error.subject) + " with " + error.detail;
+    default: break;
+    }
+    return lineErrorText(error);
+}
+
+}  // namespace liftdesk
