@@ -26,7 +26,7 @@ std::optional<std::string> floorOfRequest(const FrameBytes& bytes) {
     if (digits < 1 || digits > static_cast<int>(kMaxFloorDigits)) return std::nullopt;
     std::string text = floorTextOf(bytes);
     PackedFloor packed{};
-    if (!isDigits(text) || !packFloor(text, packed)) return std::nullopt;
+    if (!packFloor(text, packed)) return std::nullopt;
     if (packed.flags != bytes[3] || packed.digits[0] != bytes[4] || packed.digits[1] != bytes[5] ||
         packed.digits[2] != bytes[6])
         return std::nullopt;
@@ -46,8 +46,10 @@ constexpr const char* kUnitSection = "Unit";
 constexpr const char* kFloorSection = "Floors";
 constexpr const char* kExtensionSection = "Extension";
 
+// The floor rule is the codec's: what it can pack is a floor.
 bool isFloorText(const std::string& text) {
-    return !text.empty() && text.size() <= kMaxFloorDigits && isDigits(text);
+    PackedFloor packed{};
+    return packFloor(text, packed);
 }
 
 std::optional<int> parseNumber(const std::string& text) {
