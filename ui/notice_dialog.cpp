@@ -1,7 +1,12 @@
 #include "ui/notice_dialog.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <string_view>
 
 #include "ui/dialog_font.h"
 #include "ui/dialog_units.h"
@@ -12,6 +17,22 @@ namespace liftdesk {
 namespace {
 // The notice was sized as a whole window of 100 pixels; this is what is left of it under a caption.
 constexpr int kClientHeight = 70;
+constexpr int kLineBoxHeight = 20;  // the text's box, for one line
+// Room kept between a notice and the edges of a screen it would not fit on.
+constexpr int kScreenMargin = 40;
+
+// Display columns of the longest line: a notice of several lines is as wide as that line needs.
+int widestLineColumns(const std::string& text) {
+    int widest = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line(text.data() + start, (end == std::string::npos ? text.size() : end) - start);
+        widest = std::max(widest, displayColumns(line));
+        if (end == std::string::npos) return widest;
+        start = end + 1;
+    }
+}
 }  // namespace
 
 NoticeDialog::NoticeDialog(const LanguageCatalog& catalog, QWidget* parent)
@@ -27,17 +48,27 @@ NoticeDialog::NoticeDialog(const LanguageCatalog& catalog, QWidget* parent)
     label_ = new QLabel(this);
     label_->setTextFormat(Qt::PlainText);
     label_->setAlignment(Qt::AlignCenter);
+    label_->setWordWrap(true);
     controls_.add(kTextLabelId, label_, QStringLiteral("noticeText"));
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     setText({});
 }
 
 void NoticeDialog::setText(const std::string& text) {
-    const int width = noticeWidth(displayColumns(text));
-    setFixedSize(width, kClientHeight);
-    ok_->setGeometry((width - 70) / 2, 40, 70, 20);
-    label_->setGeometry(0, 10, width, 20);
-    label_->setText(QString::fromStdString(text));
+    const QString shown = QString::fromStdString(text);
+    int width = noticeWidth(widestLineColumns(text));
+    if (const QScreen* screen = this->screen())
+        width = std::min(width, screen->availableGeometry().width() - kScreenMargin);
+    // A one-line notice keeps its one-line box. Several lines, or a line wider than the notice
+    // (which then wraps), make the box and the notice taller, so that no line is cut off.
+    const int needed = QFontMetrics(font())
+                           .boundingRect(QRect(0, 0, width, 1 << 16), Qt::AlignCenter | Qt::TextWordWrap, shown)
+                           .height();
+    const int extra = std::max(0, needed - kLineBoxHeight);
+    setFixedSize(width, kClientHeight + extra);
+    ok_->setGeometry((width - 70) / 2, 40 + extra, 70, 20);
+    label_->setGeometry(0, 10, width, kLineBoxHeight + extra);
+    label_->setText(shown);
     label_->setAccessibleName(label_->text());
     catalog_.applyTexts(*this, kDialogId);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The one-line notice (dialog 130): as wide as its text needs, re-labelled when it opens.
+// The notice (dialog 130): as wide as its longest line needs (at most the screen's width) and as
+// tall as its lines need, re-labelled when it opens.
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,32 @@ TEST_F(DialogTest, NoticeIsAsWideAsItsTextNeedsAndCentresItsButton) {
         const QWidget* ok = notice.control(NoticeDialog::kOkId);
         EXPECT_EQ(ok->geometry(), QRect((width - 70) / 2, 40, 70, 20));
         EXPECT_EQ(notice.control(NoticeDialog::kTextLabelId)->geometry(), QRect(0, 10, width, 20));
+    }
+}
+
+// A notice of several lines (the whole-unit results) or with a line too long for the screen shows
+// every line whole: as wide as its longest line needs, never wider than the screen, and as tall as
+// its lines need, the button below them.
+TEST_F(DialogTest, NoticeOfSeveralLinesOrAnOverlongLineShowsEveryLine) {
+    const int screenRoom = QApplication::primaryScreen()->availableGeometry().width() - 40;
+    const std::pair<std::string, int> cases[] = {
+        {"Query all: no answer.\n'get docking': no answer after 3 attempts of 500 ms each.", noticeWidth(57)},
+        {"设备无应答（已重发）。已完成 0 / 23 项，结果保留。\n“get docking”无应答：已尝试 3 次，每次等待 500 毫秒。",
+         noticeWidth(displayColumns("“get docking”无应答：已尝试 3 次，每次等待 500 毫秒。"))},  // the longer line
+        {"first\nsecond\nthird\nfourth", noticeWidth(6)},
+        {std::string(400, 'x') + " " + std::string(400, 'y'), screenRoom},
+    };
+    for (const auto& [text, width] : cases) {
+        NoticeDialog notice(*catalog);
+        notice.setText(text);
+        const QWidget* label = notice.control(NoticeDialog::kTextLabelId);
+        const QWidget* ok = notice.control(NoticeDialog::kOkId);
+        EXPECT_EQ(notice.width(), width) << text;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "a line is cut off: " << text;
+        EXPECT_GT(label->height(), 20) << text;
+        EXPECT_GE(ok->y(), label->geometry().bottom()) << "the button covers the text: " << text;
+        EXPECT_GE(notice.height(), ok->geometry().bottom()) << text;
+        EXPECT_EQ(notice.text().toStdString(), text);
     }
 }
 
