@@ -32,8 +32,6 @@ enum class ErrorCode {
     RequestUnsent,     // no attempt's request left: unsent attempts, for `cause`
     AnswerUnreadable,  // the answer's value names nothing; detail: how the frame reads
     Interrupted,       // a stop ended it (subject: the request waited for, "" between requests)
-    // A unit profile that does not check out; detail: the section, key and reason
-    ProfileInvalid,
     // Files
     FileMissing,
     FileNotRegular,    // detail: kNotRegularDirectory, kNotRegularFifo, kNotRegularDevice, kNotRegularSocket
@@ -68,21 +66,22 @@ inline constexpr const char* kNotRegularFifo = "fifo";
 inline constexpr const char* kNotRegularDevice = "device";
 inline constexpr const char* kNotRegularSocket = "socket";
 
-// A value or an Error. Small on purpose: `ok()`, `value()`, `error()`.
-template <typename T>
+// A value or an Error. Small on purpose: `ok()`, `value()`, `error()`. A family whose failures
+// carry facts of their own (a unit profile's refusal) names its own error type.
+template <typename T, typename E = Error>
 class Result {
 public:
-    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}     // NOLINT: implicit by design
-    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT: implicit by design
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
+    Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT: implicit by design
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
     T& value() { return std::get<0>(state_); }
     const T& value() const { return std::get<0>(state_); }
-    const Error& error() const { return std::get<1>(state_); }
+    const E& error() const { return std::get<1>(state_); }
 
 private:
-    std::variant<T, Error> state_;
+    std::variant<T, E> state_;
 };
 
 struct Done {};  // the value of a Result that carries none: Result<Done>

@@ -8,6 +8,7 @@
 #include "cli/file_error_text.h"
 #include "cli/help_text.h"
 #include "cli/json_writer.h"
+#include "cli/profile_error_text.h"
 #include "client/profile_transfer.h"
 #include "client/unit_client.h"
 #include "protocol/frame_stream.h"
@@ -222,8 +223,8 @@ int LiftctlApp::runApply() {
     const std::string& file = line_.command.file;
     const Result<IniDocument> ini = IniDocument::read(file);
     if (!ini) return usageError("cannot read the profile " + file + ": " + fileErrorText(ini.error()));
-    const Result<UnitProfile> checked = UnitProfile::fromIni(ini.value());
-    if (!checked) return usageError(file + ": " + checked.error().detail);
+    const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(ini.value());
+    if (!checked) return usageError(file + ": " + profileErrorText(checked.error()));
     const UnitProfile& profile = checked.value();
 
     int status = kExitSuccess;

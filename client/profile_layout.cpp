@@ -19,10 +19,14 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-std::string at(int line) { return "line " + std::to_string(line) + ": "; }
+ProfileRefusal fault(ProfileProblem problem, int line, std::string_view text) {
+    ProfileRefusal refusal{problem, line};
+    refusal.text = std::string(text);
+    return refusal;
+}
 }  // namespace
 
-std::string checkProfileLayout(std::string_view text) {
+std::optional<ProfileRefusal> checkProfileLayout(std::string_view text) {
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
 
@@ -39,29 +43,32 @@ std::string checkProfileLayout(std::string_view text) {
 
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
-            if (close == std::string_view::npos)
-                return at(number) + "'" + std::string(line) + "' has no closing ']'";
+            if (close == std::string_view::npos) return fault(ProfileProblem::UnclosedSection, number, line);
             section = std::string(trimmed(line.substr(1, close - 1)));
             const auto [first, fresh] = sectionLines.emplace(lower(section), number);
-            if (!fresh)
-                return at(number) + "section [" + section + "] appears a second time (first on line " +
-                       std::to_string(first->second) + "): a profile lists each section once";
+            if (!fresh) {
+                ProfileRefusal twice = fault(ProfileProblem::RepeatedSection, number, line);
+                twice.section = section;
+                twice.firstLine = first->second;
+                return twice;
+            }
             keyLines.clear();
             continue;
         }
         const std::size_t eq = line.find('=');
         const std::string_view key = eq == std::string_view::npos ? std::string_view() : trimmed(line.substr(0, eq));
-        if (key.empty())
-            return at(number) + "'" + std::string(line) + "' is neither a [section] nor key=value";
-        if (section.empty() && sectionLines.empty())
-            return at(number) + "'" + std::string(line) +
-                   "' stands before any section: a profile has [settings], [floors] and [extensions]";
+        if (key.empty()) return fault(ProfileProblem::NotKeyValue, number, line);
+        if (section.empty() && sectionLines.empty()) return fault(ProfileProblem::KeyBeforeSection, number, line);
         const auto [first, fresh] = keyLines.emplace(lower(key), number);
-        if (!fresh)
-            return at(number) + "key '" + std::string(key) + "' appears a second time in [" + section +
-                   "] (first on line " + std::to_string(first->second) + "): a profile gives each value once";
+        if (!fresh) {
+            ProfileRefusal twice = fault(ProfileProblem::RepeatedKey, number, line);
+            twice.section = section;
+            twice.key = std::string(key);
+            twice.firstLine = first->second;
+            return twice;
+        }
     }
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace liftdesk

@@ -3,13 +3,15 @@
 // ';' comment, a [section] or key=value inside a section, and no section or key (in any case) may
 // appear twice. A profile that could be read two ways is refused rather than guessed at.
 
-#include <string>
+#include <optional>
 #include <string_view>
+
+#include "client/profile_refusal.h"
 
 namespace liftdesk {
 
-// Empty when the layout is sound; otherwise the first fault, with its line number(s):
-// "line 4: '[settings' has no closing ']'", "line 7: key 'CALL' repeats line 3 in [settings]".
-std::string checkProfileLayout(std::string_view text);
+// nullopt when the layout is sound; otherwise the first fault with its line(s): UnclosedSection,
+// RepeatedSection, NotKeyValue, KeyBeforeSection or RepeatedKey.
+std::optional<ProfileRefusal> checkProfileLayout(std::string_view text);
 
 }  // namespace liftdesk

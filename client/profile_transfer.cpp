@@ -92,8 +92,7 @@ ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const s
 
     for (std::size_t i = 0; i < kSettings.size(); ++i) {
         if (!profile.settings[i]) continue;
-        std::string why;
-        const std::optional<std::uint8_t> param = settingParam(kSettings[i], *profile.settings[i], why);
+        const std::optional<std::uint8_t> param = settingParam(kSettings[i], *profile.settings[i]);
         if (!run(UnitOperation::setSetting(kSettings[i], *param), nullptr)) return report;
     }
     for (int port = 1; port <= kPortCount; ++port) {

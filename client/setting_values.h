@@ -15,7 +15,10 @@ namespace liftdesk {
 std::string allowedValues(const SettingSpec& spec);
 
 // The request parameter for a value given by option name, by the option's 1-based number, or in
-// seconds. nullopt, with `why` saying what is allowed, for anything else.
+// seconds; nullopt for anything else.
+std::optional<std::uint8_t> settingParam(const SettingSpec& spec, std::string_view value);
+// The same, with `why` saying in English what is allowed when the value is not taken:
+// "unlock1 '5' is not allowed: unlock1 is 15 to 1200 seconds", "card 'x' is not an option: use ...".
 std::optional<std::uint8_t> settingParam(const SettingSpec& spec, std::string_view value, std::string& why);
 
 }  // namespace liftdesk

@@ -26,63 +26,58 @@ int numberAfter(const std::string& text, const std::string& prefix, int last) {
     return n && *n >= 1 && *n <= last && std::to_string(*n) == text.substr(prefix.size()) ? static_cast<int>(*n) : 0;
 }
 
-std::string where(const char* section, const std::string& key) { return "[" + std::string(section) + "] " + key + ": "; }
+ProfileRefusal refusal(ProfileProblem problem, const std::string& key, std::string value = {}) {
+    ProfileRefusal out{problem};
+    out.key = key;
+    out.value = std::move(value);
+    return out;
+}
 
-bool readSettings(const IniDocument& ini, const std::string& section, UnitProfile& out, std::string& error) {
+using Refusal = std::optional<ProfileRefusal>;
+
+Refusal readSettings(const IniDocument& ini, const std::string& section, UnitProfile& out) {
     for (const std::string& key : ini.keys(section)) {
         const SettingSpec* spec = findSetting(key);
-        if (!spec) {
-            error = where(kSettingsSection, key) + "unknown setting: use docking, system, card, unlock1, unlock2, call or function";
-            return false;
-        }
-        std::string why;
-        const std::optional<std::uint8_t> param = settingParam(*spec, ini.get(section, key), why);
+        if (!spec) return refusal(ProfileProblem::UnknownSetting, key);
+        const std::string value = ini.get(section, key);
+        const std::optional<std::uint8_t> param = settingParam(*spec, value);
         if (!param) {
-            error = where(kSettingsSection, key) + why;
-            return false;
+            ProfileRefusal refused =
+                refusal(spec->isSeconds() ? ProfileProblem::SecondsNotAllowed : ProfileProblem::NotAnOption, key, value);
+            refused.setting = spec;
+            return refused;
         }
-        out.settings[static_cast<std::size_t>(spec - kSettings.data())] = settingValueText(*spec, *param);
+        out.settings[settingIndex(*spec)] = settingValueText(*spec, *param);
     }
-    return true;
+    return std::nullopt;
 }
 
-bool readFloors(const IniDocument& ini, const std::string& section, UnitProfile& out, std::string& error) {
+Refusal readFloors(const IniDocument& ini, const std::string& section, UnitProfile& out) {
     for (const std::string& key : ini.keys(section)) {
         const int port = numberAfter(lower(key), "port", kPortCount);
-        if (!port) {
-            error = where(kFloorsSection, key) + "unknown key: use port1 to port16";
-            return false;
-        }
+        if (!port) return refusal(ProfileProblem::UnknownFloorKey, key);
         const std::string value = ini.get(section, key);
-        if (!value.empty() && !(error = checkFloor(value)).empty()) {
-            error = where(kFloorsSection, key) + error + " (empty: no floor)";
-            return false;
-        }
+        if (!value.empty() && !checkFloor(value).empty()) return refusal(ProfileProblem::FloorNotAllowed, key, value);
         out.floors[static_cast<std::size_t>(port - 1)] = value;
     }
-    return true;
+    return std::nullopt;
 }
 
-bool readExtensions(const IniDocument& ini, const std::string& section, UnitProfile& out, std::string& error) {
+Refusal readExtensions(const IniDocument& ini, const std::string& section, UnitProfile& out) {
     out.hasExtensions = true;
     for (const std::string& key : ini.keys(section)) {
         const std::string name = lower(key);
         const std::size_t dot = name.find('.');
         const int id = dot == std::string::npos ? 0 : numberAfter(name.substr(0, dot), "id", kExtensionIdCount);
         const int port = dot == std::string::npos ? 0 : numberAfter(name.substr(dot + 1), "port", kPortCount);
-        if (!id || !port) {
-            error = where(kExtensionsSection, key) + "unknown key: use idI.portP with I and P from 1 to 16";
-            return false;
-        }
+        if (!id || !port) return refusal(ProfileProblem::UnknownExtensionKey, key);
         const std::string value = ini.get(section, key);
-        if (!value.empty() && !(error = checkFloor(value)).empty()) {
-            error = where(kExtensionsSection, key) + error;
-            return false;
-        }
+        if (!value.empty() && !checkFloor(value).empty())
+            return refusal(ProfileProblem::ExtensionFloorNotAllowed, key, value);
         // An empty value says what leaving the pair out says: no floor.
         if (!value.empty()) out.extensions[{id, port}] = value;
     }
-    return true;
+    return std::nullopt;
 }
 }  // namespace
 
@@ -112,37 +107,35 @@ IniDocument UnitProfile::toIni() const {
 }
 
 namespace {
-// False, with the reason, for a profile that does not check out.
-bool readProfile(const IniDocument& ini, UnitProfile& out, std::string& error) {
-    if (!(error = checkProfileLayout(ini.serialize())).empty()) return false;
+// The first problem of a profile, or nullopt when it checks out.
+Refusal readProfile(const IniDocument& ini, UnitProfile& out) {
+    if (Refusal layout = checkProfileLayout(ini.serialize())) return layout;
     for (const std::string& section : ini.sections()) {
         const std::string name = lower(section);
-        const bool ok = name == kSettingsSection     ? readSettings(ini, section, out, error)
-                        : name == kFloorsSection     ? readFloors(ini, section, out, error)
-                        : name == kExtensionsSection ? readExtensions(ini, section, out, error)
-                                                     : (error = "unknown section [" + section +
-                                                                "]: a profile has [settings], [floors] and [extensions]",
-                                                        false);
-        if (!ok) return false;
+        Refusal refused;
+        if (name == kSettingsSection) {
+            refused = readSettings(ini, section, out);
+        } else if (name == kFloorsSection) {
+            refused = readFloors(ini, section, out);
+        } else if (name == kExtensionsSection) {
+            refused = readExtensions(ini, section, out);
+        } else {
+            refused = ProfileRefusal{ProfileProblem::UnknownSection};
+            refused->section = section;
+        }
+        if (refused) return refused;
     }
     const auto& function = out.settings[kSettings.size() - 1];
-    if (!out.extensions.empty() && function && *function != "ext-setting") {
-        error = "[extensions] holds floors, which the unit keeps only with function=ext-setting, but the profile sets "
-                "function=" + *function;
-        return false;
-    }
-    if (out.valueCount() == 0 && !out.hasExtensions) {
-        error = "the profile holds no values";
-        return false;
-    }
-    return true;
+    if (!out.extensions.empty() && function && *function != "ext-setting")
+        return refusal(ProfileProblem::ExtensionsNeedExtSetting, {}, *function);
+    if (out.valueCount() == 0 && !out.hasExtensions) return ProfileRefusal{ProfileProblem::NoValues};
+    return std::nullopt;
 }
 }  // namespace
 
-Result<UnitProfile> UnitProfile::fromIni(const IniDocument& ini) {
+Result<UnitProfile, ProfileRefusal> UnitProfile::fromIni(const IniDocument& ini) {
     UnitProfile profile;
-    Error invalid{ErrorCode::ProfileInvalid};
-    if (!readProfile(ini, profile, invalid.detail)) return invalid;
+    if (Refusal refused = readProfile(ini, profile)) return std::move(*refused);
     return profile;
 }
 

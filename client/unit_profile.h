@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "client/profile_refusal.h"
 #include "protocol/unit_settings.h"
 #include "client/value_checks.h"
 #include "protocol/port_byte.h"
@@ -39,8 +40,8 @@ struct UnitProfile {
     // Checks the file's lines (checkProfileLayout), then every section, key and value the way the
     // command line checks them, and stores each
     // value as the unit will read it back ("2" -> "analog-protocol", 17 s -> "15"). Anything else is
-    // ProfileInvalid, its detail naming the section, the key and the reason.
-    static Result<UnitProfile> fromIni(const IniDocument& ini);
+    // refused with the first problem found and its facts.
+    static Result<UnitProfile, ProfileRefusal> fromIni(const IniDocument& ini);
 };
 
 std::string portKey(int port);                 // "port3"

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "cli/liftctl_app.h"
+#include "cli/profile_error_text.h"
 #include "client/frame_meaning.h"
 #include "client/unit_profile.h"
 #include "i18n/ini_file.h"
@@ -88,16 +89,16 @@ bool sameValues(const UnitProfile& a, const UnitProfile& b) {
 }
 
 void checkProfile(std::string_view text) {
-    const Result<UnitProfile> checked = UnitProfile::fromIni(IniDocument::parse(text));
+    const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(IniDocument::parse(text));
     if (!checked) {
-        require(!checked.error().detail.empty());
+        require(!profileErrorText(checked.error()).empty());
         return;
     }
     const UnitProfile& first = checked.value();
     require(first.valueCount() > 0 || first.hasExtensions);
 
     const std::string written = first.toIni().serialize();
-    const Result<UnitProfile> again = UnitProfile::fromIni(IniDocument::parse(written));
+    const Result<UnitProfile, ProfileRefusal> again = UnitProfile::fromIni(IniDocument::parse(written));
     require(again.ok());
     const UnitProfile& second = again.value();
     require(sameValues(first, second));

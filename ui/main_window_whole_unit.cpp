@@ -10,6 +10,7 @@
 #include "window/button_action.h"
 #include "window/exchange_failure_text.h"
 #include "window/file_failure_text.h"
+#include "window/profile_failure_text.h"
 #include "ui/main_window.h"
 #include "ui/whole_unit_dialogs.h"
 #include "ui/window_inputs.h"
@@ -117,9 +118,10 @@ void MainWindow::writeFileIntoUnit() {
         showNotice(wholeText("IDD_WHOLE_UNREADABLE").arg(q(fileFailureText(ini.error(), catalog_.textLookup()))).toStdString());
         return;
     }
-    const Result<UnitProfile> checked = UnitProfile::fromIni(ini.value());
+    const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(ini.value());
     if (!checked) {
-        showNotice(wholeText("IDD_WHOLE_BADFILE").arg(q(file + ": " + checked.error().detail)).toStdString());
+        const std::string why = profileFailureText(checked.error(), catalog_.textLookup());
+        showNotice(wholeText("IDD_WHOLE_BADFILE").arg(q(file + ": " + why)).toStdString());
         return;
     }
     const UnitProfile& profile = checked.value();

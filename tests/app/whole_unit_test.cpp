@@ -220,6 +220,37 @@ TEST_F(WholeUnit, AFileThatDoesNotCheckOutWritesNothing) {
     EXPECT_NE(presenter.notices.back().find(key("IDD_WHOLE_BADFILE").left(8).toStdString()), std::string::npos);
 }
 
+// Why a file does not check out is told in the window's language, with the line, key or value at fault.
+TEST_F(WholeUnit, AFileThatDoesNotCheckOutIsExplainedInTheWindowsLanguage) {
+    const struct {
+        const char* language;  // its name in the list as the window shows it then
+        const char* profile;
+        const char* says;  // after "FILE: "
+    } rows[] = {
+        {"English", "[floors]\nport3=12a\n",
+         "[floors] port3: floor '12a' is not allowed; a floor is 1 to 5 digits (0 to 9), or empty for no floor."},
+        {"Chinese", "[floors]\nport3=12a\n",
+         "[floors] port3：楼层“12a”无效；楼层为 1 至 5 位数字（0 至 9），留空表示没有楼层。"},
+        {"中文", "[settings]\ncall=1\nCall=2\n", "第 3 行：“Call”在 [settings] 中再次出现（首次出现在第 2 行）；每个值只能给出一次。"},
+    };
+    start();
+    prompts.file = dir.path(QStringLiteral("bad.ini")).toStdString();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.language) + " " + row.profile);
+        pickLanguage(*window(), QString::fromUtf8(row.language));
+        QFile f(QString::fromStdString(prompts.file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(row.profile);
+        f.close();
+        const std::size_t before = presenter.notices.size();
+        window()->writeFileIntoUnit();
+        EXPECT_FALSE(window()->wholeUnitRunning());
+        ASSERT_GT(presenter.notices.size(), before);
+        const QString reason = QString::fromStdString(prompts.file + ": ") + QString::fromUtf8(row.says);
+        EXPECT_EQ(presenter.notices.back(), key("IDD_WHOLE_BADFILE").arg(reason).toStdString());
+    }
+}
+
 // Why a file cannot be read or saved is told in the window's language, naming the file.
 TEST_F(WholeUnit, AFileThatCannotBeReadOrSavedIsExplainedInTheWindowsLanguage) {
     const struct {

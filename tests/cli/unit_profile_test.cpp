@@ -4,6 +4,8 @@
 
 #include "client/unit_profile.h"
 
+#include "cli/profile_error_text.h"
+
 namespace liftdesk {
 namespace {
 
@@ -34,8 +36,8 @@ TEST(UnitProfile, WritesKeysInAFixedOrder) {
 
 TEST(UnitProfile, ReadsBackWhatItWrote) {
     const UnitProfile original = sampleProfile();
-    const Result<UnitProfile> checked = UnitProfile::fromIni(IniDocument::parse(original.toIni().serialize()));
-    ASSERT_TRUE(checked) << checked.error().detail;
+    const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(IniDocument::parse(original.toIni().serialize()));
+    ASSERT_TRUE(checked) << profileErrorText(checked.error());
     const UnitProfile& read = checked.value();
     EXPECT_EQ(read.settings, original.settings);
     EXPECT_EQ(read.floors, original.floors);
@@ -45,9 +47,9 @@ TEST(UnitProfile, ReadsBackWhatItWrote) {
 }
 
 TEST(UnitProfile, StoresValuesAsTheUnitReadsThemBack) {
-    const Result<UnitProfile> checked = UnitProfile::fromIni(IniDocument::parse(
+    const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(IniDocument::parse(
         "[Settings]\nDocking = 2\nunlock1=17\ncall=UP-DOWN\n[FLOORS]\nPort3 = 42\n\n; a comment\n[extensions]\nid1.port2=\n"));
-    ASSERT_TRUE(checked) << checked.error().detail;
+    ASSERT_TRUE(checked) << profileErrorText(checked.error());
     const UnitProfile& p = checked.value();
     EXPECT_EQ(p.settings[0], "analog-protocol");
     EXPECT_EQ(p.settings[3], "15");
@@ -61,65 +63,71 @@ TEST(UnitProfile, StoresValuesAsTheUnitReadsThemBack) {
 }
 
 TEST(UnitProfile, RefusesWhatItCannotApply) {
+    using P = ProfileProblem;
     const struct {
         const char* text;
+        ProfileProblem problem;
         const char* error;
     } rows[] = {
-        {"[unit]\nx=1\n", "unknown section [unit]"},
-        {"[settings]\nspeed=9600\n", "[settings] speed: unknown setting"},
-        {"[settings]\ndocking=fast\n", "[settings] docking: docking 'fast' is not an option"},
-        {"[settings]\nunlock1=1201\n", "[settings] unlock1: unlock1 '1201' is not allowed: unlock1 is 15 to 1200 seconds"},
-        {"[settings]\nunlock2=15\n", "unlock2 is 30 to 1200 seconds"},
-        {"[floors]\nport17=1\n", "[floors] port17: unknown key: use port1 to port16"},
-        {"[floors]\nport01=1\n", "[floors] port01: unknown key"},
-        {"[floors]\nport0=1\n", "unknown key"},
-        {"[floors]\nport3=123456\n", "[floors] port3: floor '123456' is not allowed: a floor is 1 to 5 digits"},
-        {"[floors]\nport3=1a\n", "a floor is 1 to 5 digits"},
-        {"[extensions]\nid0.port1=5\n", "[extensions] id0.port1: unknown key: use idI.portP"},
-        {"[extensions]\nid1port1=5\n", "unknown key"},
-        {"[extensions]\nid1.port17=5\n", "unknown key"},
-        {"[extensions]\nid1.port1=123456\n", "[extensions] id1.port1: floor '123456' is not allowed"},
-        {"[settings]\nfunction=set-floor\n[extensions]\nid1.port1=5\n", "only with function=ext-setting"},
-        {"docking=disabled\n[settings]\n", "line 1: 'docking=disabled' stands before any section"},
-        {"; nothing\n", "the profile holds no values"},
-        {"", "the profile holds no values"},
+        {"[unit]\nx=1\n", P::UnknownSection, "unknown section [unit]"},
+        {"[settings]\nspeed=9600\n", P::UnknownSetting, "[settings] speed: unknown setting"},
+        {"[settings]\ndocking=fast\n", P::NotAnOption, "[settings] docking: docking 'fast' is not an option"},
+        {"[settings]\nunlock1=1201\n", P::SecondsNotAllowed, "[settings] unlock1: unlock1 '1201' is not allowed: unlock1 is 15 to 1200 seconds"},
+        {"[settings]\nunlock2=15\n", P::SecondsNotAllowed, "unlock2 is 30 to 1200 seconds"},
+        {"[floors]\nport17=1\n", P::UnknownFloorKey, "[floors] port17: unknown key: use port1 to port16"},
+        {"[floors]\nport01=1\n", P::UnknownFloorKey, "[floors] port01: unknown key"},
+        {"[floors]\nport0=1\n", P::UnknownFloorKey, "unknown key"},
+        {"[floors]\nport3=123456\n", P::FloorNotAllowed, "[floors] port3: floor '123456' is not allowed: a floor is 1 to 5 digits"},
+        {"[floors]\nport3=1a\n", P::FloorNotAllowed, "a floor is 1 to 5 digits"},
+        {"[extensions]\nid0.port1=5\n", P::UnknownExtensionKey, "[extensions] id0.port1: unknown key: use idI.portP"},
+        {"[extensions]\nid1port1=5\n", P::UnknownExtensionKey, "unknown key"},
+        {"[extensions]\nid1.port17=5\n", P::UnknownExtensionKey, "unknown key"},
+        {"[extensions]\nid1.port1=123456\n", P::ExtensionFloorNotAllowed, "[extensions] id1.port1: floor '123456' is not allowed"},
+        {"[settings]\nfunction=set-floor\n[extensions]\nid1.port1=5\n", P::ExtensionsNeedExtSetting, "only with function=ext-setting"},
+        {"docking=disabled\n[settings]\n", P::KeyBeforeSection, "line 1: 'docking=disabled' stands before any section"},
+        {"; nothing\n", P::NoValues, "the profile holds no values"},
+        {"", P::NoValues, "the profile holds no values"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        const Result<UnitProfile> checked = UnitProfile::fromIni(IniDocument::parse(row.text));
+        const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(IniDocument::parse(row.text));
         ASSERT_FALSE(checked);
-        EXPECT_EQ(checked.error().code, ErrorCode::ProfileInvalid);
-        EXPECT_NE(checked.error().detail.find(row.error), std::string::npos) << checked.error().detail;
+        EXPECT_EQ(checked.error().problem, row.problem);
+        const std::string text = profileErrorText(checked.error());
+        EXPECT_NE(text.find(row.error), std::string::npos) << text;
     }
 }
 
 // A line the reader would skip, or a value given twice, makes the profile mean less or other than
 // it says: each is refused with the line(s) it stands on.
 TEST(UnitProfile, RefusesLinesThatCouldBeReadTwoWays) {
+    using P = ProfileProblem;
     const struct {
         const char* text;
+        ProfileProblem problem;
         const char* error;
     } rows[] = {
-        {"[settings\nunlock1=300\n", "line 1: '[settings' has no closing ']'"},
-        {"[floors]\nport1=5\nport2 5\n", "line 3: 'port2 5' is neither a [section] nor key=value"},
-        {"[floors]\n=5\n", "line 2: '=5' is neither a [section] nor key=value"},
-        {"[settings]\ncall=none\n\n; later\nCALL=up-down\n",
+        {"[settings\nunlock1=300\n", P::UnclosedSection, "line 1: '[settings' has no closing ']'"},
+        {"[floors]\nport1=5\nport2 5\n", P::NotKeyValue, "line 3: 'port2 5' is neither a [section] nor key=value"},
+        {"[floors]\n=5\n", P::NotKeyValue, "line 2: '=5' is neither a [section] nor key=value"},
+        {"[settings]\ncall=none\n\n; later\nCALL=up-down\n", P::RepeatedKey,
          "line 5: key 'CALL' appears a second time in [settings] (first on line 2)"},
-        {"[floors]\nport1=1\n[settings]\ncard=auto\n[Floors]\nport2=2\n",
+        {"[floors]\nport1=1\n[settings]\ncard=auto\n[Floors]\nport2=2\n", P::RepeatedSection,
          "line 5: section [Floors] appears a second time (first on line 1)"},
-        {"[extensions]\nid1.port1=1\n id1.PORT1 = 2\n", "line 3: key 'id1.PORT1' appears a second time"},
+        {"[extensions]\nid1.port1=1\n id1.PORT1 = 2\n", P::RepeatedKey, "line 3: key 'id1.PORT1' appears a second time"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        const Result<UnitProfile> checked = UnitProfile::fromIni(IniDocument::parse(row.text));
+        const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(IniDocument::parse(row.text));
         ASSERT_FALSE(checked);
-        EXPECT_EQ(checked.error().code, ErrorCode::ProfileInvalid);
-        EXPECT_NE(checked.error().detail.find(row.error), std::string::npos) << checked.error().detail;
+        EXPECT_EQ(checked.error().problem, row.problem);
+        const std::string text = profileErrorText(checked.error());
+        EXPECT_NE(text.find(row.error), std::string::npos) << text;
     }
     // Comments (indented too), blank lines and a byte-order mark stay fine.
-    const Result<UnitProfile> checked = UnitProfile::fromIni(
+    const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(
         IniDocument::parse("\xEF\xBB\xBF; profile\n\n[floors]\nport1=1\n  ; note\n[extensions]\nid1.port1=1\n"));
-    EXPECT_TRUE(checked) << checked.error().detail;
+    EXPECT_TRUE(checked) << profileErrorText(checked.error());
 }
 
 }  // namespace

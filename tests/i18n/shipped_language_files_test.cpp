@@ -93,6 +93,13 @@ std::vector<std::string> requiredKeys() {
                             "IDD_FILEFAIL_UNREADABLE",    "IDD_FILEFAIL_UNDECODABLE",  "IDD_FILEFAIL_HARDLINKED",
                             "IDD_FILEFAIL_WRITE_DENIED",  "IDD_FILEFAIL_DISKFULL",     "IDD_FILEFAIL_WRITE"})
         keys.push_back(key);
+    // Why a unit profile does not check out.
+    for (const char* key : {"IDD_PROFILE_UNCLOSED",        "IDD_PROFILE_SECTION_TWICE", "IDD_PROFILE_NOT_KEYVALUE",
+                            "IDD_PROFILE_BEFORE_SECTION",  "IDD_PROFILE_KEY_TWICE",     "IDD_PROFILE_UNKNOWN_SECTION",
+                            "IDD_PROFILE_UNKNOWN_SETTING", "IDD_PROFILE_SECONDS",       "IDD_PROFILE_OPTION",
+                            "IDD_PROFILE_UNKNOWN_PORT",    "IDD_PROFILE_FLOOR",         "IDD_PROFILE_UNKNOWN_EXT",
+                            "IDD_PROFILE_EXT_FLOOR",       "IDD_PROFILE_EXT_FUNCTION",  "IDD_PROFILE_EMPTY"})
+        keys.push_back(key);
     return keys;
 }
 

@@ -1,8 +1,9 @@
-// The window's words for a failed request to the unit and for a file that cannot be read or
-// saved, from the shipped language files: every fact of the Error in the sentence, and no English
+// The window's words for a failed request to the unit, for a file that cannot be read or saved
+// and for a unit profile that does not check out, from the shipped language files: every fact of the Error in the sentence, and no English
 // in the Chinese window.
 #include "window/exchange_failure_text.h"
 #include "window/file_failure_text.h"
+#include "window/profile_failure_text.h"
 
 #include <cerrno>
 
@@ -10,6 +11,7 @@
 
 #include "tests/support/request_failures.h"
 
+#include "client/unit_profile.h"
 #include "i18n/ini_file.h"
 
 namespace liftdesk {
@@ -143,6 +145,79 @@ TEST(FileFailureText, LeavesBracesInTheFileNameAlone) {
     Error error = file(ErrorCode::FileTooLarge);
     error.subject = "/t/{limit}{code}.ini";
     EXPECT_EQ(fileFailureText(error, shippedLookup("English")), "/t/{limit}{code}.ini is larger than 4 MiB.");
+}
+
+// Each refusal of a profile read the way the window reads a file, worded with its facts.
+struct ProfileCase {
+    const char* profile;
+    std::string english;
+    std::string chinese;
+};
+
+ProfileRefusal refusalOf(const char* profile) {
+    const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(IniDocument::parse(profile));
+    EXPECT_FALSE(checked) << profile;
+    return checked ? ProfileRefusal{} : checked.error();
+}
+
+TEST(ProfileFailureText, NamesTheProblemAndItsFactsInEitherLanguage) {
+    const ProfileCase rows[] = {
+        {"[settings\nunlock1=300\n", "Line 1: '[settings' has no closing ']'.", "第 1 行：“[settings”缺少右方括号“]”。"},
+        {"[floors]\nport1=1\n[settings]\ncard=auto\n[Floors]\nport2=2\n",
+         "Line 5: section [Floors] appears a second time (first on line 1); a profile lists each section once.",
+         "第 5 行：节 [Floors] 再次出现（首次出现在第 1 行）；每个节只能列出一次。"},
+        {"[floors]\nport1=5\nport2 5\n", "Line 3: 'port2 5' is neither a [section] nor key=value.",
+         "第 3 行：“port2 5”既不是 [节]，也不是“键=值”。"},
+        {"docking=disabled\n[settings]\n",
+         "Line 1: 'docking=disabled' stands before any section; a profile has [settings], [floors] and [extensions].",
+         "第 1 行：“docking=disabled”位于所有节之前；配置文件由 [settings]、[floors] 和 [extensions] 组成。"},
+        {"[settings]\ncall=none\n\n; later\nCALL=up-down\n",
+         "Line 5: 'CALL' appears a second time in [settings] (first on line 2); a profile gives each value once.",
+         "第 5 行：“CALL”在 [settings] 中再次出现（首次出现在第 2 行）；每个值只能给出一次。"},
+        {"[unit]\nx=1\n", "[unit] is not a section of a profile; a profile has [settings], [floors] and [extensions].",
+         "[unit] 不是配置文件的节；配置文件由 [settings]、[floors] 和 [extensions] 组成。"},
+        {"[settings]\nspeed=9600\n",
+         "[settings] speed: there is no such setting; use docking, system, card, unlock1, unlock2, call, function.",
+         "[settings] speed：没有这个设置项；请使用 docking, system, card, unlock1, unlock2, call, function。"},
+        {"[settings]\nUnlock2=15\n", "[settings] Unlock2: '15' is not allowed; it takes 30 to 1200 seconds.",
+         "[settings] Unlock2：“15”超出允许范围；可设为 30 至 1200 秒。"},
+        {"[settings]\ndocking=fast\n",
+         "[settings] docking: 'fast' is not an option; use disabled, analog-protocol, analog-dry-contact, "
+         "digital-dry-contact (or their numbers 1 to 4).",
+         "[settings] docking：“fast”不是可选值；请使用 disabled, analog-protocol, analog-dry-contact, "
+         "digital-dry-contact（或其序号 1 至 4）。"},
+        {"[floors]\nport17=1\n", "[floors] port17: unknown key; use port1 to port16.",
+         "[floors] port17：无法识别的键；请使用 port1 至 port16。"},
+        {"[floors]\nport3=123456\n",
+         "[floors] port3: floor '123456' is not allowed; a floor is 1 to 5 digits (0 to 9), or empty for no floor.",
+         "[floors] port3：楼层“123456”无效；楼层为 1 至 5 位数字（0 至 9），留空表示没有楼层。"},
+        {"[extensions]\nid0.port1=5\n",
+         "[extensions] id0.port1: unknown key; use idI.portP with I from 1 to 16 and P from 1 to 16.",
+         "[extensions] id0.port1：无法识别的键；请使用 idI.portP，其中 I 为 1 至 16，P 为 1 至 16。"},
+        {"[extensions]\nid1.port1=1a\n",
+         "[extensions] id1.port1: floor '1a' is not allowed; a floor is 1 to 5 digits (0 to 9).",
+         "[extensions] id1.port1：楼层“1a”无效；楼层为 1 至 5 位数字（0 至 9）。"},
+        {"[settings]\nfunction=set-floor\n[extensions]\nid1.port1=5\n",
+         "[extensions] holds floors, which the unit keeps only with function=ext-setting, but the file sets "
+         "function=set-floor.",
+         "[extensions] 中含有楼层，而设备仅在 function=ext-setting 时保存扩展楼层，但该文件设置的是 function=set-floor。"},
+        {"; nothing\n", "The file holds no values.", "该文件不含任何值。"},
+    };
+    for (const ProfileCase& row : rows) {
+        SCOPED_TRACE(row.profile);
+        const ProfileRefusal refusal = refusalOf(row.profile);
+        EXPECT_EQ(profileFailureText(refusal, shippedLookup("English")), row.english);
+        EXPECT_EQ(profileFailureText(refusal, shippedLookup("Chinese")), row.chinese);
+        EXPECT_EQ(profileFailureText(refusal, TextLookup()), "");
+    }
+}
+
+// What a file holds is shown as it is, even where it looks like a placeholder.
+TEST(ProfileFailureText, LeavesBracesInTheFileAlone) {
+    EXPECT_EQ(profileFailureText(refusalOf("[floors]\n{value}=1\n"), shippedLookup("English")),
+              "[floors] {value}: unknown key; use port1 to port16.");
+    EXPECT_EQ(profileFailureText(refusalOf("[settings]\ncall={key}{line}\n"), shippedLookup("English")),
+              "[settings] call: '{key}{line}' is not an option; use none, down, up-down (or their numbers 1 to 3).");
 }
 
 }  // namespace
