@@ -34,12 +34,10 @@ std::string networkAddressText(const std::string& name) {
 
 std::string openFailureText(const Error& error, const TextLookup& lookup) {
     if (!lookup) return {};
-    std::string text = lookup(keyFor(error), kLongText);
-    fillPlaceholder(text, "{device}", error.subject);
-    fillPlaceholder(text, "{group}", error.group);
-    fillPlaceholder(text, "{holder}", error.holder);
-    fillPlaceholder(text, "{address}", networkAddressText(error.subject));
-    return text;
+    return filledPlaceholders(lookup(keyFor(error), kLongText), {{"{device}", error.subject},
+                                                                 {"{group}", error.group},
+                                                                 {"{holder}", error.holder},
+                                                                 {"{address}", networkAddressText(error.subject)}});
 }
 
 }  // namespace liftdesk

@@ -40,12 +40,12 @@ std::string exchangeFailureText(const Error& error, const TextLookup& lookup) {
     }
     std::string text;
     for (const auto& [key, count] : lines) {
-        std::string line = lookup(key, kLongText);
-        fillPlaceholder(line, "{request}", error.subject);
-        fillPlaceholder(line, "{attempts}", std::to_string(error.attempts));
-        fillPlaceholder(line, "{ms}", std::to_string(error.waitMs));
-        fillPlaceholder(line, "{unsent}", std::to_string(error.unsent));
-        fillPlaceholder(line, "{count}", std::to_string(count));
+        const std::string line = filledPlaceholders(lookup(key, kLongText),
+                                                    {{"{request}", error.subject},
+                                                     {"{attempts}", std::to_string(error.attempts)},
+                                                     {"{ms}", std::to_string(error.waitMs)},
+                                                     {"{unsent}", std::to_string(error.unsent)},
+                                                     {"{count}", std::to_string(count)}});
         text += (text.empty() ? "" : "\n") + line;
     }
     return text;

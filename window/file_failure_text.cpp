@@ -44,13 +44,11 @@ const char* keyFor(const Error& error) {
 
 std::string fileFailureText(const Error& error, const TextLookup& lookup) {
     if (!lookup) return {};
-    std::string text = lookup(keyFor(error), kLongText);
-    fillPlaceholder(text, "{limit}", std::to_string(kMaxTextFileBytes / (1024 * 1024)));
-    fillPlaceholder(text, "{links}", std::to_string(error.links));
-    fillPlaceholder(text, "{code}", std::to_string(error.systemError));
-    // Last, so that braces in a file's name are left as they are.
-    fillPlaceholder(text, "{file}", error.subject);
-    return text;
+    return filledPlaceholders(lookup(keyFor(error), kLongText),
+                              {{"{file}", error.subject},
+                               {"{limit}", std::to_string(kMaxTextFileBytes / (1024 * 1024))},
+                               {"{links}", std::to_string(error.links)},
+                               {"{code}", std::to_string(error.systemError)}});
 }
 
 }  // namespace liftdesk

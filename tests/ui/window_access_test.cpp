@@ -160,6 +160,9 @@ TEST(OpenFailureText, TellsEachFactWithItsOwnText) {
         EXPECT_EQ(openFailureText(error, lookup), row.expected) << static_cast<int>(row.error);
     }
     EXPECT_EQ(openFailureText(Error{E::NoSuchDevice, 0, "/dev/x", "", "", ""}, TextLookup()), "");
+    // A device name holding a placeholder is shown as it is, not filled in again.
+    EXPECT_EQ(openFailureText(Error{E::InUse, 0, "/tmp/{holder}", "", "minicom", {}}, lookup),
+              "/tmp/{holder} held by minicom");
 }
 
 // A network converter is named by its address; a name that is no address is shown as typed.
