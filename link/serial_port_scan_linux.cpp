@@ -59,9 +59,9 @@ std::string realPath(const std::string& path) {
 }
 
 // The USB device a tty hangs off: up from the tty's device (a usb-serial port or a USB interface)
-// to the first folder holding idVendor, without leaving sysfs. "" when it is no USB device.
-std::string usbDeviceOf(const std::string& sysDir, const std::string& name) {
-    const std::string root = realPath(sysDir);
+// to the first folder holding idVendor, without leaving sysfs (`root`: sysDir, resolved once per
+// scan). "" when it is no USB device.
+std::string usbDeviceOf(const std::string& sysDir, const std::string& root, const std::string& name) {
     std::string dir = realPath(sysDir + "/class/tty/" + name + "/device");
     while (!root.empty() && dir.size() > root.size() && dir.rfind(root + "/", 0) == 0) {
         if (::access((dir + "/idVendor").c_str(), F_OK) == 0) return dir;
@@ -73,6 +73,7 @@ std::string usbDeviceOf(const std::string& sysDir, const std::string& name) {
 
 std::vector<SerialPortEntry> serialPortsUnder(const std::string& devDir, const std::string& sysDir) {
     const std::map<std::string, std::string> described = byIdNames(devDir);
+    const std::string sysRoot = realPath(sysDir);
     std::vector<SerialPortEntry> ports;
     for (const std::string& name : entriesOf(devDir)) {
         const bool usb = name.rfind("ttyUSB", 0) == 0 || name.rfind("ttyACM", 0) == 0;
@@ -83,7 +84,7 @@ std::vector<SerialPortEntry> serialPortsUnder(const std::string& devDir, const s
         port.usb = usb;
         port.legacyWithoutHardware = !usb && legacyPortWithoutHardware(sysDir, name);
         if (const auto it = described.find(name); it != described.end()) port.description = it->second;
-        if (const std::string device = usbDeviceOf(sysDir, name); !device.empty()) {
+        if (const std::string device = usbDeviceOf(sysDir, sysRoot, name); !device.empty()) {
             port.product = attribute(device + "/product");
             port.manufacturer = attribute(device + "/manufacturer");
             port.serialNumber = attribute(device + "/serial");
