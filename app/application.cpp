@@ -5,8 +5,8 @@
 
 #include <sys/stat.h>
 
-#include "i18n/data_locations.h"
-#include "i18n/file_locations.h"
+#include "files/data_locations.h"
+#include "files/file_locations.h"
 #include "ui/dialog_font.h"
 #include "window/trace.h"
 

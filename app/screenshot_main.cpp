@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/application.h"
-#include "i18n/file_locations.h"
-#include "i18n/ini_file.h"
+#include "files/file_locations.h"
+#include "files/ini_file.h"
 #include "i18n/text_lookup.h"
 #include "ui/whole_unit_dialogs.h"
 

@@ -18,7 +18,7 @@
 
 #include "cli/liftctl_app.h"
 #include "cli/line_transport.h"
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "sim/sim_server.h"
 #include "sim/unit_model.h"
 #include "bench/served_unit.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "link/link_controller.h"
+#include "window/link_controller.h"
 #include "sim/sim_server.h"
 
 namespace liftdesk {

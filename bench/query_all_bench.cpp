@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "cli/line_transport.h"
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "protocol/unit_settings.h"
 #include "sim/sim_server.h"
 #include "sim/unit_model.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "sim/sim_server.h"
 #include "sim/unit_model.h"
 

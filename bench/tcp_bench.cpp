@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "link/tcp_connection.h"
+#include "transport/tcp_connection.h"
 
 namespace liftdesk {
 namespace {

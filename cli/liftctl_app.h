@@ -13,7 +13,7 @@
 #include "cli/command_line.h"
 #include "client/paired_exchange.h"
 #include "client/transport.h"
-#include "link/serial_port_list.h"
+#include "transport/serial_port_list.h"
 
 namespace liftdesk {
 

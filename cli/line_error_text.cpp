@@ -1,8 +1,8 @@
 #include "cli/line_error_text.h"
 
-#include "i18n/system_error.h"
-#include "link/line.h"
-#include "link/port_name.h"
+#include "files/system_error.h"
+#include "transport/line.h"
+#include "transport/port_name.h"
 
 namespace liftdesk {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "client/transport.h"
-#include "link/line.h"
+#include "transport/line.h"
 
 namespace liftdesk {
 

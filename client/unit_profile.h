@@ -14,7 +14,7 @@
 #include "protocol/unit_settings.h"
 #include "client/value_checks.h"
 #include "protocol/port_byte.h"
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 
 namespace liftdesk {
 

@@ -28,3 +28,21 @@ endif()
 
 find_package(Threads REQUIRED)
 target_link_libraries(liftdesk_flags INTERFACE Threads::Threads)
+
+# liftdesk_expose_folder(TARGET FOLDER): TARGET, and whatever links it, sees FOLDER's headers as
+# "FOLDER/name.h" and no other folder's. Each folder gets an include root of its own in the build
+# tree holding one link to the folder, so a library that does not link FOLDER's library cannot
+# include its headers: a forbidden include fails to compile.
+function(liftdesk_expose_folder target folder)
+  set(root ${CMAKE_BINARY_DIR}/include/${folder})
+  if(NOT IS_SYMLINK ${root}/${folder})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 
 using namespace liftdesk;
 

@@ -29,7 +29,7 @@
 #include "cli/profile_error_text.h"
 #include "client/frame_meaning.h"
 #include "client/unit_profile.h"
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "protocol/frame_stream.h"
 #include "protocol/frames.h"
 #include "protocol/request_encoder.h"

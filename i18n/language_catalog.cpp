@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "i18n/text_encoding.h"
+#include "files/text_encoding.h"
 #include "i18n/text_keys.h"
 
 namespace liftdesk {

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "i18n/text_lookup.h"
 
 namespace liftdesk {

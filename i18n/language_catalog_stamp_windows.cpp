@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "i18n/language_catalog.h"
-#include "i18n/windows_text.h"
+#include "base/windows_text.h"
 
 namespace liftdesk {
 

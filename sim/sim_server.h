@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "sim/answer_scheduler.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/sim_channel.h"

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "link/port_name.h"
+#include "transport/port_name.h"
 
 namespace liftdesk {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "protocol/floor_codec.h"
 
 namespace liftdesk {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "i18n/language_catalog.h"
-#include "link/link_controller.h"
-#include "link/serial_port_list.h"
+#include "window/link_controller.h"
+#include "transport/serial_port_list.h"
 #include "protocol/extension_mode.h"
 #include "window/window_effect.h"
 #include "ui/effect_queue.h"

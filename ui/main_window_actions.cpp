@@ -4,7 +4,7 @@
 #include "protocol/frames.h"
 #include "window/port_rows.h"
 #include "window/button_action.h"
-#include "link/port_name.h"
+#include "transport/port_name.h"
 #include "ui/main_window.h"
 #include "ui/port_combo_box.h"
 #include "window/recent_ports.h"

@@ -3,7 +3,7 @@
 #include <QSignalBlocker>
 
 #include "window/option_lists.h"
-#include "link/link_status.h"
+#include "window/link_status.h"
 #include "ui/main_window.h"
 
 namespace liftdesk {

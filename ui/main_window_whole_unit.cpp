@@ -5,7 +5,7 @@
 
 #include "client/profile_transfer.h"
 #include "client/value_checks.h"
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "protocol/floor_codec.h"
 #include "window/button_action.h"
 #include "window/exchange_failure_text.h"

@@ -1,7 +1,7 @@
 #include "ui/open_failure_text.h"
 
 #include "i18n/placeholder_text.h"
-#include "link/port_name.h"
+#include "transport/port_name.h"
 
 namespace liftdesk {
 

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "link/serial_port_list.h"
+#include "transport/serial_port_list.h"
 
 namespace liftdesk {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "link/serial_port_list.h"
+#include "transport/serial_port_list.h"
 
 namespace liftdesk {
 

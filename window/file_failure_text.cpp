@@ -3,8 +3,8 @@
 #include <cerrno>
 
 #include "i18n/placeholder_text.h"
-#include "i18n/safe_file.h"
-#include "i18n/system_error.h"
+#include "files/safe_file.h"
+#include "files/system_error.h"
 
 namespace liftdesk {
 

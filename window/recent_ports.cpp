@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 
 namespace liftdesk {
 

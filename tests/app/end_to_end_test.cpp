@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/application.h"
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "window/port_rows.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/pty_unit_fixture.h"

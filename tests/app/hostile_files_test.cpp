@@ -12,7 +12,7 @@
 #include <random>
 
 #include "app/application.h"
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/run_in_child.h"
 #include "tests/support/process_census.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/application.h"
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/loopback_listener.h"
 #include "tests/support/network_unit.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "window/port_rows.h"
 #include "window/trace.h"
 #include "tests/app/app_test_support.h"

@@ -13,8 +13,7 @@
 #include "cli/liftctl_app.h"
 #include "fake_line.h"
 #include "tests/support/hex.h"
-#include "i18n/ini_file.h"
-#include "window/trace.h"
+#include "files/ini_file.h"
 #include "tests/support/scratch_dir.h"
 #include "sim/unit_model.h"
 #include "tests/support/run_in_child.h"
@@ -60,11 +59,7 @@ protected:
               if (!answering_) return Bytes();
               const std::optional<ResponseFrame> answer = unit_.handle(RequestFrame{request});
               return answer ? test::bytesOf(answer->bytes) : Bytes();
-          }) {
-        // liftctl's main() keeps the window's floor-set traces off standard output; so do we.
-        previousTrace_ = setTraceSink([](const std::string&) {});
-    }
-    ~LiftctlAppTest() override { setTraceSink(std::move(previousTrace_)); }
+          }) {}
 
     Outcome run(std::vector<std::string> args) {
         std::ostringstream out, err;
@@ -101,7 +96,6 @@ protected:
     std::string lastDevice_;
     long lastBaud_ = 0;
     std::string openError_;
-    TraceSink previousTrace_;
 };
 
 TEST_F(LiftctlAppTest, DeviceCommandsPrintOneResultEach) {

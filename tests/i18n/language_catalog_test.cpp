@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "i18n/file_locations.h"
+#include "files/file_locations.h"
 #include "tests/support/scratch_dir.h"
 
 namespace liftdesk {

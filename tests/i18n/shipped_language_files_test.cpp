@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "window/option_lists.h"
-#include "i18n/text_encoding.h"
+#include "files/text_encoding.h"
 #include "i18n/text_keys.h"
 #include "window/port_rows.h"
 #include "tests/support/scratch_dir.h"

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/install/installed_layout.h"
 #include "tests/support/child_process.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/install/installed_layout.h"
 #include "tests/support/child_process.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "link/tcp_connection.h"
+#include "transport/tcp_connection.h"
 #include "sim/sim_server.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/hex.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "sim/unit_model.h"
 
 namespace liftdesk {

@@ -1,7 +1,7 @@
 // The language list and the live switch: what is re-labelled, what keeps its meaning, what shrinks.
 #include <QComboBox>
 
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "tests/ui/main_window_fixture.h"
 
 namespace liftdesk::test {

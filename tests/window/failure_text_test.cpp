@@ -12,7 +12,7 @@
 #include "tests/support/request_failures.h"
 
 #include "client/unit_profile.h"
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 
 namespace liftdesk {
 namespace {

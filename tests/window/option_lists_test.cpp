@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "i18n/file_locations.h"
+#include "files/file_locations.h"
 #include "i18n/language_catalog.h"
 #include "tests/support/scratch_dir.h"
 

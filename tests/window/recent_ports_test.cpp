@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "tests/support/scratch_dir.h"
 #include "window/recent_ports.h"
 

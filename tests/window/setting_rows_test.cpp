@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "i18n/ini_file.h"
+#include "files/ini_file.h"
 #include "window/button_action.h"
 #include "window/option_lists.h"
 #include "window/setting_rows.h"

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "i18n/file_locations.h"
-#include "link/link_controller.h"
+#include "files/file_locations.h"
+#include "window/link_controller.h"
 #include "ui/main_window.h"
 
 namespace liftdesk::test {

@@ -1,0 +1,73 @@
+#include "files/text_encoding.h"
+
+// The legacy code page lives in text_encoding_iconv.cpp (Linux) and text_encoding_windows.cpp.
+
+namespace liftdesk {
+
+namespace {
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Length of the valid UTF-8 sequence at the start of s, 0 when there is none.
+std::size_t utf8SequenceLength(std::string_view s) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = at(0);
+    if (c < 0x80) return 1;
+    std::size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        if (c == 0xE0) lo = 0xA0;        // overlong
+        if (c == 0xED) hi = 0x9F;        // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        if (c == 0xF0) lo = 0x90;        // overlong
+        if (c == 0xF4) hi = 0x8F;        // past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (s.size() < len || at(1) < lo || at(1) > hi) return 0;
+    for (std::size_t i = 2; i < len; ++i)
+        if (!isContinuation(at(i))) return 0;
+    return len;
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t len = utf8SequenceLength(bytes);
+        if (len == 0) return false;
+        bytes.remove_prefix(len);
+    }
+    return true;
+}
+
+std::string repairUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t len = utf8SequenceLength(bytes);
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            bytes.remove_prefix(1);
+        } else {
+            out.append(bytes.data(), len);
+            bytes.remove_prefix(len);
+        }
+    }
+    return out;
+}
+
+std::string truncateUtf8(std::string_view text, std::size_t maxChars) {
+    std::size_t pos = 0;
+    for (std::size_t chars = 0; chars < maxChars && pos < text.size(); ++chars) {
+        ++pos;
+        while (pos < text.size() && isContinuation(static_cast<unsigned char>(text[pos]))) ++pos;
+    }
+    return std::string(text.substr(0, pos));
+}
+
+}  // namespace liftdesk

@@ -1,0 +1,70 @@
+#include "files/data_locations.h"
+
+#include <gtest/gtest.h>
+
+#include "files/ini_file.h"
+#include "tests/support/scratch_dir.h"
+
+namespace liftdesk {
+namespace {
+
+// An installed tree (prefix/bin, prefix/share/liftdesk) and a home folder, side by side.
+class DataLocationsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_.write("prefix/bin/.keep", "");
+        dir_.write("prefix/share/liftdesk/Language/English.ini", "[Setting]\nLanguage=English\n");
+        dir_.write("prefix/share/liftdesk/setting.ini", "[Setting]\nLanguage=English\n[String]\nEnglish_English=English\n");
+        dir_.write("home/.keep", "");
+        dir_.write("elsewhere/.keep", "");
+    }
+    std::string bin() const { return dir_.file("prefix/bin"); }
+    UserEnvironment env(const std::string& xdg = "") const { return {dir_.file("home"), xdg}; }
+
+    test::ScratchDir dir_;
+};
+
+TEST_F(DataLocationsTest, FolderWithLanguageFilesOrSettingsIsUsedAsIs) {
+    for (const char* marker : {"portable1/Language/Chinese.ini", "portable2/setting.ini"}) {
+        dir_.write(marker, "[Setting]\n");
+        const std::string folder = dir_.file(std::string(marker).substr(0, 9));
+        const DataLocations at = resolveDataLocations(folder, bin(), env());
+        EXPECT_TRUE(at.portable) << marker;
+        EXPECT_EQ(at.settingsPath, folder + "/setting.ini");
+        EXPECT_EQ(at.languageDir, folder + "/Language");
+    }
+}
+
+TEST_F(DataLocationsTest, UnrelatedFolderUsesTheInstalledDataAndTheUserConfiguration) {
+    const DataLocations at = resolveDataLocations(dir_.file("elsewhere"), bin(), env());
+    EXPECT_FALSE(at.portable);
+    EXPECT_EQ(at.languageDir, bin() + "/../share/liftdesk/Language");
+    EXPECT_EQ(at.settingsPath, dir_.file("home") + "/.config/liftdesk/setting.ini");
+    EXPECT_EQ(at.shippedSettings, bin() + "/../share/liftdesk/setting.ini");
+
+    EXPECT_EQ(resolveDataLocations(dir_.file("elsewhere"), bin(), env(dir_.file("xdg"))).settingsPath,
+              dir_.file("xdg") + "/liftdesk/setting.ini");
+    // A relative configuration folder is not one.
+    EXPECT_EQ(resolveDataLocations(dir_.file("elsewhere"), bin(), env("relative/cfg")).settingsPath,
+              dir_.file("home") + "/.config/liftdesk/setting.ini");
+}
+
+TEST_F(DataLocationsTest, NoInstalledDataOrHomeKeepsTheCurrentFolder) {
+    const std::string elsewhere = dir_.file("elsewhere");
+    EXPECT_TRUE(resolveDataLocations(elsewhere, dir_.file("home"), env()).portable);
+    EXPECT_TRUE(resolveDataLocations(elsewhere, bin(), UserEnvironment{}).portable);
+    EXPECT_EQ(resolveDataLocations(elsewhere, "", env()).settingsPath, elsewhere + "/setting.ini");
+}
+
+TEST_F(DataLocationsTest, FirstStartCopiesTheShippedSettingsAndLaterStartsKeepTheUsersOwn) {
+    const DataLocations at = resolveDataLocations(dir_.file("elsewhere"), bin(), env());
+    ASSERT_TRUE(prepareSettingsFile(at));
+    EXPECT_EQ(test::readFile(at.settingsPath), test::readFile(at.shippedSettings));
+
+    dir_.write("home/.config/liftdesk/setting.ini", "[Setting]\nLanguage=Chinese\n");
+    ASSERT_TRUE(prepareSettingsFile(at));
+    EXPECT_EQ(readProfileString(at.settingsPath, "Setting", "Language"), "Chinese");
+}
+
+}  // namespace
+}  // namespace liftdesk

@@ -1,0 +1,161 @@
+#include "files/ini_file.h"
+
+#include <gtest/gtest.h>
+
+namespace liftdesk {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const char* const kSample =
+    "; settings\r\n"
+    "[Setting]\r\n"
+    "Language = English  \r\n"
+    "\r\n"
+    "[String]\r\n"
+    "English_Chinese=Chinese\r\n"
+    "english_chinese=second\r\n"
+    "Empty=\r\n"
+    "NoEquals\r\n"
+    "  ; Key=commented out\r\n"
+    "Spaced  =  a b  \r\n"
+    "Eq=x=y\r\n";
+
+struct GetCase {
+    const char* section;
+    const char* key;
+    const char* expected;  // nullptr: missing, the default comes back
+};
+
+TEST(IniDocument, GetMatchesCaseInsensitivelyAndTrims) {
+    const IniDocument doc = IniDocument::parse(kSample);
+    const GetCase cases[] = {
+        {"Setting", "Language", "English"},
+        {"SETTING", "language", "English"},
+        {"String", "English_Chinese", "Chinese"},  // the first of two duplicates wins
+        {"String", "ENGLISH_CHINESE", "Chinese"},
+        {"String", "Empty", ""},
+        {"String", "Spaced", "a b"},
+        {"String", "Eq", "x=y"},
+        {"String", "NoEquals", nullptr},
+        {"String", "Key", nullptr},          // a comment is no key
+        {"String", "Language", nullptr},     // wrong section
+        {"Missing", "Language", nullptr},
+        {"Setting", "Languag", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string where = std::string(c.section) + "/" + c.key;
+        EXPECT_EQ(doc.get(c.section, c.key, "DEF"), c.expected ? c.expected : "DEF") << where;
+        EXPECT_EQ(doc.has(c.section, c.key), c.expected != nullptr) << where;
+    }
+}
+
+TEST(IniDocument, ListsSectionsAndKeysInFileOrderOnce) {
+    const IniDocument doc = IniDocument::parse(kSample);
+    EXPECT_EQ(doc.sections(), (Strings{"Setting", "String"}));
+    EXPECT_EQ(doc.keys("string"), (Strings{"English_Chinese", "Empty", "Spaced", "Eq"}));
+    EXPECT_TRUE(doc.keys("Missing").empty());
+}
+
+TEST(IniDocument, ReadsLfCrlfAndByteOrderMarkAlike) {
+    const std::string variants[] = {
+        "[S]\nk=v\n",
+        "[S]\r\nk=v\r\n",
+        "\xEF\xBB\xBF[S]\r\nk=v",
+        "\xEF\xBB\xBF[S]\nk=v\n",
+    };
+    for (const auto& text : variants) {
+        const IniDocument doc = IniDocument::parse(text);
+        EXPECT_EQ(doc.get("S", "k"), "v") << text;
+        EXPECT_EQ(doc.serialize(), text) << "round trip must be exact";
+    }
+}
+
+TEST(IniDocument, EntriesBeforeTheFirstSectionBelongToNone) {
+    const IniDocument doc = IniDocument::parse("k=orphan\n[S]\nk=v\n");
+    EXPECT_EQ(doc.get("S", "k"), "v");
+    EXPECT_EQ(doc.get("", "k", "none"), "none");
+}
+
+TEST(IniDocument, RoundTripsEveryByteOfAFileItDoesNotUnderstand) {
+    const std::string odd = "no newline at all = [x\n\n;;\n[ Spaced Section ]  trailing\n\t k\t=\tv\t\n[broken\nlast";
+    const IniDocument doc = IniDocument::parse(odd);
+    EXPECT_EQ(doc.serialize(), odd);
+    EXPECT_EQ(doc.get("spaced section", "k"), "v");
+}
+
+struct SetCase {
+    const char* name;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+};
+
+TEST(IniDocument, SetChangesOneLineAndKeepsTheRest) {
+    const SetCase cases[] = {
+        {"in place keeps spelling, spacing and line end", "; c\r\n[Setting]\r\nLanguage = English\r\nx=1\r\n",
+         "setting", "LANGUAGE", "Chinese", "; c\r\n[Setting]\r\nLanguage = Chinese\r\nx=1\r\n"},
+        {"only the first duplicate changes", "[S]\nk=1\nk=2\n", "S", "k", "3", "[S]\nk=3\nk=2\n"},
+        {"new key after the section's last entry", "[A]\na=1\n\n; about B\n[B]\nb=2\n", "A", "n", "v",
+         "[A]\na=1\nn=v\n\n; about B\n[B]\nb=2\n"},
+        {"new key in an empty section", "[A]\n[B]\n", "A", "k", "v", "[A]\nk=v\n[B]\n"},
+        {"new section at the end", "[A]\r\na=1\r\n", "B", "k", "v", "[A]\r\na=1\r\n[B]\r\nk=v\r\n"},
+        {"last line without line end", "[A]\na=1", "A", "b", "2", "[A]\na=1\nb=2\n"},
+        {"empty document", "", "Setting", "Language", "English", "[Setting]\nLanguage=English\n"},
+        {"byte-order mark kept", "\xEF\xBB\xBF[A]\n", "A", "k", "v", "\xEF\xBB\xBF[A]\nk=v\n"},
+        {"value trimmed", "[A]\n", "A", "k", "  v  ", "[A]\nk=v\n"},
+        {"line breaks cannot add lines", "[A]\n", "A", "k", "x\n[Evil]\r\ny=1", "[A]\nk=x [Evil]  y=1\n"},
+        {"invalid UTF-8 cannot turn the file legacy", "[A]\n", "A", "k", "a\xFF", "[A]\nk=a\xEF\xBF\xBD\n"},
+        {"empty key ignored", "[A]\n", "A", "", "v", "[A]\n"},
+        {"empty section ignored", "[A]\n", "", "k", "v", "[A]\n"},
+    };
+    for (const auto& c : cases) {
+        IniDocument doc = IniDocument::parse(c.before);
+        doc.set(c.section, c.key, c.value);
+        EXPECT_EQ(doc.serialize(), c.after) << c.name;
+        if (*c.section && *c.key) {
+            EXPECT_EQ(IniDocument::parse(doc.serialize()).get(c.section, c.key), doc.get(c.section, c.key)) << c.name;
+        }
+    }
+}
+
+TEST(IniDocument, LegacyGb18030FileIsReadAsUtf8AndWrittenBackAsGb18030) {
+    // [String] / 中文=Chinese / Title=端口 in GB18030, then a section whose name holds U+4E5A, whose
+    // GB18030 form 81 5D ends in the byte of ']'.
+    const std::string gb = "[String]\r\n\xD6\xD0\xCE\xC4=Chinese\r\nTitle=\xB6\xCB\xBF\xDA\r\n"
+                           "[\x81\x5D\xCE\xC4]\r\nk=trail\r\n";
+    IniDocument doc = IniDocument::parse(gb);
+    EXPECT_TRUE(doc.isLegacyEncoding());
+    EXPECT_EQ(doc.get("String", "\xE4\xB8\xAD\xE6\x96\x87"), "Chinese");
+    EXPECT_EQ(doc.get("String", "Title"), "\xE7\xAB\xAF\xE5\x8F\xA3");
+    EXPECT_EQ(doc.keys("String").size(), 2u);
+    EXPECT_EQ(doc.get("\xE4\xB9\x9A\xE6\x96\x87", "k"), "trail");
+
+    doc.set("String", "Title", "\xE4\xB8\xAD");  // 中
+    EXPECT_EQ(doc.serialize(), "[String]\r\n\xD6\xD0\xCE\xC4=Chinese\r\nTitle=\xD6\xD0\r\n"
+                               "[\x81\x5D\xCE\xC4]\r\nk=trail\r\n");
+}
+
+TEST(IniDocument, WriteThatMakesALegacyFileUtf8StillLandsWhereAsked) {
+    // As GB18030, E4 B8 | AD 5D swallows the ']' of the second header, so Language is in [Setting].
+    // Replacing the one invalid byte leaves valid UTF-8, where Language is in the second section.
+    IniDocument doc = IniDocument::parse("[Setting]\n[x\xE4\xB8\xAD]\nLanguage=\xFF\n");
+    ASSERT_TRUE(doc.isLegacyEncoding());
+    ASSERT_TRUE(doc.has("Setting", "Language"));
+    doc.set("Setting", "Language", "English");
+    const IniDocument reread = IniDocument::parse(doc.serialize());
+    EXPECT_FALSE(reread.isLegacyEncoding());
+    EXPECT_EQ(reread.get("Setting", "Language"), "English");
+    EXPECT_EQ(doc.get("Setting", "Language"), "English");
+}
+
+TEST(IniDocument, Utf8FileIsNotTakenForLegacy) {
+    const IniDocument doc = IniDocument::parse("[String]\nTitle=\xE7\xAB\xAF\xE5\x8F\xA3\n");
+    EXPECT_FALSE(doc.isLegacyEncoding());
+    EXPECT_EQ(doc.get("String", "Title"), "\xE7\xAB\xAF\xE5\x8F\xA3");
+}
+
+}  // namespace
+}  // namespace liftdesk

@@ -1,0 +1,78 @@
+#include "transport/port_name.h"
+
+#include <gtest/gtest.h>
+
+namespace liftdesk {
+namespace {
+
+struct NameCase {
+    const char* name;
+    bool ok;
+    const char* host;   // when ok
+    int port;           // when ok
+    const char* saying; // when refused: part of the reason
+};
+
+const NameCase kNames[] = {
+    {"tcp://127.0.0.1:4001", true, "127.0.0.1", 4001, ""},
+    {"tcp://[::1]:4001", true, "::1", 4001, ""},
+    {"tcp://[fe80::1%eth0]:23", true, "fe80::1%eth0", 23, ""},
+    {"TCP://converter-3.site.example:65535", true, "converter-3.site.example", 65535, ""},
+    {"tcp://moxa_1:1", true, "moxa_1", 1, ""},
+    {"tcp://10.0.0.7:00080", true, "10.0.0.7", 80, ""},
+    {"tcp://127.0.0.1", false, "", 0, "the port is missing"},
+    {"tcp://127.0.0.1:", false, "", 0, "port number is missing"},
+    {"tcp://:4001", false, "", 0, "host is missing"},
+    {"tcp://", false, "", 0, "the port is missing"},
+    {"tcp://host:0", false, "", 0, "outside 1 to 65535"},
+    {"tcp://host:65536", false, "", 0, "outside 1 to 65535"},
+    {"tcp://host:99999999999", false, "", 0, "outside 1 to 65535"},
+    {"tcp://host:-1", false, "", 0, "not a number"},
+    {"tcp://host:4001/", false, "", 0, "not a number"},
+    {"tcp://host:4001 ", false, "", 0, "not a number"},
+    {"tcp://::1:4001", false, "", 0, "IPv6 address goes in brackets"},
+    {"tcp://[::1:4001", false, "", 0, "no closing bracket"},
+    {"tcp://[::1]4001", false, "", 0, "the port is missing"},
+    {"tcp://[]:4001", false, "", 0, "no address"},
+    {"tcp://[host name]:4001", false, "", 0, "other than an IPv6 address"},
+    {"tcp://a b:4001", false, "", 0, "no host name has"},
+    {"tcp://user@host:4001", false, "", 0, "no host name has"},
+    {"/dev/ttyUSB0", false, "", 0, "does not start with tcp://"},
+};
+
+class TcpPortNames : public testing::TestWithParam<NameCase> {};
+
+TEST_P(TcpPortNames, AreReadOrRefusedWithAReason) {
+    const NameCase& c = GetParam();
+    TcpAddress address;
+    std::string reason;
+    ASSERT_EQ(parseTcpPortName(c.name, address, reason), c.ok) << c.name << ": " << reason;
+    if (c.ok) {
+        EXPECT_EQ(address.host, c.host);
+        EXPECT_EQ(address.port, c.port);
+        EXPECT_TRUE(reason.empty());
+    } else {
+        EXPECT_NE(reason.find(c.saying), std::string::npos) << reason;
+        EXPECT_NE(reason.find(c.name), std::string::npos) << reason;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TcpPortNames, testing::ValuesIn(kNames));
+
+TEST(TcpPortName, AnyTcpPrefixIsANetworkNameAndNothingElseIs) {
+    EXPECT_TRUE(isTcpPortName("tcp://x"));
+    EXPECT_TRUE(isTcpPortName("Tcp://"));
+    EXPECT_FALSE(isTcpPortName("tcp:/x:1"));
+    EXPECT_FALSE(isTcpPortName("/dev/ttyS0"));
+    EXPECT_FALSE(isTcpPortName("ttyUSB0"));
+    EXPECT_FALSE(isTcpPortName("socket://x:1"));
+}
+
+TEST(TcpPortName, EndpointTextBracketsIpv6) {
+    EXPECT_EQ(tcpEndpointText({"::1", 4001}), "[::1]:4001");
+    EXPECT_EQ(tcpEndpointText({"127.0.0.1", 23}), "127.0.0.1:23");
+    EXPECT_EQ(tcpEndpointText({"moxa", 4001}), "moxa:4001");
+}
+
+}  // namespace
+}  // namespace liftdesk

@@ -1,0 +1,58 @@
+#pragma once
+// The serial port to the unit over POSIX termios: one backend of Line. Reads and writes are
+// serialised by one lock; a read with nothing queued never waits behind a slow write.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include <termios.h>
+
+#include "transport/line.h"
+
+namespace liftdesk {
+
+class SerialPort : public Line {
+public:
+    SerialPort() = default;
+    ~SerialPort() override;  // closes
+
+    // Opens an existing device read/write, non-blocking, exclusive (TIOCEXCL and an advisory lock,
+    // which holds against root too), raw 8N1 at `speed`, other line settings as the driver has
+    // them, both directions flushed. A name without a slash is looked for under /dev/. The terminal
+    // this process runs in (/dev/tty, or its device under any name) is refused untouched. Errors:
+    // NoSuchDevice, PermissionDenied (group), InUse (holder), BadSpeed (detail: the speed),
+    // NotSerial, OwnTerminal, Other; subject is the device path.
+    Result<Done> open(const std::string& name, long speed) override;
+
+    // Flushes both directions, puts back the line settings found at open and closes.
+    void close() override;
+    bool isOpen() const override { return fd_.load() >= 0; }
+
+    // A failure (not a time-out) flushes the output side.
+    Result<Done> write(const std::uint8_t* data, std::size_t count) override;
+    // A failure flushes the input side.
+    std::size_t read(std::uint8_t* buffer, std::size_t capacity) override;
+    int waitHandle() const override { return fd_.load(); }
+
+    // A read, write or query failed with EIO, ENXIO or ENODEV (adapter unplugged, peer hung up).
+    bool gone() const override { return gone_.load(); }
+    std::string name() const override;  // the device path
+    long speed() const override;
+
+private:
+    Error fail(ErrorCode code, int fd, int savedErrno);
+    void noteFailure(int fd, int savedErrno, int flushDirection);
+
+    mutable std::mutex mutex_;
+    std::atomic<int> fd_{-1};
+    std::atomic<bool> gone_{false};
+    std::string path_;
+    long requestedSpeed_ = 0;
+    termios savedSettings_{};  // the line's settings before open, put back at close
+    bool haveSavedSettings_ = false;
+};
+
+}  // namespace liftdesk

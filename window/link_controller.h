@@ -1,0 +1,138 @@
+#pragma once
+// The link actions of the main window: Open (button 1005), Close (1006), the send guard, Raw send
+// (1010) and Clear monitor (1013), with the port-open flag and LinkStatus. Every public member is
+// called on the window's thread. With `toWindow` set, opening, writing and closing run on the
+// link's own thread and their outcome comes back through `toWindow`, so the window's thread never
+// waits for a port (a connect, the pauses around Open, a write the line does not take for 3 s);
+// without it they run on the caller's thread, as plain calls.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "window/link_status.h"
+#include "window/raw_monitor.h"
+#include "window/receive_worker.h"
+#include "transport/line.h"
+#include "window/task_thread.h"
+#include "protocol/extension_mode.h"
+#include "protocol/inactivity_countdown.h"
+#include "window/request_builder.h"
+#include "i18n/text_lookup.h"
+#include "window/window_effect.h"
+
+namespace liftdesk {
+
+struct LinkCallbacks {
+    // Worker thread, with each chunk's effects (never empty); must not block. The window queues
+    // them to its thread in order. A LinkLost effect comes last when the device goes away.
+    std::function<void(WindowEffects&&)> postEffects;
+    std::function<void(const std::string& text)> showNotice;     // window thread, modal, text looked up
+    std::function<void(const std::string& text)> setStatusText;  // window thread: status line 1018
+    std::function<void(int ms)> pause;                           // link's thread; empty = sleep
+    // Worker thread: received bytes rearmed a countdown that had run out; the window's timer,
+    // which stops when it has nothing to do, must tick again. Must not block.
+    std::function<void()> countdownArmed;
+    // Runs a task on the window's thread after every task posted before it; must not block.
+    std::function<void(std::function<void()>)> toWindow;
+    // Window thread: an Open has ended, opened or not; the status is already set.
+    std::function<void()> openEnded;
+};
+
+class LinkController {
+public:
+    static constexpr std::size_t kBoxReadLimit = 9;        // the speed box 1004
+    static constexpr std::size_t kRawSendLimit = 259;      // box 1009
+
+    LinkController(TextLookup lookup, ExtensionMode& mode, LinkCallbacks callbacks);
+    ~LinkController();  // closes the link
+    LinkController(const LinkController&) = delete;
+    LinkController& operator=(const LinkController&) = delete;
+
+    // Open action: port name and speed text as read from boxes 1003/1004. The name is used whole;
+    // the speed is the leading decimal integer of the speed text's first nine characters. Does
+    // nothing but pause while open or opening. Shows "IDD_STATUS1" or "IDD_STATUS2", sets the
+    // status, then tells `openEnded`.
+    void openAction(const std::string& portName, const std::string& speedText);
+    // Close action: closes an open link and shows "IDD_STATUS3"; does nothing otherwise.
+    void closeAction();
+    // Applying a LinkLost effect: closes as the Close action would, then calls `closed`, unless the
+    // link it came from has been closed meanwhile (a LinkLost still queued must not close a link
+    // opened since).
+    void handleLinkLost(std::function<void()> closed = {});
+
+    bool isOpen() const { return open_; }  // the port-open flag
+    bool opening() const { return opening_; }  // an Open has not ended yet
+    LinkStatus status() const { return status_; }
+    // Why the last Open failed (its code, the system's error and the facts); words are the window's.
+    const Error& lastOpenError() const { return lastOpenError_; }
+
+    // Builds the request (link open = the port-open flag), shows the refusal notice, or passes the
+    // frame through the send guard. `readFloorBox` is called only for codes 1 and 11.
+    void sendRequest(const UnitOperation& op, const RequestBuilder::FloorBoxReader& readFloorBox = {});
+    void markDeleteAll() { builder_.markDeleteAll(); }
+    bool deleteAllMarked() const { return builder_.deleteAllMarked(); }
+
+    // The one way a built request reaches the port: with the port-open flag off, shows the notice
+    // "IDD_MESSAGE18" and writes nothing. A write the port does not take whole (time-out or
+    // error) shows "IDD_MESSAGE30" and the status SendFailed. Returns the count written, or, on
+    // the link's thread, the count handed to it (a failure is then reported when the write ends).
+    std::size_t sendGuard(const std::uint8_t* data, std::size_t count);
+
+    // Raw send: the text (at most 259 characters) as its bytes, no terminator; notice
+    // "IDD_MESSAGE1" when the link is closed; a failed write is reported as for a request.
+    void rawSend(const std::string& text);
+    // Clear monitor: empties both logs (the window empties box 1009 and pushes the logs).
+    void clearMonitor() { monitor_.clear(); }
+
+    RawMonitor& monitor() { return monitor_; }
+    InactivityCountdown& countdown() { return countdown_; }  // the window timer ticks it every 100 ms while above 0
+    Line* line();  // the line of the last Open, open or not; null before it
+    const ReceiveWorker* worker() const;  // present while the link is open
+    // [whole-unit job] Lends the open line to `tap` (nullptr: back to the window's answer path).
+    void divertReceive(LineTap* tap);
+    // Waits until the link's thread has done what was asked of it so far (for tests and ends).
+    void settle();
+
+private:
+    // On the link's thread (or the caller's, without one).
+    bool openLink(const std::string& name, long speed);
+    void closeLink();
+    bool writeLine(const std::vector<std::uint8_t>& bytes);
+    // Where opening, writing and closing run, and the way back to the window's thread.
+    void onLink(std::function<void()> task);
+    void toWindow(std::function<void()> task);
+
+    void closeAndReport();
+    // Writes; a write not taken whole is reported, and the first whole one after that puts the
+    // status line back to open.
+    std::size_t writeOrReport(std::vector<std::uint8_t> bytes);
+    void reportWrite(bool whole);
+    std::string text(const char* key, int capacity) const;
+    void notice(const char* key, int capacity) const;
+    void setStatus(LinkStatus status, int capacity);
+    void pause(int ms) const;
+
+    TextLookup lookup_;
+    ExtensionMode& mode_;
+    LinkCallbacks callbacks_;
+    RawMonitor monitor_;
+    InactivityCountdown countdown_;
+    // The window's side.
+    RequestBuilder builder_;
+    Error lastOpenError_;
+    std::string endpoint_;  // the open line's network address, if it has one
+    bool open_ = false;
+    bool opening_ = false;
+    LinkStatus status_ = LinkStatus::Nothing;
+    // The link's side: replaced on its thread; `lineMutex_` guards the pointers for readers elsewhere.
+    mutable std::mutex lineMutex_;
+    std::unique_ptr<Line> line_;
+    std::unique_ptr<ReceiveWorker> worker_;
+    std::unique_ptr<TaskThread> thread_;  // last: it ends first
+};
+
+}  // namespace liftdesk
