@@ -65,7 +65,7 @@ Error SerialPort::fail(ErrorCode code, int fd, int savedErrno) {
 
 Result<Done> SerialPort::open(const std::string& name, long speed) {
     close();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::shared_mutex> lock(lifecycle_);
     path_ = liftdesk::devicePath(name);
     requestedSpeed_ = speed;
     gone_ = false;
@@ -110,7 +110,7 @@ Result<Done> SerialPort::open(const std::string& name, long speed) {
 }
 
 void SerialPort::close() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::shared_mutex> lock(lifecycle_);
     const int fd = fd_.exchange(-1);
     if (fd < 0) return;
     // Flushing first also keeps close() from waiting for the driver to drain the output.
@@ -130,7 +130,8 @@ void SerialPort::noteFailure(int fd, int savedErrno, int flushDirection) {
 }
 
 Result<Done> SerialPort::write(const std::uint8_t* data, std::size_t count) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::shared_lock<std::shared_mutex> lock(lifecycle_);
+    std::lock_guard<std::mutex> oneWriter(writeMutex_);
     const int fd = fd_.load();
     if (fd < 0) return Error{ErrorCode::LineGone, EBADF, path_, {}, {}, {}};
     const auto timedOut = [&] { return Error{ErrorCode::WriteTimedOut, 0, path_, {}, {}, {}}; };
@@ -164,7 +165,7 @@ Result<Done> SerialPort::write(const std::uint8_t* data, std::size_t count) {
 std::size_t SerialPort::read(std::uint8_t* buffer, std::size_t capacity) {
     const int fd = fd_.load();
     if (fd < 0 || capacity == 0) return 0;
-    // Nothing queued: return without the lock, so an idle poll never waits behind a slow write.
+    // Nothing queued: return without the lock, so an idle poll never waits behind an open or close.
     int queued = 0;
     if (ioctl(fd, FIONREAD, &queued) != 0) {
         noteFailure(fd, errno, TCIFLUSH);
@@ -172,7 +173,7 @@ std::size_t SerialPort::read(std::uint8_t* buffer, std::size_t capacity) {
     }
     if (queued <= 0) return 0;
 
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::shared_lock<std::shared_mutex> lock(lifecycle_);
     if (fd_.load() != fd) return 0;
     const ssize_t n = ::read(fd, buffer, std::min(static_cast<std::size_t>(queued), capacity));
     if (n >= 0) return static_cast<std::size_t>(n);
@@ -181,12 +182,12 @@ std::size_t SerialPort::read(std::uint8_t* buffer, std::size_t capacity) {
 }
 
 std::string SerialPort::name() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::shared_lock<std::shared_mutex> lock(lifecycle_);
     return path_;
 }
 
 long SerialPort::speed() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::shared_lock<std::shared_mutex> lock(lifecycle_);
     const int fd = fd_.load();
     return fd < 0 ? 0 : lineSpeed(fd);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// The serial port to the unit over POSIX termios: one backend of Line. Reads and writes are
-// serialised by one lock; a read with nothing queued never waits behind a slow write.
+// The serial port to the unit over POSIX termios: one backend of Line. Open and close exclude every
+// other call; reads and writes share the open descriptor and never wait for each other, so an
+// answer is read while a write waits (up to 3 s) for a line whose output is stopped.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 #include <termios.h>
@@ -46,7 +48,9 @@ private:
     Error fail(ErrorCode code, int fd, int savedErrno);
     void noteFailure(int fd, int savedErrno, int flushDirection);
 
-    mutable std::mutex mutex_;
+    // Held shared by reads, writes and queries, exclusively by open and close (which change fd_).
+    mutable std::shared_mutex lifecycle_;
+    std::mutex writeMutex_;  // one write at a time: two requests never interleave their bytes
     std::atomic<int> fd_{-1};
     std::atomic<bool> gone_{false};
     std::string path_;

@@ -7,11 +7,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "cli/line_error_text.h"
 #include "transport/serial_port.h"
@@ -335,6 +337,37 @@ TEST_F(SerialPortTest, WriteToAPeerThatNeverReadsGivesUp) {
     EXPECT_FALSE(link.gone());
     ASSERT_EQ(::tcflow(link.waitHandle(), TCOON), 0);
     EXPECT_TRUE(link.write(frame.data(), frame.size()));
+}
+
+// The line's output is stopped and a write waits its 3 s for it: an answer that arrives meanwhile
+// is read at once, not after the write gives up.
+TEST_F(SerialPortTest, AnAnswerIsReadWhileAWriteWaitsOnAStoppedLine) {
+    RecordingPort link;
+    ASSERT_TRUE(link.opens(pty_.path(), 9600));
+    ASSERT_EQ(::tcflow(link.waitHandle(), TCOOFF), 0);
+    std::atomic<bool> writing{false};
+    std::atomic<bool> writeReturned{false};
+    std::thread writer([&] {
+        const FrameBytes frame = RequestFrame::create(CMD_FLOOR_QUERY, 0x12).bytes;
+        writing = true;
+        (void)link.write(frame.data(), frame.size());
+        writeReturned = true;
+    });
+    while (!writing) std::this_thread::yield();
+
+    const Bytes answer = {0x63, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
+    ASSERT_TRUE(pty_.send(answer));
+    Bytes got;
+    test::eventually([&] {
+        std::uint8_t buffer[16];
+        const std::size_t n = link.read(buffer, sizeof buffer);
+        got.insert(got.end(), buffer, buffer + n);
+        return got.size() >= answer.size();
+    });
+    EXPECT_FALSE(writeReturned) << "the read waited for the stalled write";
+    ASSERT_EQ(::tcflow(link.waitHandle(), TCOON), 0);
+    writer.join();
+    EXPECT_EQ(got, answer);
 }
 
 TEST_F(SerialPortTest, NoticesThatTheDeviceWentAway) {
