@@ -92,6 +92,7 @@ MainWindow::MainWindow(LanguageCatalog& catalog, Options options, QWidget* paren
     createControls();
     if (options.portScanner)
         static_cast<PortComboBox*>(list(ControlId::PortBox))->setScanner(std::move(options.portScanner));
+    setUpUnitSearch(options);
     showRecentPorts(readRecentPorts(catalog_.settingsPath()));
     setInitialState(options.initialPort);
 }
@@ -100,6 +101,7 @@ MainWindow::~MainWindow() {
     // The worker posts into this window: it must have ended before any part of the window goes.
     if (timer_) timer_->stop();
     job_.reset();  // cancels and waits: the job writes to the link's port
+    search_.reset();  // cancels and waits: its end is posted to this window
     if (link_) link_->divertReceive(nullptr);
     tap_.reset();
     link_.reset();
@@ -408,6 +410,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     write->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     write->setEnabled(link_->isOpen() && !job_);
     connect(write, &QAction::triggered, this, [this] { writeFileIntoUnit(); });
+    addFindUnitItem(menu);
     menu.addSeparator();
     QAction* about = menu.addAction(aboutItemText());
     connect(about, &QAction::triggered, this, [this] { showAbout(); });
