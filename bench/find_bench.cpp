@@ -44,7 +44,7 @@ void BM_FindOverEightPorts(benchmark::State& state) {
         ports.push_back(units.back()->link());
     }
     const UnitSearchOptions options{searchSpeeds(), kWaitMs};
-    const UnitFinder finder(openSearchLine, options);
+    const UnitFinder finder(searchLineOpener(), options);
     const double speedsTimesWait = static_cast<double>(options.speeds.size()) * kWaitMs / 1000.0;
 
     double searched = 0, alone = 0;

@@ -34,6 +34,6 @@ int main(int argc, char** argv) {
     env.interrupted = &interrupted;
     env.openTransport = liftdesk::openLineTransport;
     env.listPorts = liftdesk::systemSerialPorts;
-    env.openSearchLine = liftdesk::openSearchLine;
+    env.openSearchLine = liftdesk::searchLineOpener();
     return liftdesk::LiftctlApp(env).run(args);
 }

@@ -3,6 +3,11 @@
 #include "link/line_transport.h"
 #include "link/port_name.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
 #ifndef _WIN32
 #include <dirent.h>
 #include <sys/stat.h>
@@ -51,17 +56,35 @@ bool isSessionTerminalUnder(const std::string& procDir, const std::string& path)
 bool isSessionTerminal(const std::string& path) { return isSessionTerminalUnder("/proc", path); }
 #endif
 
-Result<SearchLine> openSearchLine(const std::string& port, long speed) {
-    const bool network = isTcpPortName(port);
+SearchLineOpener searchLineOpener() {
+    struct Checked {
+        std::mutex mutex;
+        std::map<std::string, bool> terminals;  // port name: whether it is a terminal in use
+    };
+    auto checked = std::make_shared<Checked>();
+    return [checked](const std::string& port, long speed) -> Result<SearchLine> {
+        const bool network = isTcpPortName(port);
 #ifndef _WIN32
-    if (!network) {
-        const std::string path = devicePath(port);
-        if (isSessionTerminal(path)) return Error{ErrorCode::NotSerial, 0, path, {}, {}, "terminal"};
-    }
+        if (!network) {
+            const std::string path = devicePath(port);
+            std::optional<bool> terminal;
+            {
+                std::lock_guard<std::mutex> lock(checked->mutex);
+                const auto known = checked->terminals.find(port);
+                if (known != checked->terminals.end()) terminal = known->second;
+            }
+            if (!terminal) {
+                terminal = isSessionTerminal(path);
+                std::lock_guard<std::mutex> lock(checked->mutex);
+                checked->terminals[port] = *terminal;
+            }
+            if (*terminal) return Error{ErrorCode::NotSerial, 0, path, {}, {}, "terminal"};
+        }
 #endif
-    Result<std::unique_ptr<Line>> line = openLine(port, speed);
-    if (!line) return line.error();
-    return SearchLine{std::make_unique<LineTransport>(std::move(line.value())), !network};
+        Result<std::unique_ptr<Line>> line = openLine(port, speed);
+        if (!line) return line.error();
+        return SearchLine{std::make_unique<LineTransport>(std::move(line.value())), !network};
+    };
 }
 
 }  // namespace liftdesk

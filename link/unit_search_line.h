@@ -9,7 +9,9 @@
 
 namespace liftdesk {
 
-Result<SearchLine> openSearchLine(const std::string& port, long speed);
+// An opener for one search: whether a port is a terminal in use is looked up once per port (it
+// reads every process's status), not at each speed.
+SearchLineOpener searchLineOpener();
 
 #ifndef _WIN32
 // Whether the device at `path` is the controlling terminal of any session /proc shows.

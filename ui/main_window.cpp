@@ -21,6 +21,7 @@
 
 #include <iostream>
 
+#include "client/unit_finder.h"
 #include "protocol/frames.h"
 #include "window/recent_ports.h"
 #include "window/option_lists.h"
@@ -202,7 +203,7 @@ void MainWindow::setInitialState(const QString& initialPort) {
 
     choosePortOnShow_ = initialPort.isEmpty();
     setControlText(ControlId::PortBox, initialPort.isEmpty() ? std::string("com1") : initialPort.toStdString());
-    setControlText(ControlId::BaudRateBox, "9600");
+    setControlText(ControlId::BaudRateBox, std::to_string(kDefaultLineSpeed));
     // Every time starts at 60 s.
     for (const SettingSpec& spec : kSettings)
         if (spec.isSeconds()) setControlText(settingRow(spec).valueList, "60");

@@ -23,7 +23,7 @@ QString MainWindow::findItemText() const { return textOr("IDD_MENU_FIND_UNIT", "
 bool MainWindow::canFindUnit() const { return !link_->isOpen() && !job_ && !search_; }
 
 void MainWindow::setUpUnitSearch(Options& options) {
-    searchLine_ = options.searchLine ? std::move(options.searchLine) : SearchLineOpener(openSearchLine);
+    searchLine_ = std::move(options.searchLine);
     chooseUnit_ = std::move(options.chooseUnit);
     auto* ports = static_cast<PortComboBox*>(list(ControlId::PortBox));
     // Beside the port box: its own edit menu offers the search too.
@@ -70,7 +70,9 @@ void MainWindow::findUnit() {
     events.finished = [this](std::vector<PortFinding> findings) {
         effects_.post([this, findings = std::move(findings)] { endFindUnit(findings); });
     };
-    search_ = std::make_unique<UnitSearchJob>(searchLine_, options, names, std::move(events));
+    // A fresh opener each time: what it learnt of the ports holds for one search.
+    search_ = std::make_unique<UnitSearchJob>(searchLine_ ? searchLine_ : searchLineOpener(), options, names,
+                                              std::move(events));
 }
 
 void MainWindow::cancelFindUnit() {

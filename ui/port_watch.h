@@ -2,7 +2,7 @@
 // Tells the window when a serial adapter is plugged in or out, so the port list follows without a
 // restart: Linux watches /dev for device files coming and going (inotify), Windows listens for the
 // system's device-change broadcast (WM_DEVICECHANGE). A burst of changes is told once, a moment
-// after it has settled. port_watch_linux.cpp, port_watch_windows.cpp.
+// after it has settled. port_watch_inotify.cpp, port_watch_windows.cpp.
 
 #include <QObject>
 
