@@ -45,6 +45,7 @@ public:
     bool ready() const { return ready_; }
     const std::string& link() const { return link_; }
     std::string log() const { return readFile(log_); }
+    const std::string& logPath() const { return log_; }
     // Requests the unit has read so far.
     int requests() const {
         const std::string text = log();
@@ -77,6 +78,13 @@ protected:
     Finished on(const Unit& unit, std::vector<std::string> args) {
         args.insert(args.begin(), {"--port", unit.link()});
         return liftctl(args);
+    }
+
+    // A first liftctl holds the port, waiting for an answer the silent unit never gives.
+    void holdWithAnotherLiftctl(const Unit& unit, ChildProcess& first) {
+        ASSERT_TRUE(first.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "get", "floor", "1"},
+                                dir_.file("first.out"), dir_.file("first.err")));
+        ASSERT_TRUE(test::waitForText(unit.logPath(), "<- ")) << unit.log();
     }
 
     test::ScratchDir dir_;
@@ -325,9 +333,7 @@ TEST_F(LiftctlProgram, ABusyPortNamesTheProgramHoldingIt) {
     Unit unit(dir_, "ttyUnit", {"--silent"});
     ASSERT_TRUE(unit.ready());
     ChildProcess first;
-    ASSERT_TRUE(first.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "get", "floor", "1"},
-                            dir_.file("first.out"), dir_.file("first.err")));
-    ASSERT_TRUE(test::waitForText(dir_.file("ttyUnit.log"), "<- ")) << unit.log();
+    ASSERT_NO_FATAL_FAILURE(holdWithAnotherLiftctl(unit, first));
     const Finished second = on(unit, {"get", "floor", "2"});
     first.signal(SIGTERM);
     first.wait();
@@ -376,9 +382,7 @@ TEST_F(LiftctlProgram, FindReportsABusyPortWithItsHolderAndFailsWhenNothingAnswe
     Unit unit(dir_, "ttyUnit", {"--silent"});
     ASSERT_TRUE(unit.ready());
     ChildProcess first;
-    ASSERT_TRUE(first.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "get", "floor", "1"},
-                            dir_.file("first.out"), dir_.file("first.err")));
-    ASSERT_TRUE(test::waitForText(dir_.file("ttyUnit.log"), "<- ")) << unit.log();
+    ASSERT_NO_FATAL_FAILURE(holdWithAnotherLiftctl(unit, first));
     const Finished found = liftctl({"--port", unit.link(), "find"});
     first.signal(SIGTERM);
     first.wait();

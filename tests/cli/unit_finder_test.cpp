@@ -11,12 +11,11 @@
 #include "client/frame_meaning.h"
 #include "client/unit_finder.h"
 #include "tests/support/hex.h"
+#include "tests/support/port_function_unit.h"
 
 namespace liftdesk {
 namespace {
 
-const char* const kFunctionQuery = "82 0A 05 8F FF FF FF 9F";
-const char* const kSetFloorAnswer = "63 0A 05 8F FF FF 01 63";  // port function set-floor
 constexpr int kWaitMs = 5;  // nothing waits on a fake line that does not answer for longer
 
 // Scripted ports: each unit answers the port function at its own speed only; every frame sent
@@ -39,7 +38,12 @@ public:
             if (!port.openError.subject.empty()) return port.openError;
             if (speed == port.badSpeed) return Error{ErrorCode::BadSpeed, 0, name};
             const bool answers = port.unitSpeed != 0 && (port.unitSpeed == speed || !port.speedApplies);
-            return SearchLine{std::make_unique<Line>(*this, answers), port.speedApplies};
+            auto record = [this](const FrameBytes& frame) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                sent_.push_back(frame);
+            };
+            return SearchLine{std::make_unique<test::PortFunctionUnit>(answers, test::kSetFloorAnswer, record),
+                              port.speedApplies};
         };
     }
 
@@ -53,30 +57,6 @@ public:
     }
 
 private:
-    class Line : public Transport {
-    public:
-        Line(FakePorts& owner, bool answers) : owner_(owner), answers_(answers) {}
-        bool send(const std::uint8_t* data, std::size_t count) override {
-            std::lock_guard<std::mutex> lock(owner_.mutex_);
-            FrameBytes frame{};
-            std::copy_n(data, std::min(count, frame.size()), frame.begin());
-            owner_.sent_.push_back(frame);
-            if (answers_ && frameToHex(frame) == kFunctionQuery) pending_ = test::hexBytes(kSetFloorAnswer);
-            return true;
-        }
-        long receive(std::uint8_t* buffer, std::size_t capacity, int) override {
-            const std::size_t n = std::min(capacity, pending_.size());
-            std::copy_n(pending_.begin(), n, buffer);
-            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
-            return static_cast<long>(n);
-        }
-
-    private:
-        FakePorts& owner_;
-        bool answers_;
-        test::Bytes pending_;
-    };
-
     mutable std::mutex mutex_;
     std::vector<std::string> opens_;
     std::vector<FrameBytes> sent_;

@@ -8,37 +8,12 @@
 
 #include <mutex>
 
-#include "tests/support/hex.h"
+#include "tests/support/port_function_unit.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/port_combo_box.h"
 
 namespace liftdesk::test {
 namespace {
-
-const char* const kFunctionQuery = "82 0A 05 8F FF FF FF 9F";
-const char* const kExtSettingAnswer = "63 0A 05 8F FF FF 04 60";  // port function ext-setting
-
-// A port whose unit answers the port function at `speed` only (0: never).
-class ScriptedPort : public Transport {
-public:
-    explicit ScriptedPort(bool answers) : answers_(answers) {}
-    bool send(const std::uint8_t* data, std::size_t count) override {
-        FrameBytes frame{};
-        std::copy_n(data, std::min(count, frame.size()), frame.begin());
-        if (answers_ && frameToHex(frame) == kFunctionQuery) pending_ = hexBytes(kExtSettingAnswer);
-        return true;
-    }
-    long receive(std::uint8_t* buffer, std::size_t capacity, int) override {
-        const std::size_t n = std::min(capacity, pending_.size());
-        std::copy_n(pending_.begin(), n, buffer);
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
-        return static_cast<long>(n);
-    }
-
-private:
-    bool answers_;
-    Bytes pending_;
-};
 
 class FindUnitTest : public MainWindowTest {
 protected:
@@ -62,7 +37,7 @@ protected:
         }
         options.searchLine = [unitSpeeds](const std::string& port, long speed) -> Result<SearchLine> {
             const long unitSpeed = unitSpeeds.at(static_cast<std::size_t>(port.back() - '0'));
-            return SearchLine{std::make_unique<ScriptedPort>(unitSpeed == speed), true};
+            return SearchLine{std::make_unique<PortFunctionUnit>(unitSpeed == speed, kExtSettingAnswer), true};
         };
         options.chooseUnit = [this](const std::vector<std::string>& offered) {
             choices = offered;
