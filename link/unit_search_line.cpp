@@ -1,21 +1,21 @@
 #include "link/unit_search_line.h"
 
-#include "link/line_transport.h"
-#include "link/port_name.h"
-
-#include <map>
-#include <memory>
-#include <mutex>
-#include <optional>
-
 #ifndef _WIN32
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#endif
 
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
 
+#include "link/line_transport.h"
+#include "link/port_name.h"
+#ifndef _WIN32
 #include "link/device_diagnosis.h"
 #endif
 
