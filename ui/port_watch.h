@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <functional>
+#include <string>
 
 class QTimer;
 
@@ -16,7 +17,9 @@ class PortWatch : public QObject {
 public:
     static constexpr int kSettleMs = 300;
 
-    PortWatch(QObject* parent, std::function<void()> changed);
+    // `devDir`: the folder of device files to watch on Linux (tests give a scratch folder); Windows
+    // hears of ports from the system and ignores it.
+    PortWatch(QObject* parent, std::function<void()> changed, const std::string& devDir = "/dev");
     ~PortWatch() override;
 
     // A device came or went (also called by the platform's watcher); tells `changed` once settled.

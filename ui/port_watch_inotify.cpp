@@ -15,12 +15,12 @@ struct PortWatch::Platform {
     int fd = -1;
 };
 
-PortWatch::PortWatch(QObject* parent, std::function<void()> changed)
+PortWatch::PortWatch(QObject* parent, std::function<void()> changed, const std::string& devDir)
     : QObject(parent), changed_(std::move(changed)), platform_(new Platform) {
     makeSettleTimer();
     platform_->fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (platform_->fd < 0) return;  // no watch: the list is still scanned each time it drops down
-    if (inotify_add_watch(platform_->fd, "/dev", IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) < 0) return;
+    if (inotify_add_watch(platform_->fd, devDir.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) < 0) return;
     auto* notifier = new QSocketNotifier(platform_->fd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
         alignas(inotify_event) char buffer[4096];

@@ -34,7 +34,7 @@ struct PortWatch::Platform {
     DeviceChangeFilter* filter = nullptr;
 };
 
-PortWatch::PortWatch(QObject* parent, std::function<void()> changed)
+PortWatch::PortWatch(QObject* parent, std::function<void()> changed, const std::string&)
     : QObject(parent), changed_(std::move(changed)), platform_(new Platform) {
     makeSettleTimer();
     platform_->filter = new DeviceChangeFilter(*this);

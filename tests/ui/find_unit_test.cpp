@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <mutex>
 
 #include "tests/support/port_function_unit.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/port_combo_box.h"
+#include "ui/port_watch.h"
 
 namespace liftdesk::test {
 namespace {
@@ -141,6 +143,20 @@ TEST_F(FindUnitTest, PortListFollowsAdaptersWithoutTouchingTheTextBeingTyped) {
     EXPECT_EQ(ports->count(), before);
     EXPECT_EQ(ports->currentText(), QStringLiteral("/dev/ttyUS"));
 }
+
+#ifndef _WIN32
+TEST(PortWatch, TellsWhenADeviceFileComesOrGoes) {
+    ScratchDir dev;
+    ASSERT_TRUE(dev.ok());
+    int told = 0;
+    PortWatch watch(nullptr, [&told] { ++told; }, dev.path());
+    dev.write("ttyUSB0", "");
+    dev.write("ttyUSB1", "");  // a burst is told when it has settled
+    ASSERT_TRUE(waitFor([&told] { return told == 1; }));
+    ASSERT_EQ(std::remove(dev.file("ttyUSB1").c_str()), 0);
+    ASSERT_TRUE(waitFor([&told] { return told == 2; }));
+}
+#endif
 
 }  // namespace
 }  // namespace liftdesk::test
