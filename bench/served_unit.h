@@ -1,6 +1,7 @@
 #pragma once
 // A simulated unit for the benchmarks: its state filled by the caller, saved to a state file in a
-// fresh directory, and served at the given baud rate on a pseudo-terminal there.
+// fresh directory, and served at the given baud rate on a pseudo-terminal there; `configure` may
+// set further options (a unit speed, silence).
 
 #include <stdlib.h>
 
@@ -17,7 +18,8 @@ namespace liftdesk {
 
 class ServedUnit {
 public:
-    ServedUnit(int baud, const std::function<void(UnitModel&)>& fill) {
+    ServedUnit(int baud, const std::function<void(UnitModel&)>& fill,
+               const std::function<void(SimOptions&)>& configure = {}) {
         char dir[] = "/tmp/liftdesk-bench-XXXXXX";
         if (!mkdtemp(dir)) return;
         dir_ = dir;
@@ -31,6 +33,7 @@ public:
         options.linkPath = link();
         options.statePath = dir_ + "/state.ini";
         options.baud = baud;
+        if (configure) configure(options);
         sim_ = std::make_unique<SimServer>(options, [](const std::string&) {});
         std::string error;
         if (!sim_->start(error)) sim_.reset();

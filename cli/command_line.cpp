@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "cli/help_text.h"
@@ -38,6 +39,9 @@ struct Parser {
         if (name == "--port") {
             if (value.empty()) return fail("--port needs a device, e.g. --port /dev/ttyUSB0");
             line.options.port = value;
+            line.options.ports.push_back(value);
+        } else if (name == "--speeds") {
+            return speedList(value);
         } else if (name == "--baud") {
             if (!number(name, value, 1, 4000000, " (the line speed in baud, e.g. 9600)", n)) return false;
             line.options.baud = n;
@@ -49,6 +53,24 @@ struct Parser {
             line.options.retries = static_cast<int>(n);
         }
         return true;
+    }
+
+    // find --speeds: "9600,19200" (blanks allowed after the commas).
+    bool speedList(const std::string& value) {
+        std::vector<long>& speeds = line.options.speeds;
+        speeds.clear();
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t comma = value.find(',', at);
+            std::string word = value.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            word.erase(0, word.find_first_not_of(' '));
+            long speed = 0;
+            if (!number("--speeds", word, 1, 4000000, " (line speeds in baud, e.g. --speeds 9600,19200)", speed))
+                return false;
+            if (std::find(speeds.begin(), speeds.end(), speed) == speeds.end()) speeds.push_back(speed);
+            if (comma == std::string::npos) return true;
+            at = comma + 1;
+        }
     }
 
     // Splits options from words; options may stand anywhere before "--".
@@ -73,7 +95,8 @@ struct Parser {
             } else {
                 const std::size_t eq = arg.find('=');
                 const std::string name = arg.substr(0, eq);
-                if (name != "--port" && name != "--baud" && name != "--timeout" && name != "--retries")
+                if (name != "--port" && name != "--baud" && name != "--timeout" && name != "--retries" &&
+                    name != "--speeds")
                     return fail("unknown option '" + arg + "'");
                 std::string value;
                 if (eq != std::string::npos) {
@@ -157,6 +180,9 @@ struct Parser {
         } else if (verb == "ports") {
             if (!words(w, 1, 0, "ports")) return false;
             cmd.verb = CliCommand::Verb::Ports;
+        } else if (verb == "find") {
+            if (!words(w, 1, 0, "find")) return false;
+            cmd.verb = CliCommand::Verb::Find;
         } else if (verb == "monitor") {
             if (!words(w, 1, 0, "monitor")) return false;
             cmd.verb = CliCommand::Verb::Monitor;
@@ -210,6 +236,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const char* p
     const CliCommand& cmd = p.line.command;
     const bool deleteAll = cmd.op.kind == UnitOperation::Kind::DeleteAll &&
                            (cmd.verb == CliCommand::Verb::Operation || cmd.verb == CliCommand::Verb::Encode);
+    if (!p.line.options.speeds.empty() && cmd.verb != CliCommand::Verb::Find) {
+        p.fail("--speeds only chooses the speeds of find");
+        return p.line;
+    }
     if (p.yes && !deleteAll) {
         p.fail("--yes only confirms delete-all");
         return p.line;

@@ -15,17 +15,21 @@ struct CliOptions {
     int timeoutMs = 500;
     int retries = 2;
     bool json = false;
+    std::vector<std::string> ports;  // find: every --port given, in order
+    std::vector<long> speeds;        // find: --speeds (empty: the window's speeds, 9600 first)
 };
 
 struct CliCommand {
-    enum class Verb { Operation, Dump, Apply, Monitor, Encode, Decode, Ports };
+    enum class Verb { Operation, Dump, Apply, Monitor, Encode, Decode, Ports, Find };
 
     Verb verb = Verb::Operation;
     UnitOperation op;                   // Operation and Encode
     std::string file;                   // Dump (empty: standard output) and Apply
     std::vector<std::string> hexWords;  // Decode
 
-    bool needsDevice() const { return verb != Verb::Encode && verb != Verb::Decode && verb != Verb::Ports; }
+    bool needsDevice() const {
+        return verb != Verb::Encode && verb != Verb::Decode && verb != Verb::Ports && verb != Verb::Find;
+    }
 };
 
 struct CommandLine {

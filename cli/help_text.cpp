@@ -28,6 +28,7 @@ Device commands:
   dump [FILE]       read the whole unit into a profile (INI)
   apply FILE        write a profile into the unit and read every value back
   monitor           print every frame received until interrupted
+  find              which port, at which speed, has a unit that answers (queries only)
 Offline commands:
   encode COMMAND... print the request frame of a get, set or delete command
   decode HEX...     explain a request or answer frame
@@ -55,7 +56,7 @@ Examples:
   liftctl encode set floor 3 123
 )";
 
-const std::array<std::pair<const char*, const char*>, 9> kCommands = {{
+const std::array<std::pair<const char*, const char*>, 10> kCommands = {{
     {"get", R"(Usage: liftctl get floor PORT
        liftctl get ext ID PORT
        liftctl get SETTING
@@ -152,6 +153,21 @@ Bytes that form no valid frame are printed as such. With --json, one object per 
 Example:
   liftctl --port /dev/ttyUSB0 monitor
   63 02 12 BF FF F1 23 2A  answer to get floor 12: 123
+)"},
+    {"find", R"(Usage: liftctl [--port DEV]... [--speeds N,N,...] [--timeout MS] find
+
+Looks for the unit on every serial port of `liftctl ports` (or on each --port given, tcp:// names
+too), trying each speed in turn, 9600 first, then 1200, 4800, 19200, 38400 and 115200 (or the
+--speeds given), with one query of the port function per speed that waits --timeout ms; nothing is
+ever written to a unit. The ports are searched at the same time. A port another program holds is
+left alone, a terminal that is not a serial port is skipped. One line per port; the exit status is
+0 when a unit answered, 1 when none did. LIFTDESK_PORT and --retries are not used.
+
+Example:
+  liftctl find
+  /dev/ttyUSB0  19200  unit answers (port function: set-floor)
+  /dev/ttyUSB1  no answer
+  /dev/ttyS0  busy: picocom (pid 123)
 )"},
     {"encode", R"(Usage: liftctl encode get|set|delete ... | encode delete-all
 

@@ -7,6 +7,7 @@
 #include "cli/exchange_error_text.h"
 #include "cli/file_error_text.h"
 #include "cli/help_text.h"
+#include "cli/line_error_text.h"
 #include "cli/json_writer.h"
 #include "cli/profile_error_text.h"
 #include "client/profile_transfer.h"
@@ -133,6 +134,7 @@ int LiftctlApp::run(const std::vector<std::string>& args) {
     case CliCommand::Verb::Monitor: return runMonitor();
     case CliCommand::Verb::Encode: return runEncode();
     case CliCommand::Verb::Ports: return runPorts();
+    case CliCommand::Verb::Find: return runFind();
     case CliCommand::Verb::Decode: break;
     }
     return runDecode();
@@ -317,6 +319,80 @@ int LiftctlApp::runPorts() {
             *env_.out << port.name << (port.description.empty() ? "" : "  " + port.description) << "\n";
     }
     return kExitSuccess;
+}
+
+namespace {
+// The port as find opens and names it: a scanned port by its device file.
+std::string searchName(const SerialPortEntry& port) {
+#ifdef _WIN32
+    return port.name;
+#else
+    return port.path.empty() ? "/dev/" + port.name : port.path;
+#endif
+}
+
+const char* findingKind(PortFinding::Kind kind) {
+    switch (kind) {
+    case PortFinding::Kind::Answered: return "answers";
+    case PortFinding::Kind::NoAnswer: return "no-answer";
+    case PortFinding::Kind::Busy: return "busy";
+    case PortFinding::Kind::Skipped: return "skipped";
+    case PortFinding::Kind::Failed: return "failed";
+    case PortFinding::Kind::Cancelled: break;
+    }
+    return "cancelled";
+}
+
+// What follows the port (and the speed) on the finding's line.
+std::string findingText(const PortFinding& finding) {
+    switch (finding.kind) {
+    case PortFinding::Kind::Answered: return "unit answers (port function: " + finding.portFunction + ")";
+    case PortFinding::Kind::NoAnswer: return "no answer";
+    case PortFinding::Kind::Busy:
+        return "busy: " + (finding.error.holder.empty() ? std::string("held by another program") : finding.error.holder);
+    case PortFinding::Kind::Skipped:
+        return finding.error.code == ErrorCode::OwnTerminal ? "skipped: this terminal, not a serial port"
+                                                            : "skipped: a terminal, not a serial port";
+    case PortFinding::Kind::Failed: return "cannot open: " + lineErrorText(finding.error);
+    case PortFinding::Kind::Cancelled: break;
+    }
+    return "stopped";
+}
+}  // namespace
+
+// Every port at each speed, the ports in parallel; queries only. One line per port, in order.
+int LiftctlApp::runFind() {
+    std::vector<std::string> ports = line_.options.ports;
+    if (ports.empty())
+        for (const SerialPortEntry& port : env_.listPorts ? env_.listPorts() : std::vector<SerialPortEntry>())
+            ports.push_back(searchName(port));
+    if (ports.empty()) {
+        *env_.err << "liftctl: find: no serial port found (give --port DEV to search one)\n";
+        return kExitDeviceFailure;
+    }
+    UnitSearchOptions options;
+    if (!line_.options.speeds.empty()) options.speeds = line_.options.speeds;
+    options.waitMs = line_.options.timeoutMs;
+    const UnitFinder finder(env_.openSearchLine, options);
+    const std::vector<PortFinding> findings = finder.search(ports, env_.interrupted);
+
+    for (const PortFinding& finding : findings) {
+        const bool answered = finding.kind == PortFinding::Kind::Answered;
+        if (line_.options.json) {
+            JsonWriter json;
+            json.field("port", finding.port).field("result", findingKind(finding.kind));
+            if (answered && finding.speed > 0) json.field("speed", static_cast<long long>(finding.speed));
+            if (answered) json.field("function", finding.portFunction);
+            if (finding.kind == PortFinding::Kind::Busy) json.field("holder", finding.error.holder);
+            if (!answered && finding.kind != PortFinding::Kind::NoAnswer) json.field("reason", findingText(finding));
+            *env_.out << json.str() << "\n";
+        } else {
+            const std::string speed = answered && finding.speed > 0 ? std::to_string(finding.speed) + "  " : "";
+            *env_.out << finding.port << "  " << speed << findingText(finding) << "\n";
+        }
+    }
+    if (anyAnswered(findings)) return kExitSuccess;
+    return env_.interrupted && env_.interrupted->load() ? kExitInterrupted : kExitDeviceFailure;
 }
 
 int LiftctlApp::runEncode() {

@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "client/paired_exchange.h"
 #include "client/transport.h"
+#include "client/unit_finder.h"
 #include "transport/serial_port_list.h"
 
 namespace liftdesk {
@@ -31,7 +32,8 @@ struct LiftctlEnvironment {
     const char* portFromEnvironment = nullptr;   // LIFTDESK_PORT
     TransportOpener openTransport;
     std::function<std::vector<SerialPortEntry>()> listPorts;  // liftctl ports
-    const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set; apply stops then
+    SearchLineOpener openSearchLine;                           // liftctl find
+    const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set; apply and find stop then
     PairedExchange::Clock clock;                     // empty: the steady clock
 };
 
@@ -57,6 +59,7 @@ private:
     int runEncode();
     int runDecode();
     int runPorts();
+    int runFind();
 
     LiftctlEnvironment env_;
     CommandLine line_;

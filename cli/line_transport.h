@@ -1,27 +1,13 @@
 #pragma once
-// The pairing's view (Transport) of any line to the unit: the one adapter between liftctl and
-// link/'s Line, opened by name as every tool opens one.
+// liftctl's line to the unit: client/'s LineTransport, opened by name as every tool opens one, with
+// Ctrl-C cutting its waits short.
 
 #include <memory>
 #include <string>
 
-#include "client/transport.h"
-#include "transport/line.h"
+#include "client/line_transport.h"
 
 namespace liftdesk {
-
-class LineTransport : public Transport {
-public:
-    explicit LineTransport(std::unique_ptr<Line> line) : line_(std::move(line)) {}
-
-    bool send(const std::uint8_t* data, std::size_t count) override;
-    Error sendError() const override;
-    long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override;
-
-private:
-    std::unique_ptr<Line> line_;
-    Error lastSendError_;
-};
 
 // Opens the line named by --port or LIFTDESK_PORT (a `tcp://HOST:PORT` name ignores `baud`).
 // nullptr, with a sentence for the user in `error`, when the line cannot be opened.

@@ -7,6 +7,7 @@
 #include "cli/interrupt.h"
 #include "cli/liftctl_app.h"
 #include "cli/line_transport.h"
+#include "client/unit_search_line.h"
 
 namespace {
 std::atomic<bool> interrupted{false};
@@ -17,12 +18,12 @@ int main(int argc, char** argv) {
     const char* portFromEnvironment = std::getenv("LIFTDESK_PORT");
 
     // The monitor runs until interrupted and then ends normally; an apply stops between requests
-    // and says what it wrote. Any other command keeps the default, so Ctrl-C stops a dump at once
-    // (its file is written whole or not at all).
+    // and says what it wrote; a find stops each port after the wait in hand and reports. Any other
+    // command keeps the default, so Ctrl-C stops a dump at once (its file is written whole or not at all).
     const liftdesk::CommandLine line = liftdesk::parseCommandLine(args, portFromEnvironment);
     using Verb = liftdesk::CliCommand::Verb;
     if (line.outcome == liftdesk::CommandLine::Outcome::Run &&
-        (line.command.verb == Verb::Monitor || line.command.verb == Verb::Apply)) {
+        (line.command.verb == Verb::Monitor || line.command.verb == Verb::Apply || line.command.verb == Verb::Find)) {
         liftdesk::stopOnInterrupt(interrupted);
     }
 
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
     env.interrupted = &interrupted;
     env.openTransport = liftdesk::openLineTransport;
     env.listPorts = liftdesk::systemSerialPorts;
+    env.openSearchLine = liftdesk::searchLineOpener();
     return liftdesk::LiftctlApp(env).run(args);
 }

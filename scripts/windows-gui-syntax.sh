@@ -13,7 +13,7 @@ flags=(-std=c++17 -fsyntax-only -Wall -Wextra -fPIC -DQT_NO_CAST_FROM_ASCII -DQT
 failed=0
 count=0
 for source in "$source_dir"/ui/*.cpp "$source_dir"/app/*.cpp; do
-  case $source in *_eventfd.cpp | *_posix.cpp) continue ;; esac  # the Linux halves of the seams
+  case $source in *_eventfd.cpp | *_inotify.cpp | *_posix.cpp) continue ;; esac  # the Linux halves of the seams
   count=$((count + 1))
   x86_64-w64-mingw32-g++-posix "${flags[@]}" "$source" || { echo "windows-gui-syntax: $source"; failed=$((failed + 1)); }
 done

@@ -15,6 +15,8 @@ struct SimOptions {
     int splitMs = 0;        // each answer in two parts N ms apart; 0: in one piece
     int noise = 0;          // random bytes before each answer
     int delayMs = 0;        // answer N ms after the request
+    int unitSpeed = 0;      // the unit's own line speed: on the terminal, requests sent at another
+                            // speed reach it garbled and go unanswered; 0: any speed
     bool silent = false;    // never answer (requests still change the state)
     bool verbose = false;   // each request and answer, decoded, on standard error
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "cli/file_error_text.h"
+#include "transport/line_speed.h"
 #include "sim/frame_description.h"
 
 namespace liftdesk {
@@ -165,6 +166,10 @@ void SimServer::receive(SimChannel& channel) {
     std::uint8_t chunk[256];
     ssize_t n;
     while ((n = read(channel.fd, chunk, sizeof chunk)) > 0) {
+        if (!heardAtUnitSpeed(channel)) {
+            if (options_.verbose) log("   " + std::to_string(n) + " byte(s) at a wrong speed: garbled, not answered");
+            continue;
+        }
         const auto now = Clock::now();
         const auto requests = channel.stream.feed(chunk, static_cast<std::size_t>(n), now);
         if (options_.verbose)
@@ -174,6 +179,13 @@ void SimServer::receive(SimChannel& channel) {
     }
     // A network client's end: it closed (0) or its connection broke; the terminal never ends.
     if (channel.socket && (n == 0 || (errno != EAGAIN && errno != EINTR))) dropClient("left");
+}
+
+// The terminal's speed is the one its user set (a pseudo-terminal's two sides share their
+// settings); a network client's line has its speed set at the converter.
+bool SimServer::heardAtUnitSpeed(const SimChannel& channel) const {
+    if (options_.unitSpeed == 0 || channel.socket) return true;
+    return lineSpeed(channel.fd) == options_.unitSpeed;
 }
 
 void SimServer::answer(SimChannel& channel, const RequestFrame& request, Clock::time_point now) {

@@ -48,6 +48,8 @@ public:
 private:
     void serve();
     void receive(SimChannel& channel);
+    // With --unit-speed: whether bytes on this channel came at the unit's speed.
+    bool heardAtUnitSpeed(const SimChannel& channel) const;
     void answer(SimChannel& channel, const RequestFrame& request, std::chrono::steady_clock::time_point now);
     bool flushDue(SimChannel& channel);
     void acceptClient();

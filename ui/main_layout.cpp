@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "client/unit_finder.h"
 #include "protocol/frames.h"
 #include "window/port_rows.h"
 #include "window/setting_rows.h"
@@ -130,7 +131,12 @@ QStringList initialListEntries(ControlId listId) {
     };
     switch (listId) {
     case C::PortBox: return sortedAsText(utf8({"com1", "com2", "com3", "com4", "com5"}));
-    case C::BaudRateBox: return sortedAsText(utf8({"1200", "4800", "9600", "19200", "38400", "115200", ""}));
+    case C::BaudRateBox: {
+        QStringList speeds;
+        for (const long speed : kLineSpeeds) speeds.append(QString::number(speed));
+        speeds.append(QString());
+        return sortedAsText(speeds);
+    }
     case C::UnlockTime1List: return utf8({"15", "20", "25", "30", "35", "40", "45", "50", "55", "60"});
     case C::UnlockTime2List: return utf8({"60", "90", "120", "150", "180", "210"});
     case C::CardPermissionList: return utf8({"手动按键", "自动选择"});

@@ -21,6 +21,7 @@
 
 #include <iostream>
 
+#include "client/unit_finder.h"
 #include "protocol/frames.h"
 #include "window/recent_ports.h"
 #include "window/option_lists.h"
@@ -92,6 +93,7 @@ MainWindow::MainWindow(LanguageCatalog& catalog, Options options, QWidget* paren
     createControls();
     if (options.portScanner)
         static_cast<PortComboBox*>(list(ControlId::PortBox))->setScanner(std::move(options.portScanner));
+    setUpUnitSearch(options);
     showRecentPorts(readRecentPorts(catalog_.settingsPath()));
     setInitialState(options.initialPort);
 }
@@ -100,6 +102,7 @@ MainWindow::~MainWindow() {
     // The worker posts into this window: it must have ended before any part of the window goes.
     if (timer_) timer_->stop();
     job_.reset();  // cancels and waits: the job writes to the link's port
+    search_.reset();  // cancels and waits: its end is posted to this window
     if (link_) link_->divertReceive(nullptr);
     tap_.reset();
     link_.reset();
@@ -200,7 +203,7 @@ void MainWindow::setInitialState(const QString& initialPort) {
 
     choosePortOnShow_ = initialPort.isEmpty();
     setControlText(ControlId::PortBox, initialPort.isEmpty() ? std::string("com1") : initialPort.toStdString());
-    setControlText(ControlId::BaudRateBox, "9600");
+    setControlText(ControlId::BaudRateBox, std::to_string(kDefaultLineSpeed));
     // Every time starts at 60 s.
     for (const SettingSpec& spec : kSettings)
         if (spec.isSeconds()) setControlText(settingRow(spec).valueList, "60");
@@ -408,6 +411,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     write->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     write->setEnabled(link_->isOpen() && !job_);
     connect(write, &QAction::triggered, this, [this] { writeFileIntoUnit(); });
+    addFindUnitItem(menu);
     menu.addSeparator();
     QAction* about = menu.addAction(aboutItemText());
     connect(about, &QAction::triggered, this, [this] { showAbout(); });

@@ -21,12 +21,14 @@
 #include "ui/notice_presenter.h"
 #include "ui/whole_unit_prompts.h"
 #include "window/line_tap.h"
+#include "window/unit_search_job.h"
 #include "window/whole_unit_job.h"
 
 class QScrollArea;
 class QTimer;
 class QComboBox;
 class QProgressDialog;
+class QMenu;
 
 namespace liftdesk {
 
@@ -44,6 +46,9 @@ public:
         std::function<std::vector<SerialPortEntry>()> portScanner;  // empty: the system's ports
         WholeUnitPrompts* prompts = nullptr;   // nullptr: real dialogs
         WholeUnitTiming wholeUnitTiming;       // time-outs and retries of the whole-unit operations
+        SearchLineOpener searchLine;           // Find unit's lines; empty: the system's ports
+        // Find unit, several units answered: the index of the one chosen, -1 for none; empty: a dialog.
+        std::function<int(const std::vector<std::string>& choices)> chooseUnit;
     };
 
     MainWindow(LanguageCatalog& catalog, Options options, QWidget* parent = nullptr);
@@ -86,6 +91,14 @@ public:
     QProgressDialog* wholeUnitProgress() const { return progress_; }
     QString saveItemText() const;
     QString writeItemText() const;
+
+    // Find unit (main_window_find.cpp): the system's serial ports searched at each speed, off this
+    // thread, with a progress dialog and Cancel; the port and speed found go into their boxes.
+    void findUnit();
+    void cancelFindUnit();
+    bool findingUnit() const { return search_ != nullptr; }
+    QProgressDialog* findProgress() const { return searchProgress_; }
+    QString findItemText() const;
 
     LinkController& link() { return *link_; }
     ExtensionMode& extensionMode() { return extensionMode_; }
@@ -134,6 +147,12 @@ private:
     void reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& result);
     void refreshWholeUnitButtons();
     QString wholeText(const char* key) const { return QString::fromStdString(lookup(key, kLongText)); }
+    void setUpUnitSearch(Options& options);
+    bool canFindUnit() const;
+    void addFindUnitItem(QMenu& menu);
+    void findUnitProgressed(const std::string& port, long speed);
+    void endFindUnit(const std::vector<PortFinding>& findings);
+    int askWhichUnit(const std::vector<std::string>& choices);
 
     LanguageCatalog& catalog_;
     std::unique_ptr<NoticePresenter> ownPresenter_;
@@ -156,6 +175,13 @@ private:
     std::string jobFile_;                  // Save: where the profile goes
     std::vector<std::string> refused_;     // Set all: boxes refused by their own checks
     QProgressDialog* progress_ = nullptr;
+    SearchLineOpener searchLine_;
+    std::function<int(const std::vector<std::string>&)> chooseUnit_;
+    std::unique_ptr<UnitSearchJob> search_;
+    QProgressDialog* searchProgress_ = nullptr;
+    int searchSteps_ = 0;
+    int searchTried_ = 0;
+    QObject* portWatch_ = nullptr;
     bool choosePortOnShow_ = false;  // the system's ports are looked at only once the window shows
     std::string openingPort_;  // the name of the last Open, as handed to the link
     bool fitOnFirstFrame_ = true;  // fit again once a window manager has framed the window

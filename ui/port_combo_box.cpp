@@ -37,14 +37,42 @@ void PortComboBox::setRecentEntries(const QStringList& names) {
 }
 
 void PortComboBox::rescan() {
+    // What is being typed stays as it is: its text, the caret, the selection and whether it was edited.
+    QLineEdit* edit = lineEdit();
     const QString shown = currentText();
+    const int caret = edit->cursorPosition();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = static_cast<int>(edit->selectedText().size());
+    const bool modified = edit->isModified();
     const QSignalBlocker quiet(this);
     const int kept = builtInCount_ + static_cast<int>(recent_.size());
     while (count() > kept) removeItem(count() - 1);
     for (const SerialPortEntry& port : scanner_ ? scanner_() : std::vector<SerialPortEntry>())
         addEntry(portEntryText(port), portEntryPath(port), portToolTip(port));
-    setEditText(shown);
+    if (edit->text() != shown) {
+        setEditText(shown);
+        if (selectionStart >= 0)
+            edit->setSelection(selectionStart, selectionLength);
+        else
+            edit->setCursorPosition(caret);
+        edit->setModified(modified);
+    }
     setToolTip(shown);
+}
+
+void PortComboBox::systemPortsChanged() {
+    if (view()->isVisible()) {
+        rescanOnClose_ = true;
+        return;
+    }
+    rescan();
+}
+
+std::vector<std::string> PortComboBox::systemPortPaths() const {
+    std::vector<std::string> paths;
+    for (const SerialPortEntry& port : scanner_ ? scanner_() : std::vector<SerialPortEntry>())
+        paths.push_back(portEntryPath(port).toStdString());
+    return paths;
 }
 
 bool PortComboBox::chooseFirstSystemPort() {
@@ -59,10 +87,19 @@ bool PortComboBox::chooseFirstSystemPort() {
 }
 
 void PortComboBox::showPopup() {
+    rescanOnClose_ = false;
     rescan();
     // Entries with their descriptions are wider than the box: the list takes the width they need.
     view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth());
     QComboBox::showPopup();
+}
+
+void PortComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    if (rescanOnClose_) {
+        rescanOnClose_ = false;
+        rescan();
+    }
 }
 
 }  // namespace liftdesk

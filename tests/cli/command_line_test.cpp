@@ -128,6 +128,10 @@ TEST(CommandLine, RefusedLinesSayWhatIsAllowed) {
         {{"delete", "docking"}, "only floors can be deleted"},
         {{"delete-all"}, "add --yes to confirm"},
         {{"get", "floor", "3", "--yes"}, "--yes only confirms delete-all"},
+        {{"--speeds", "9600", "get", "docking"}, "--speeds only chooses the speeds of find"},
+        {{"--speeds", "9600,fast", "find"}, "--speeds 'fast' is not allowed: give 1 to 4000000"},
+        {{"--speeds", "", "find"}, "--speeds '' is not allowed"},
+        {{"find", "/dev/ttyUSB0"}, "too many arguments: usage: liftctl find"},
         {{"get", "floor"}, "missing arguments: usage: liftctl get floor PORT"},
         {{"set", "ext", "1", "2"}, "usage: liftctl set ext ID PORT FLOOR"},
         {{"get", "floor", "1", "2"}, "too many arguments"},
@@ -177,7 +181,7 @@ TEST(CommandLine, HelpNamesItsTopic) {
         const char* topic;
     } rows[] = {
         {{"--help"}, ""}, {{"-h"}, ""}, {{"help"}, ""}, {{"get", "--help"}, "get"},
-        {{"help", "dump"}, "dump"}, {{"delete-all", "-h"}, "delete-all"}, {{"--port", "x", "decode", "--help"}, "decode"},
+        {{"help", "dump"}, "dump"}, {{"find", "--help"}, "find"}, {{"delete-all", "-h"}, "delete-all"}, {{"--port", "x", "decode", "--help"}, "decode"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.args));

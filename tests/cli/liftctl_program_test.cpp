@@ -3,7 +3,12 @@
 // against the unit's faults, and refused command lines that leave the line untouched.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -40,6 +45,7 @@ public:
     bool ready() const { return ready_; }
     const std::string& link() const { return link_; }
     std::string log() const { return readFile(log_); }
+    const std::string& logPath() const { return log_; }
     // Requests the unit has read so far.
     int requests() const {
         const std::string text = log();
@@ -72,6 +78,13 @@ protected:
     Finished on(const Unit& unit, std::vector<std::string> args) {
         args.insert(args.begin(), {"--port", unit.link()});
         return liftctl(args);
+    }
+
+    // A first liftctl holds the port, waiting for an answer the silent unit never gives.
+    void holdWithAnotherLiftctl(const Unit& unit, ChildProcess& first) {
+        ASSERT_TRUE(first.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "get", "floor", "1"},
+                                dir_.file("first.out"), dir_.file("first.err")));
+        ASSERT_TRUE(test::waitForText(unit.logPath(), "<- ")) << unit.log();
     }
 
     test::ScratchDir dir_;
@@ -320,14 +333,96 @@ TEST_F(LiftctlProgram, ABusyPortNamesTheProgramHoldingIt) {
     Unit unit(dir_, "ttyUnit", {"--silent"});
     ASSERT_TRUE(unit.ready());
     ChildProcess first;
-    ASSERT_TRUE(first.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "get", "floor", "1"},
-                            dir_.file("first.out"), dir_.file("first.err")));
-    ASSERT_TRUE(test::waitForText(dir_.file("ttyUnit.log"), "<- ")) << unit.log();
+    ASSERT_NO_FATAL_FAILURE(holdWithAnotherLiftctl(unit, first));
     const Finished second = on(unit, {"get", "floor", "2"});
     first.signal(SIGTERM);
     first.wait();
     EXPECT_EQ(second.status, 1);
     EXPECT_NE(second.err.find("is in use by another program: liftctl (pid "), std::string::npos) << second.err;
+}
+
+// A unit at 19200 is found there, with only queries, and its state file stays byte for byte as it
+// was; a silent unit beside it is reported as such.
+TEST_F(LiftctlProgram, FindsAUnitAtAnotherSpeedAndLeavesItAsItWas) {
+    const std::string state = dir_.file("unit.ini");
+    Unit unit(dir_, "ttyUnit", {"--unit-speed", "19200", "--state", state});
+    Unit silent(dir_, "ttySilent", {"--silent"});
+    ASSERT_TRUE(unit.ready() && silent.ready()) << unit.log() << silent.log();
+    // At the default speed the unit hears nothing it understands.
+    EXPECT_EQ(on(unit, {"--timeout", "100", "--retries", "0", "get", "function"}).status, 1);
+    const Finished set = on(unit, {"--baud", "19200", "set", "function", "ext-setting"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    const std::string before = readFile(state);
+    const int requestsBefore = unit.requests();
+
+    const Finished found = liftctl({"--port", unit.link(), "--port", silent.link(), "--timeout", "300", "find"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out, unit.link() + "  19200  unit answers (port function: ext-setting)\n" + silent.link() +
+                             "  no answer\n");
+    EXPECT_EQ(readFile(state), before);
+    // Heard at 19200 only, after 9600, 1200 and 4800 went by garbled; and only the query.
+    EXPECT_EQ(unit.requests(), requestsBefore + 1);
+    const std::string log = unit.log();
+    EXPECT_NE(log.find("at a wrong speed"), std::string::npos) << log;
+    const std::string lastRequest = log.substr(log.rfind("<- "));
+    EXPECT_NE(lastRequest.find(", query"), std::string::npos) << lastRequest;
+    // The silent unit was asked only.
+    const std::string silentLog = silent.log();
+    EXPECT_GE(silent.requests(), 1) << silentLog;
+    EXPECT_EQ(silentLog.find(", set "), std::string::npos) << silentLog;
+
+    const Finished json = liftctl({"--json", "--speeds", "19200", "--port", unit.link(), "find"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, "{\"port\":\"" + unit.link() +
+                            "\",\"result\":\"answers\",\"speed\":19200,\"function\":\"ext-setting\"}\n");
+    EXPECT_EQ(readFile(state), before);
+}
+
+TEST_F(LiftctlProgram, FindReportsABusyPortWithItsHolderAndFailsWhenNothingAnswers) {
+    Unit unit(dir_, "ttyUnit", {"--silent"});
+    ASSERT_TRUE(unit.ready());
+    ChildProcess first;
+    ASSERT_NO_FATAL_FAILURE(holdWithAnotherLiftctl(unit, first));
+    const Finished found = liftctl({"--port", unit.link(), "find"});
+    first.signal(SIGTERM);
+    first.wait();
+    EXPECT_EQ(found.status, 1);
+    EXPECT_TRUE(std::regex_match(found.out, std::regex(unit.link() + "  busy: liftctl \\(pid [0-9]+\\)\n"))) << found.out;
+    EXPECT_EQ(unit.requests(), 1) << "only the holder's own request";
+}
+
+// A pseudo-terminal that is the controlling terminal of a session (another window's shell) is no
+// serial port: find skips it without writing a byte.
+TEST_F(LiftctlProgram, FindSkipsATerminalInUse) {
+    int controller = -1, terminal = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&controller, &terminal, name, nullptr, nullptr), 0);
+    ::close(terminal);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t session = ::fork();
+    ASSERT_GE(session, 0);
+    if (session == 0) {
+        ::setsid();
+        const int fd = ::open(name, O_RDWR);  // a session leader's first terminal becomes its own
+        ::ioctl(fd, TIOCSCTTY, 0);
+        (void)!::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const Finished found = liftctl({"--port", name, "--timeout", "50", "find"});
+    pollfd p{controller, POLLIN, 0};
+    const int written = ::poll(&p, 1, 0);
+    ::kill(session, SIGKILL);
+    ::waitpid(session, nullptr, 0);
+    EXPECT_EQ(found.status, 1);
+    EXPECT_EQ(found.out, std::string(name) + "  skipped: a terminal, not a serial port\n");
+    EXPECT_EQ(written, 0) << "nothing was written to the terminal";
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::close(controller);
 }
 
 TEST_F(LiftctlProgram, HelpAndOfflineCommandsNeedNoDevice) {

@@ -71,6 +71,10 @@ std::vector<std::string> requiredKeys() {
                             "IDD_ACC_HEX_LOG",
                             "IDD_MENU_ABOUT"})
         keys.push_back(key);
+    // Find unit: the menu item, progress, reports and the choice among several units.
+    for (const char* key : {"IDD_MENU_FIND_UNIT", "IDD_FIND_TITLE", "IDD_FIND_PROGRESS", "IDD_FIND_CANCELLING",
+                            "IDD_FIND_NONE", "IDD_FIND_NOPORTS", "IDD_FIND_FOUND", "IDD_FIND_CHOOSE", "IDD_FIND_CHOICE"})
+        keys.push_back(key);
     // The whole-unit operations: menu items, progress, questions, reports and the differences.
     for (const char* key : {"IDD_MENU_SAVE_UNIT",       "IDD_MENU_WRITE_FILE",  "IDD_WHOLE_SAVE_TITLE",
                             "IDD_WHOLE_WRITE_TITLE",    "IDD_WHOLE_FILTER",     "IDD_WHOLE_PROGRESS",

@@ -1,0 +1,50 @@
+// A terminal in use (the controlling terminal of some session, as /proc shows it) is told apart
+// from a free device; the search's opener fails as Open does for a port it cannot open.
+#include <gtest/gtest.h>
+
+#include "client/unit_search_line.h"
+#include "tests/support/scratch_dir.h"
+
+namespace liftdesk {
+namespace {
+
+// /dev/null is character device 1:3; a process's tty_nr packs it as (1 << 8) | 3.
+constexpr const char* kNullTtyNr = "259";
+
+TEST(SessionTerminal, IsAnyProcesssControllingTerminal) {
+    const struct {
+        const char* name;
+        std::string stat;  // /proc/PID/stat of the one process
+        bool inUse;
+    } rows[] = {
+        {"its terminal", std::string("42 (sh) S 1 42 42 ") + kNullTtyNr + " 42 4194560", true},
+        {"a name with blanks and parentheses", std::string("42 (a) (b) c) S 1 42 42 ") + kNullTtyNr + " 42 0", true},
+        {"no terminal", "42 (daemon) S 1 42 42 0 -1 0", false},
+        {"another terminal", "42 (sh) S 1 42 42 34816 42 0", false},
+        {"unreadable", "42 (sh", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::ScratchDir proc;
+        ASSERT_TRUE(proc.ok());
+        proc.write("42/stat", row.stat + "\n");
+        proc.write("self/stat", "not a process folder");
+        EXPECT_EQ(isSessionTerminalUnder(proc.path(), "/dev/null"), row.inUse);
+    }
+    test::ScratchDir proc;
+    proc.write("42/stat", std::string("42 (sh) S 1 42 42 ") + kNullTtyNr + " 42 0\n");
+    EXPECT_FALSE(isSessionTerminalUnder(proc.path(), proc.file("42/stat"))) << "a file is no terminal";
+}
+
+TEST(SearchLineOpener, FailsAsOpenDoesForAPortItCannotOpen) {
+    const SearchLineOpener open = searchLineOpener();
+    const Result<SearchLine> missing = open("/dev/liftdesk-no-such-port", 9600);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code, ErrorCode::NoSuchDevice);
+    const Result<SearchLine> badName = open("tcp://nowhere", 9600);
+    ASSERT_FALSE(badName.ok());
+    EXPECT_EQ(badName.error().code, ErrorCode::BadAddress);
+}
+
+}  // namespace
+}  // namespace liftdesk

@@ -1,0 +1,40 @@
+#pragma once
+// The window's "Find unit": the unit finder (client/unit_finder.h) run on a thread of its own, so
+// the window never waits for a port. Progress and the end are told through callbacks on the
+// search's threads (they must not block); Cancel ends each port after the wait in hand.
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/unit_finder.h"
+
+namespace liftdesk {
+
+class UnitSearchJob {
+public:
+    struct Events {
+        std::function<void(const std::string& port, long speed)> trying;  // any port's thread
+        std::function<void(std::vector<PortFinding>)> finished;           // last call, the job's thread
+    };
+
+    // Starts searching `ports` at once.
+    UnitSearchJob(SearchLineOpener opener, UnitSearchOptions options, std::vector<std::string> ports, Events events);
+    ~UnitSearchJob();  // cancels and waits
+    UnitSearchJob(const UnitSearchJob&) = delete;
+    UnitSearchJob& operator=(const UnitSearchJob&) = delete;
+
+    void cancel() { cancel_ = true; }
+    bool cancelled() const { return cancel_.load(); }
+
+private:
+    std::atomic<bool> cancel_{false};
+    std::thread thread_;
+};
+
+// The findings of the ports where a unit answered, in the order searched.
+std::vector<PortFinding> answeredFindings(const std::vector<PortFinding>& findings);
+
+}  // namespace liftdesk
