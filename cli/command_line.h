@@ -15,6 +15,7 @@ struct CliOptions {
     int timeoutMs = 500;
     int retries = 2;
     bool json = false;
+    bool trace = false;  // --trace, -v: every frame on the error stream
 };
 
 struct CliCommand {
@@ -29,7 +30,7 @@ struct CliCommand {
 };
 
 struct CommandLine {
-    enum class Outcome { Run, Help, UsageError };
+    enum class Outcome { Run, Help, Version, UsageError };
 
     Outcome outcome = Outcome::UsageError;
     CliOptions options;

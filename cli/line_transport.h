@@ -16,11 +16,18 @@ public:
 
     bool send(const std::uint8_t* data, std::size_t count) override;
     Error sendError() const override;
+    Error goneError() const override;
     long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override;
 
 private:
+    // A converter that closes a connection it never sent a byte on refuses this client (it serves
+    // another); a serial line that goes away was unplugged.
+    ErrorCode goneCode() const;
+    Line::Wait wait(int waitMs) const;
+
     std::unique_ptr<Line> line_;
     Error lastSendError_;
+    bool receivedAny_ = false;
 };
 
 // Opens the line named by --port or LIFTDESK_PORT (a `tcp://HOST:PORT` name ignores `baud`).
