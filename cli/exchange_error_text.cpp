@@ -38,6 +38,7 @@ std::string exchangeErrorText(const Error& error) {
     switch (error.code) {
     case ErrorCode::NoAnswer: return noAnswerText(error);
     case ErrorCode::RequestUnsent:
+        if (error.cause == ErrorCode::ClosedAtOnce) return closedAtOnceText();
         return unsentText(error) + (error.unsent > 1 ? " (" + attemptsText(error.unsent) + ")" : std::string());
     case ErrorCode::LineGone: return "the line closed (is the device still there?)";
     case ErrorCode::ClosedAtOnce: return closedAtOnceText();

@@ -208,6 +208,12 @@ bool hasHelpTopic(const std::string& topic) {
     return false;
 }
 
+std::vector<std::string> helpTopics() {
+    std::vector<std::string> topics;
+    for (const auto& entry : kCommands) topics.emplace_back(entry.first);
+    return topics;
+}
+
 std::string helpText(const std::string& topic) {
     for (const auto& entry : kCommands)
         if (topic == entry.first) return entry.second;

@@ -18,15 +18,15 @@ struct NumberOption {
 // Bounds keep every product of these values (delays, line times) far from overflow.
 constexpr NumberOption kNumberOptions[] = {
     {"--baud", &SimOptions::baud, 50, 4000000, "bit/s",
-     "pace each answer as a line at N bit/s would carry it (10 bits a byte); default: no pacing"},
+     "pace each answer as a line at N bit/s would carry it (10 bits a byte); default: no pacing."},
     {"--delay-ms", &SimOptions::delayMs, 1, 60000, "milliseconds",
-     "answer N ms after the request; default: at once"},
+     "answer N ms after the request; default: at once."},
     {"--corrupt-every", &SimOptions::corruptEvery, 1, 1000000, "answers",
-     "spoil the checksum of every N-th answer (1: every answer); default: never"},
+     "spoil the checksum of every N-th answer (1: every answer); default: never."},
     {"--split-ms", &SimOptions::splitMs, 1, 60000, "milliseconds",
-     "send each answer in two halves N ms apart; default: in one piece"},
+     "send each answer in two halves N ms apart; default: in one piece."},
     {"--noise", &SimOptions::noise, 1, 4096, "bytes",
-     "send N random bytes before each answer; default: none"},
+     "send N random bytes before each answer; default: none."},
 };
 
 bool parseInt(const std::string& text, int& out) {
@@ -37,7 +37,7 @@ bool parseInt(const std::string& text, int& out) {
 
 const char* const kSynopsis =
     "Usage: liftdesk-sim --link PATH [--listen HOST:PORT] [--state FILE] [FAULTS] [--verbose]\n"
-    "       liftdesk-sim --listen HOST:PORT [--state FILE] [FAULTS] [--verbose]\n";
+    "  or:  liftdesk-sim --listen HOST:PORT [--state FILE] [FAULTS] [--verbose]\n";
 
 }  // namespace
 
@@ -51,8 +51,8 @@ std::string simUsage() {
         "\n"
         "Where it serves (at least one):\n"
         "  --link PATH        make PATH a symbolic link to the unit's terminal (give it as --port PATH)\n"
-        "  --listen HOST:PORT serve one TCP client at a time, as a converter in raw TCP mode; PORT 0 to\n"
-        "                     65535 (0: any free port, printed on the ready line)\n"
+        "  --listen HOST:PORT  serve one TCP client at a time, as a converter in raw TCP mode; PORT\n"
+        "                     is 0 to 65535 (0: any free port, printed on the ready line)\n"
         "\n"
         "The unit:\n"
         "  --state FILE       keep the unit's settings in FILE (INI), read at start and saved on every\n"
@@ -62,8 +62,8 @@ std::string simUsage() {
     for (const NumberOption& option : kNumberOptions) {
         std::string head = std::string("  ") + option.name + " N";
         head.resize(21, ' ');
-        text += head + option.meaning + "\n" + std::string(21, ' ') + "N: " + std::to_string(option.minimum) + " to " +
-                std::to_string(option.maximum) + " " + option.unit + "\n";
+        text += head + option.meaning + "\n" + std::string(21, ' ') + "N is " + std::to_string(option.minimum) + " to " +
+                std::to_string(option.maximum) + " (" + option.unit + ").\n";
     }
     text +=
         "  --silent           never answer (requests still change the unit's settings)\n"
@@ -71,7 +71,7 @@ std::string simUsage() {
         "Output:\n"
         "  --verbose          log each request and answer, decoded, on standard error\n"
         "  --help, -h         this text\n"
-        "  --version          the program's version and build\n"
+        "  --version, -V      the program's version and build\n"
         "\n"
         "Options take their value as --name VALUE or --name=VALUE.\n"
         "Exit status: 0 after Ctrl-C or SIGTERM; 2 usage error or the unit could not start.\n"
