@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "i18n/field_value.h"
 #include "i18n/ini_file.h"
 
 namespace liftdesk {
@@ -18,7 +19,7 @@ std::vector<std::string> readRecentPorts(const std::string& settingsPath) {
     const IniDocument& doc = read.value();
     std::vector<std::string> recent;
     for (std::size_t i = 0; i < kRecentPortLimit; ++i) {
-        const std::string name = doc.get(kSection, keyOf(i));
+        const std::string name = fieldValue(doc.get(kSection, keyOf(i)));
         if (!name.empty() && std::find(recent.begin(), recent.end(), name) == recent.end()) recent.push_back(name);
     }
     return recent;

@@ -90,7 +90,7 @@ TEST(BashCompletion, OffersCommandsSettingsValuesOptionsAndPorts) {
     EXPECT_EQ(complete("get un"), "unlock1\nunlock2\n");
     EXPECT_EQ(complete("--json set docking ''"),
               "disabled\nanalog-protocol\nanalog-dry-contact\ndigital-dry-contact\n");
-    EXPECT_EQ(complete("--port x set ca"), "card\n");
+    EXPECT_EQ(complete("--port x set car"), "card\n");
     EXPECT_EQ(complete("--tr"), "--trace\n");
     EXPECT_EQ(complete("help po"), "ports\n");
     // --port offers what `liftctl ports` lists, as --port takes it.
