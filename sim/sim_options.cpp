@@ -18,7 +18,7 @@ struct NumberOption {
 // Bounds keep every product of these values (delays, line times) far from overflow.
 constexpr NumberOption kNumberOptions[] = {
     {"--baud", &SimOptions::baud, 50, 4000000, "bit/s",
-     "pace each answer as a line at N bit/s would carry it (10 bits a byte); default: no pacing."},
+     "pace answers as a line of N bit/s would (10 bits a byte); default: no pacing."},
     {"--delay-ms", &SimOptions::delayMs, 1, 60000, "milliseconds",
      "answer N ms after the request; default: at once."},
     {"--corrupt-every", &SimOptions::corruptEvery, 1, 1000000, "answers",
