@@ -10,7 +10,7 @@ BASE_PKGS = cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev \
             desktop-file-utils appstream dpkg-dev help2man
 RUN_PKGS  = xvfb xauth
 # The packages: manual pages from --help (help2man), hardening flags (dpkg-dev), the checker.
-DEB_PKGS  = help2man dpkg-dev fakeroot lintian
+DEB_PKGS  = help2man dpkg-dev lintian
 BENCH_PKGS = libbenchmark-dev
 FUZZ_PKGS = clang clang-14 libclang-rt-14-dev
 WINDOWS_PKGS = cmake ninja-build g++ pkg-config googletest g++-mingw-w64-x86-64-posix wine64 wine \
