@@ -7,8 +7,10 @@ WERROR    ?= OFF
 
 BASE_PKGS = cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev \
             qt6-base-dev libgl-dev fonts-wqy-microhei \
-            desktop-file-utils appstream dpkg-dev
+            desktop-file-utils appstream dpkg-dev help2man
 RUN_PKGS  = xvfb xauth
+# The packages: manual pages from --help (help2man), hardening flags (dpkg-dev), the checker.
+DEB_PKGS  = help2man dpkg-dev lintian
 BENCH_PKGS = libbenchmark-dev
 FUZZ_PKGS = clang clang-14 libclang-rt-14-dev
 WINDOWS_PKGS = cmake ninja-build g++ pkg-config googletest g++-mingw-w64-x86-64-posix wine64 wine \
@@ -22,7 +24,7 @@ define ensure_pkgs
 	fi
 endef
 
-.PHONY: all deps build test run bench fuzz sanitize windows clean
+.PHONY: all deps build test run deb bench fuzz sanitize windows clean
 
 all: build
 
@@ -42,6 +44,19 @@ test: build
 run: build
 	$(call ensure_pkgs,$(RUN_PKGS))
 	scripts/run-demo.sh $(BUILD)
+
+# The Debian packages liftdesk-tools and liftdesk, in build-deb/: a Release build with Debian's
+# hardening flags, stripped by CPack, then checked by lintian (README: "Installing from the package").
+deb:
+	$(call ensure_pkgs,$(BASE_PKGS) $(DEB_PKGS))
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIFTDESK_WITH_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build build-deb -j $(JOBS)
+	cd build-deb && rm -f ./*.deb && cpack -G DEB
+	lintian --fail-on error build-deb/*.deb
+	@ls build-deb/*.deb
 
 bench:
 	$(call ensure_pkgs,$(BASE_PKGS) $(BENCH_PKGS))

@@ -3,12 +3,27 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
+#include "app/program_arguments.h"
 #include "app/start_report.h"
+#include "base/build_version.h"
 #include "window/trace.h"
 
 int main(int argc, char** argv) {
+    // Answered before the toolkit starts: no display is needed for them.
+    switch (liftdesk::programRequest(std::vector<std::string>(argv + 1, argv + argc))) {
+    case liftdesk::ProgramRequest::Help:
+        std::fputs(liftdesk::programHelp().c_str(), stdout);
+        return 0;
+    case liftdesk::ProgramRequest::Version:
+        std::fputs(liftdesk::versionText("liftdesk").c_str(), stdout);
+        return 0;
+    case liftdesk::ProgramRequest::OpenWindow:
+        break;
+    }
     // The window's traces go to standard output, where a technician's log collects them.
     liftdesk::setTraceSink(liftdesk::standardOutputTraces());
     QApplication application(argc, argv);

@@ -26,9 +26,10 @@ enum class ErrorCode {
     // Using an open line
     WriteTimedOut,     // the line took no byte within the write limit
     LineGone,          // the device went away or the peer closed the connection
+    ClosedAtOnce,      // a network converter closed the connection before sending anything
     LineWriteFailed,   // the line took a request only in part or not at all, for no reason it gave
     // A request to the unit (subject: its label, "get floor 3")
-    NoAnswer,          // attempts, waitMs, unsent and cause, passedOver, noiseBytes
+    NoAnswer,          // attempts, waitMs, unsent and cause, passedOver, noiseBytes and noise
     RequestUnsent,     // no attempt's request left: unsent attempts, for `cause`
     AnswerUnreadable,  // the answer's value names nothing; detail: how the frame reads
     Interrupted,       // a stop ended it (subject: the request waited for, "" between requests)
@@ -57,6 +58,7 @@ struct Error {
     ErrorCode cause = ErrorCode::Other;  // WriteTimedOut, LineGone or LineWriteFailed
     int passedOver = 0;   // other answers passed over
     long noiseBytes = 0;  // bytes that formed no valid frame
+    std::string noise{};  // NoAnswer: the first of those bytes, in hex ("5A 17 00")
     unsigned long links = 0;  // FileHardLinked: the names the file has
 };
 

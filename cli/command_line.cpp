@@ -74,7 +74,7 @@ struct Parser {
     }
 
     // Splits options from words; options may stand anywhere before "--".
-    bool split(const Words& args, Words& words, bool& help) {
+    bool split(const Words& args, Words& words, bool& help, bool& version) {
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string& arg = args[i];
             if (arg == "--") {
@@ -88,8 +88,12 @@ struct Parser {
             }
             if (arg == "--help" || arg == "-h") {
                 help = true;
+            } else if (arg == "--version" || arg == "-V") {
+                version = true;
             } else if (arg == "--json") {
                 line.options.json = true;
+            } else if (arg == "--trace" || arg == "-v") {
+                line.options.trace = true;
             } else if (arg == "--yes") {
                 yes = true;
             } else {
@@ -210,8 +214,12 @@ struct Parser {
 CommandLine parseCommandLine(const std::vector<std::string>& args, const char* portFromEnvironment) {
     Parser p;
     Words w;
-    bool help = false;
-    if (!p.split(args, w, help)) return p.line;
+    bool help = false, version = false;
+    if (!p.split(args, w, help, version)) return p.line;
+    if (version && !help) {
+        p.line.outcome = CommandLine::Outcome::Version;
+        return p.line;
+    }
 
     if (!w.empty() && w[0] == "help") {
         help = true;

@@ -17,6 +17,7 @@ struct CliOptions {
     bool json = false;
     std::vector<std::string> ports;  // find: every --port given, in order
     std::vector<long> speeds;        // find: --speeds (empty: the window's speeds, 9600 first)
+    bool trace = false;  // --trace, -v: every frame on the error stream
 };
 
 struct CliCommand {
@@ -33,7 +34,7 @@ struct CliCommand {
 };
 
 struct CommandLine {
-    enum class Outcome { Run, Help, UsageError };
+    enum class Outcome { Run, Help, Version, UsageError };
 
     Outcome outcome = Outcome::UsageError;
     CliOptions options;

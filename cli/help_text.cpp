@@ -6,7 +6,7 @@
 namespace liftdesk {
 
 namespace {
-const char* const kOverview = R"(Usage: liftctl [--port DEV] [--baud N] [--timeout MS] [--retries N] [--json] COMMAND ...
+const char* const kOverview = R"(Usage: liftctl [--port DEV] [--baud N] [--timeout MS] [--retries N] [--json] [--trace] COMMAND ...
 
 Reads and writes the settings of an elevator-control interface unit over a serial line, one
 request at a time: each request waits for its own answer, and is repeated when none comes.
@@ -18,7 +18,11 @@ Options (anywhere on the line):
   --timeout MS    wait for each answer, 1 to 60000 ms (default 500)
   --retries N     repeat an unanswered request up to N more times, 0 to 10 (default 2)
   --json          print one JSON object per command instead of plain lines
+  --trace, -v     show every frame sent and received on standard error: time, direction (->
+                  sent, <- received), the bytes in hex and what they mean; bytes that formed
+                  no frame are shown as such
   --help, -h      this text; liftctl COMMAND --help explains one command
+  --version, -V   the program's version and build
 
 Device commands:
   get floor PORT | get ext ID PORT | get SETTING
@@ -45,7 +49,8 @@ Settings and their values (by name, or by number in the window's order):
   function  1 set-floor, 2 ext-even, 3 ext-odd, 4 ext-setting
 
 Exit status: 0 success; 1 the device failed to open or answer, a value read back differs, or a
-decoded frame is invalid; 2 usage error (nothing was sent). Errors go to standard error.
+decoded frame is invalid; 2 usage error (nothing was sent); 130 an apply stopped by Ctrl-C (or
+SIGTERM) between requests. Errors go to standard error.
 
 Examples:
   export LIFTDESK_PORT=/dev/ttyUSB0
@@ -54,9 +59,10 @@ Examples:
   liftctl --port /dev/ttyS1 --json get unlock1
   liftctl dump unit-a.ini && liftctl --port /dev/ttyUSB1 apply unit-a.ini
   liftctl encode set floor 3 123
+  liftctl --trace get docking
 )";
 
-const std::array<std::pair<const char*, const char*>, 10> kCommands = {{
+const std::array<std::pair<const char*, const char*>, 11> kCommands = {{
     {"get", R"(Usage: liftctl get floor PORT
        liftctl get ext ID PORT
        liftctl get SETTING
@@ -186,10 +192,27 @@ Explains request or answer frames given in hex, eight bytes each (spaces optiona
 may follow one another). A frame that is invalid is explained too (lead byte, checksum, command
 code, parameter), and the exit status is then 1.
 
+Each frame is printed in hex, then what it means, as the monitor prints it.
+
 Examples:
-  liftctl decode 82 02 12 8F FF FF FF A0    -> request get floor 12
-  liftctl decode 63 05 FF 00 FF FF 0D 11    -> answer to get unlock1: 60
-  liftctl decode 8202128FFFFFFFA1           -> invalid: checksum 0xA1 should be 0xA0
+  liftctl decode 82 02 12 8F FF FF FF A0
+  82 02 12 8F FF FF FF A0  request get floor 12
+  liftctl decode 63 05 FF 00 FF FF 0D 11
+  63 05 FF 00 FF FF 0D 11  answer to get unlock1: 60
+  liftctl decode 8202128FFFFFFFA1
+  82 02 12 8F FF FF FF A1  invalid: checksum 0xA1 should be 0xA0
+)"},
+    {"ports", R"(Usage: liftctl ports
+
+Lists the serial ports this computer has, one a line: the name as --port takes it, then what is
+known of the device (its driver or USB adapter). Nothing is opened or sent. A unit behind a
+network converter is not listed: give it as --port tcp://HOST:PORT.
+With --json, one object: {"command":"ports","ports":[{"port":...,"description":...}],"ok":true}.
+
+Examples:
+  liftctl ports
+  ttyUSB0  usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0
+  liftctl --json ports
 )"},
 }};
 }  // namespace
@@ -199,6 +222,12 @@ bool hasHelpTopic(const std::string& topic) {
     for (const auto& entry : kCommands)
         if (topic == entry.first) return true;
     return false;
+}
+
+std::vector<std::string> helpTopics() {
+    std::vector<std::string> topics;
+    for (const auto& entry : kCommands) topics.emplace_back(entry.first);
+    return topics;
 }
 
 std::string helpText(const std::string& topic) {

@@ -12,6 +12,10 @@ void stopOnInterrupt(std::atomic<bool>& flag);
 #ifdef _WIN32
 // Signalled once interrupted, for waits to include; null before stopOnInterrupt.
 void* interruptEvent();
+#else
+// Readable once interrupted (the handler writes to a pipe), for waits to poll beside the line, so
+// a wait without a time limit still ends at Ctrl-C; -1 before stopOnInterrupt.
+int interruptDescriptor();
 #endif
 
 }  // namespace liftdesk

@@ -4,22 +4,25 @@
 #include <cctype>
 #include <ostream>
 
+#include "base/build_version.h"
 #include "cli/exchange_error_text.h"
 #include "cli/file_error_text.h"
 #include "cli/help_text.h"
 #include "cli/line_error_text.h"
 #include "cli/json_writer.h"
 #include "cli/profile_error_text.h"
+#include "cli/traffic_trace.h"
 #include "client/profile_transfer.h"
 #include "client/unit_client.h"
+#include "transport/port_name.h"
 #include "protocol/frame_stream.h"
 #include "protocol/request_encoder.h"
 
 namespace liftdesk {
 
 namespace {
-constexpr int kMonitorWaitMs = 200;
-
+// After bytes arrive, the monitor waits this long for more before it shows garbage as such.
+constexpr int kMonitorQuietMs = 200;
 const char* verbName(const UnitOperation& op) {
     using Kind = UnitOperation::Kind;
     switch (op.kind) {
@@ -38,17 +41,6 @@ const char* verbName(const UnitOperation& op) {
         break;
     }
     return "delete-all";
-}
-
-std::string bytesToHex(const std::vector<std::uint8_t>& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const std::uint8_t b : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[b >> 4];
-        out += digits[b & 0x0F];
-    }
-    return out;
 }
 
 // Words of hex digits, with or without blanks, ':' or ',' between bytes and "0x" before them.
@@ -124,6 +116,19 @@ int LiftctlApp::run(const std::vector<std::string>& args) {
     case CommandLine::Outcome::Help:
         *env_.out << helpText(line_.helpTopic);
         return kExitSuccess;
+    case CommandLine::Outcome::Version:
+        if (line_.options.json)
+            *env_.out << JsonWriter()
+                             .field("command", "version")
+                             .field("program", "liftctl")
+                             .field("version", productVersion())
+                             .field("build", buildName())
+                             .field("ok", true)
+                             .str()
+                      << "\n";
+        else
+            *env_.out << versionText("liftctl");
+        return kExitSuccess;
     case CommandLine::Outcome::Run:
         break;
     }
@@ -144,7 +149,23 @@ std::unique_ptr<Transport> LiftctlApp::openLine(int& status) {
     std::string error;
     std::unique_ptr<Transport> transport =
         env_.openTransport ? env_.openTransport(line_.options.port, line_.options.baud, error) : nullptr;
-    if (!transport) status = deviceError(error.empty() ? "cannot open the device" : error);
+    if (!transport) {
+        // The reason names the device (or the converter's address) itself as a rule: once is enough.
+        const std::string& port = line_.options.port;
+        TcpAddress address;
+        std::string ignored;
+        const bool named = !error.empty() && (error.find(port) != std::string::npos ||
+                                              (parseTcpPortName(port, address, ignored) &&
+                                               error.find(address.host) != std::string::npos));
+        if (named) {
+            *env_.err << "liftctl: " << error << "\n";
+            status = kExitDeviceFailure;
+        } else {
+            status = deviceError(error.empty() ? "cannot open the device" : error);
+        }
+        return nullptr;
+    }
+    if (line_.options.trace) transport = std::make_unique<TrafficTrace>(std::move(transport), *env_.err);
     return transport;
 }
 
@@ -290,34 +311,47 @@ int LiftctlApp::runMonitor() {
     };
     auto printSkipped = [&] {
         const std::vector<std::uint8_t> skipped = cutter.takeSkipped();
-        if (!skipped.empty()) print(bytesToHex(skipped), "garbage", "not a frame");
+        if (!skipped.empty()) print(bytesToHex(skipped.data(), skipped.size()), "garbage", "not a frame");
     };
 
+    // Asleep while the line is quiet: a wait without a time limit, which Ctrl-C ends. Garbage is
+    // shown once the line has been quiet for a moment, in one piece rather than byte by byte.
     std::uint8_t buffer[256];
+    int waitMs = -1;
     while (!(env_.interrupted && env_.interrupted->load())) {
-        const long n = transport->receive(buffer, sizeof buffer, kMonitorWaitMs);
-        if (n < 0) return deviceError(exchangeErrorText(Error{ErrorCode::LineGone}));
+        const long n = transport->receive(buffer, sizeof buffer, waitMs);
+        if (n < 0) return deviceError(exchangeErrorText(transport->goneError()));
         cutter.feed(buffer, static_cast<std::size_t>(n));
         while (const std::optional<FrameBytes> frame = cutter.next()) {
             printSkipped();
             const FrameMeaning meaning = decodeFrame(*frame);
             print(frameToHex(*frame), meaningKind(meaning), describeMeaning(meaning));
         }
-        // Garbage is shown once the line falls quiet, in one piece rather than byte by byte.
-        if (n == 0) printSkipped();
+        if (n == 0) {
+            // Quiet after bytes: a partial frame will not be completed now.
+            cutter.dropPartial();
+            printSkipped();
+        }
+        waitMs = n > 0 ? kMonitorQuietMs : -1;
     }
     printSkipped();
     return kExitSuccess;
 }
 
 int LiftctlApp::runPorts() {
-    // One port a line, as --port takes it, then what else is known.
+    // One port a line, as --port takes it, then what else is known; with --json one object, as
+    // every command prints, with the ports in a list.
+    std::string ports = "[";
     for (const SerialPortEntry& port : env_.listPorts ? env_.listPorts() : std::vector<SerialPortEntry>()) {
-        if (line_.options.json)
-            *env_.out << JsonWriter().field("port", port.name).field("description", port.description).str() << "\n";
-        else
+        if (line_.options.json) {
+            if (ports.size() > 1) ports += ',';
+            ports += JsonWriter().field("port", port.name).field("description", port.description).str();
+        } else {
             *env_.out << port.name << (port.description.empty() ? "" : "  " + port.description) << "\n";
+        }
     }
+    if (line_.options.json)
+        *env_.out << JsonWriter().field("command", "ports").rawField("ports", ports + "]").field("ok", true).str() << "\n";
     return kExitSuccess;
 }
 
@@ -426,7 +460,7 @@ int LiftctlApp::runDecode() {
                           .field("meaning", describeMeaning(meaning))
                           .str();
         } else {
-            *env_.out << describeMeaning(meaning) << "\n";
+            *env_.out << frameToHex(frame) << "  " << describeMeaning(meaning) << "\n";
         }
     }
     if (line_.options.json)

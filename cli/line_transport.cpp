@@ -11,12 +11,14 @@ std::unique_ptr<Transport> openLineTransport(const std::string& port, long baud,
         error = lineErrorText(line.error());
         return nullptr;
     }
+    WaitStop stop;
 #ifdef _WIN32
     // Ctrl-C cannot cut a Windows wait short as a signal does: its event is waited on beside the port's.
-    return std::make_unique<LineTransport>(std::move(line.value()), interruptEvent());
+    stop.event = interruptEvent();
 #else
-    return std::make_unique<LineTransport>(std::move(line.value()));
+    stop.descriptor = interruptDescriptor();
 #endif
+    return std::make_unique<LineTransport>(std::move(line.value()), stop);
 }
 
 }  // namespace liftdesk

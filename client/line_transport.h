@@ -1,6 +1,6 @@
 #pragma once
-// The unit client's view (Transport) of any Line: the one adapter between client/ and link/, used
-// by liftctl and by the unit finder of both tools.
+// The unit client's view (Transport) of any Line: the one adapter between client/ and transport/,
+// used by liftctl and by the unit finder of both tools.
 
 #include <memory>
 
@@ -9,21 +9,33 @@
 
 namespace liftdesk {
 
+// What cuts a wait for an answer short besides the line: on Windows an event handle, on POSIX
+// systems a descriptor that becomes readable (a signal handler's pipe). Neither: only the line.
+struct WaitStop {
+    void* event = nullptr;
+    int descriptor = -1;
+};
+
 class LineTransport : public Transport {
 public:
-    // `stopEvent` (Windows: an event handle, may be null) cuts a wait short as a signal does on
-    // Linux; null on Linux.
-    explicit LineTransport(std::unique_ptr<Line> line, void* stopEvent = nullptr)
-        : line_(std::move(line)), stopEvent_(stopEvent) {}
+    explicit LineTransport(std::unique_ptr<Line> line, WaitStop stop = {})
+        : line_(std::move(line)), stop_(stop) {}
 
     bool send(const std::uint8_t* data, std::size_t count) override;
     Error sendError() const override;
+    Error goneError() const override;
     long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override;
 
 private:
+    // A converter that closes a connection it never sent a byte on refuses this client (it serves
+    // another); a serial line that goes away was unplugged.
+    ErrorCode goneCode() const;
+    Line::Wait wait(int waitMs) const;
+
     std::unique_ptr<Line> line_;
-    void* stopEvent_;
+    WaitStop stop_;
     Error lastSendError_;
+    bool receivedAny_ = false;
 };
 
 }  // namespace liftdesk

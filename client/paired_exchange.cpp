@@ -6,6 +6,8 @@ namespace liftdesk {
 
 namespace {
 constexpr std::size_t kReadChunk = 256;
+// The bytes that formed no frame, shown with a failure: enough to recognise them.
+constexpr std::size_t kNoiseShown = 32;
 }  // namespace
 
 PairedExchange::PairedExchange(Transport& transport, int timeoutMs, int retries, Clock clock)
@@ -33,12 +35,13 @@ ExchangeResult PairedExchange::exchange(const UnitOperation& op) {
         failure.code = code;
         return failure;
     };
-    if (!drain()) return failed(ErrorCode::LineGone);
+    if (!drain()) return failed(transport_.goneError().code);
 
     // The operation was checked before, so its floor encodes.
     const RequestFrame request = *encodeRequest(op);
     int attempts = 0;
     std::uint8_t buffer[kReadChunk];
+    std::vector<std::uint8_t> noise;
 
     for (int attempt = 0; attempt <= retries_; ++attempt) {
         ++attempts;
@@ -54,7 +57,7 @@ ExchangeResult PairedExchange::exchange(const UnitOperation& op) {
         for (auto now = clock_(); now < deadline; now = clock_()) {
             const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
             const long n = transport_.receive(buffer, sizeof buffer, static_cast<int>(waitMs));
-            if (n < 0) return failed(ErrorCode::LineGone);
+            if (n < 0) return failed(transport_.goneError().code);
             if (stop_ && stop_->load()) return failed(ErrorCode::Interrupted);
             cutter_.feed(buffer, static_cast<std::size_t>(n));
             while (const std::optional<FrameBytes> frame = cutter_.next()) {
@@ -63,11 +66,15 @@ ExchangeResult PairedExchange::exchange(const UnitOperation& op) {
                     return ExchangeAnswer{std::move(meaning), *frame, attempts};
                 ++failure.passedOver;
             }
-            failure.noiseBytes += static_cast<long>(cutter_.takeSkipped().size());
+            const std::vector<std::uint8_t> skipped = cutter_.takeSkipped();
+            failure.noiseBytes += static_cast<long>(skipped.size());
+            for (const std::uint8_t byte : skipped)
+                if (noise.size() < kNoiseShown) noise.push_back(byte);
         }
     }
     if (failure.attempts == 0) return failed(ErrorCode::RequestUnsent);
     failure.waitMs = timeoutMs_;
+    failure.noise = bytesToHex(noise.data(), noise.size());
     return failure;
 }
 

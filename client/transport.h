@@ -18,6 +18,10 @@ public:
     // Why the last send failed: WriteTimedOut, LineGone, or LineWriteFailed when the line said no more.
     virtual Error sendError() const { return Error{ErrorCode::LineWriteFailed}; }
 
+    // Why the line went away once receive() said so: LineGone, or ClosedAtOnce when a network
+    // converter closed the connection before anything came from it.
+    virtual Error goneError() const { return Error{ErrorCode::LineGone}; }
+
     // Waits at most waitMs (0: not at all) for bytes and reads up to `capacity` of them. Returns the
     // count; 0 when nothing came in time or a signal cut the wait short; -1 when the line is gone.
     virtual long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) = 0;

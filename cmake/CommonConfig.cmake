@@ -29,6 +29,15 @@ endif()
 find_package(Threads REQUIRED)
 target_link_libraries(liftdesk_flags INTERFACE Threads::Threads)
 
+# The command-line programs' C++ runtime: shared, as a distribution's packages take it (libstdc++6
+# gets its security updates there). ON links it into liftctl and liftdesk-sim instead: a start about
+# 0.5 ms faster (make bench: BM_LiftctlGetVsMinimalC), for copies made outside a distribution.
+option(LIFTDESK_STATIC_CXX_RUNTIME "Link the C++ runtime into liftctl and liftdesk-sim" OFF)
+add_library(liftdesk_tool_runtime INTERFACE)
+if(LIFTDESK_STATIC_CXX_RUNTIME AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_link_options(liftdesk_tool_runtime INTERFACE -static-libstdc++ -static-libgcc)
+endif()
+
 # liftdesk_expose_folder(TARGET FOLDER): TARGET, and whatever links it, sees FOLDER's headers as
 # "FOLDER/name.h" and no other folder's. Each folder gets an include root of its own in the build
 # tree holding one link to the folder, so a library that does not link FOLDER's library cannot

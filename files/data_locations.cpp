@@ -14,7 +14,9 @@ DataLocations resolveDataLocations(const std::string& currentDir, const std::str
     portable.settingsPath = settingsPathIn(currentDir);
     portable.languageDir = languageDirIn(currentDir);
     portable.portable = true;
-    if (isDirectory(portable.languageDir) || pathExists(portable.settingsPath)) return portable;
+    // The program's own folder holds its language files: a setting.ini alone (another program's,
+    // say) does not make a folder the program's, and is never written into.
+    if (isDirectory(portable.languageDir)) return portable;
 
     const std::string settingsFolder = userSettingsFolder(environment);
     if (settingsFolder.empty() || executableDir.empty()) return portable;

@@ -1,6 +1,7 @@
 #pragma once
 // Where the settings file and the language files live. Started from a folder that holds a
-// "Language" folder or a "setting.ini" (portable use), both come from there. Otherwise (started
+// "Language" folder (portable use), both come from there; a "setting.ini" without it is not the
+// program's. Otherwise (started
 // from a desktop menu, say) the language files come from the installed data folder beside the
 // executable (bin/../share/liftdesk) and the settings file from the user's configuration folder
 // ($XDG_CONFIG_HOME/liftdesk, by default ~/.config/liftdesk), seeded from the shipped one. On

@@ -11,10 +11,10 @@
 // frames   Every eight bytes decode as a request, an answer or invalid, with problems exactly when
 //          invalid; a request is the very frame encodeRequest() builds, and `liftctl encode` with
 //          its label prints it again; `liftctl decode` of the same bytes as hex, in any accepted
-//          spelling, prints each frame's meaning and fails exactly when one is invalid.
+//          spelling, prints each frame in hex and its meaning and fails exactly when one is invalid.
 // hex text Whatever words `liftctl decode` is given (one a line; words that read as options are
 //          left out, the option parser being no part of this): a usage error that prints nothing,
-//          or one meaning line per frame, failing exactly when one says invalid.
+//          or one line per frame (its hex, its meaning), failing exactly when one says invalid.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -238,7 +238,8 @@ void checkFrames(const std::uint8_t* data, std::size_t size) {
         if ((frame[0] != kRequestLead && frame[0] != kResponseLead) || !hasMatchingChecksum(frame))
             require(meaning.kind == FrameMeaning::Kind::Invalid);
         frames.push_back(frame);
-        meanings.push_back(text);
+        // `decode` prints each frame in hex before its meaning.
+        meanings.push_back(frameToHex(frame) + "  " + text);
     }
 
     const bool json = flags & 1;
@@ -270,7 +271,13 @@ void checkHexText(std::string_view text) {
     require(run.status == kExitSuccess || run.status == kExitDeviceFailure);
     require(run.err.empty() && !run.out.empty() && run.out.back() == '\n');
     bool anyInvalid = false;
-    for (const std::string& line : splitLines(run.out)) {
+    // Each line: the frame in hex ("82 02 12 8F FF FF FF A0"), two blanks, its meaning.
+    constexpr std::size_t kHexWidth = kFrameSize * 3 - 1;
+    for (const std::string& full : splitLines(run.out)) {
+        require(full.size() > kHexWidth + 2 && full.compare(kHexWidth, 2, "  ") == 0);
+        for (std::size_t i = 0; i < kHexWidth; ++i)
+            require(i % 3 == 2 ? full[i] == ' ' : std::isxdigit(static_cast<unsigned char>(full[i])) != 0);
+        const std::string line = full.substr(kHexWidth + 2);
         const bool invalid = startsWith(line, "invalid: ");
         require(invalid || startsWith(line, "request ") || startsWith(line, "answer to "));
         anyInvalid = anyInvalid || invalid;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "files/text_encoding.h"
+#include "i18n/field_value.h"
 #include "i18n/text_keys.h"
 
 namespace liftdesk {
@@ -22,6 +23,12 @@ std::string cut(std::string_view text, int capacity) {
     // No more bytes than places: no more characters either, nothing to cut.
     if (text.size() < static_cast<std::size_t>(capacity)) return std::string(text);
     return truncateUtf8(text, static_cast<std::size_t>(capacity - 1));
+}
+
+// A value of a language file or the settings file, its surrounding quotes dropped (field_value.h).
+std::string profileValue(const std::string& path, std::string_view section, std::string_view key,
+                         std::string_view def = {}) {
+    return fieldValue(readProfileString(path, section, key, def));
 }
 
 bool hasIniExtension(const std::string& name) {
@@ -59,7 +66,7 @@ std::vector<std::string> LanguageCatalog::languageFiles() const {
 
 std::string LanguageCatalog::fileDeclaring(const std::string& languageName) const {
     for (const std::string& file : languageFiles()) {
-        const std::string declared = cut(readProfileString(file, kSettingSection, kLanguageKey), kLongText);
+        const std::string declared = cut(profileValue(file, kSettingSection, kLanguageKey), kLongText);
         if (!declared.empty() && declared == languageName) return file;
     }
     return {};
@@ -67,10 +74,8 @@ std::string LanguageCatalog::fileDeclaring(const std::string& languageName) cons
 
 void LanguageCatalog::selectLanguage(const std::string& requestedName) {
     const bool recorded = requestedName.empty();
-    std::string name = recorded ? cut(readProfileString(settingsPath_, kSettingSection, kLanguageKey,
-                                                        kDefaultLanguage),
-                                      kLongText)
-                                : requestedName;
+    const std::string stored = readProfileString(settingsPath_, kSettingSection, kLanguageKey);
+    std::string name = recorded ? cut(fieldValue(stored.empty() ? kDefaultLanguage : stored), kLongText) : requestedName;
     std::string chosen = fileDeclaring(name);
     // A language chosen while its file was missing, or whose file has gone since, must not leave
     // a start without texts. English is recorded with it, so the language list names what is shown.
@@ -81,8 +86,10 @@ void LanguageCatalog::selectLanguage(const std::string& requestedName) {
             name = kDefaultLanguage;
         }
     }
-    // A settings file we cannot write only means the choice is not remembered.
-    (void)writeProfileString(settingsPath_, kSettingSection, kLanguageKey, name);
+    // A settings file we cannot write only means the choice is not remembered. A choice it holds
+    // already (quoted, say) is left as written.
+    if (stored.empty() || fieldValue(stored) != name)
+        (void)writeProfileString(settingsPath_, kSettingSection, kLanguageKey, name);
     if (!chosen.empty()) load(chosen);
 }
 
@@ -117,7 +124,7 @@ std::unique_ptr<const LanguageCatalog::TextTable> LanguageCatalog::readTexts(con
     const IniDocument doc = IniDocument::load(path);
     auto table = std::make_unique<TextTable>();
     // keys() names each key once, and get() gives the first of duplicates, as a lookup in the file would.
-    for (const std::string& key : doc.keys(kStringSection)) table->emplace(key, doc.get(kStringSection, key));
+    for (const std::string& key : doc.keys(kStringSection)) table->emplace(key, fieldValue(doc.get(kStringSection, key)));
     return table;
 }
 
@@ -184,13 +191,13 @@ std::string LanguageCatalog::currentFile() const {
 
 std::vector<LanguageCatalog::LanguageListEntry> LanguageCatalog::languageList(std::string& currentDisplayName) const {
     const IniDocument settings = IniDocument::load(settingsPath_);
-    const std::string current = cut(settings.get(kSettingSection, kLanguageKey, kDefaultLanguage), kShortText);
+    const std::string current = cut(fieldValue(settings.get(kSettingSection, kLanguageKey, kDefaultLanguage)), kShortText);
     currentDisplayName.clear();
     std::vector<LanguageListEntry> entries;
     for (const std::string& file : languageFiles()) {
-        const std::string declared = cut(readProfileString(file, kSettingSection, kLanguageKey), kShortText);
+        const std::string declared = cut(profileValue(file, kSettingSection, kLanguageKey), kShortText);
         if (declared.empty()) continue;
-        std::string display = cut(settings.get(kStringSection, displayNameKey(current, declared)), kShortText);
+        std::string display = cut(fieldValue(settings.get(kStringSection, displayNameKey(current, declared))), kShortText);
         if (declared == current) currentDisplayName = display;
         entries.push_back({std::move(display), declared});
     }
@@ -198,7 +205,7 @@ std::vector<LanguageCatalog::LanguageListEntry> LanguageCatalog::languageList(st
 }
 
 std::string LanguageCatalog::languageForDisplayName(const std::string& displayName) const {
-    return cut(readProfileString(settingsPath_, kStringSection, displayName), kShortText);
+    return cut(profileValue(settingsPath_, kStringSection, displayName), kShortText);
 }
 
 }  // namespace liftdesk

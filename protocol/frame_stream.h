@@ -35,6 +35,10 @@ public:
 
     // Bytes held towards the next frame.
     std::size_t pending() const { return pending_.size() - start_; }
+    // Those bytes themselves.
+    std::vector<std::uint8_t> pendingBytes() const {
+        return {pending_.begin() + static_cast<std::ptrdiff_t>(start_), pending_.end()};
+    }
 
     // The bytes given up (skipped or dropped) since the last call, in order.
     std::vector<std::uint8_t> takeSkipped();

@@ -14,16 +14,19 @@ bool hasMatchingChecksum(const FrameBytes& bytes) { return frameChecksum(bytes) 
 
 void sealFrame(FrameBytes& bytes) { bytes[7] = frameChecksum(bytes); }
 
-std::string frameToHex(const FrameBytes& bytes) {
+std::string bytesToHex(const std::uint8_t* data, std::size_t count) {
+    static const char digits[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(kFrameSize * 3);
-    char cell[4];
-    for (std::size_t i = 0; i < kFrameSize; ++i) {
-        std::snprintf(cell, sizeof cell, i ? " %02X" : "%02X", bytes[i]);
-        out += cell;
+    out.reserve(count * 3);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) out += ' ';
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 0x0F];
     }
     return out;
 }
+
+std::string frameToHex(const FrameBytes& bytes) { return bytesToHex(bytes.data(), bytes.size()); }
 
 RequestFrame RequestFrame::create(std::uint8_t code, std::uint8_t param, std::uint8_t flags, std::uint8_t b4,
                                   std::uint8_t b5, std::uint8_t b6) {

@@ -43,6 +43,7 @@ bool hasMatchingChecksum(const FrameBytes& bytes);
 void sealFrame(FrameBytes& bytes);
 
 // Two upper-case hex digits per byte separated by single spaces: "82 02 12 8F FF FF FF A0".
+std::string bytesToHex(const std::uint8_t* data, std::size_t count);
 std::string frameToHex(const FrameBytes& bytes);
 
 struct RequestFrame {

@@ -12,9 +12,14 @@ program="$build/app/liftdesk"
 sim="$build/sim/liftdesk-sim"
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  cat >&2 <<'MSG'
+  if command -v xvfb-run >/dev/null 2>&1; then
+    how="run it on a virtual display with xvfb-run (package xvfb, installed): xvfb-run -a make run"
+  else
+    how="install the package xvfb (apt-get install xvfb; make run does it), then: xvfb-run -a make run"
+  fi
+  cat >&2 <<MSG
 run-demo: there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).
-Run it from a desktop session, or over "ssh -X"; to try it without one: xvfb-run -a make run
+Run it from a desktop session, or over "ssh -X"; without one, $how
 MSG
   exit 1
 fi
@@ -36,7 +41,8 @@ link="$rundir/unit"
 log="$rundir/sim.log"
 # A unit that was killed leaves its link behind, pointing at a terminal that is gone.
 if [[ -L "$link" && ! -e "$link" ]]; then rm -f "$link"; fi
-"$sim" --link "$link" --state "$rundir/unit-state.ini" >"$log" 2>&1 &
+# --verbose: every request and answer, decoded, in the log beside its "ready" line.
+"$sim" --link "$link" --state "$rundir/unit-state.ini" --verbose >"$log" 2>&1 &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true' EXIT
 

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "base/build_version.h"
 #include "sim/sim_options.h"
 #include "sim/sim_server.h"
 
@@ -16,8 +17,11 @@ int main(int argc, char** argv) {
     case SimOptionsParse::Help:
         std::fputs(simUsage().c_str(), stdout);
         return 0;
+    case SimOptionsParse::Version:
+        std::fputs(versionText("liftdesk-sim").c_str(), stdout);
+        return 0;
     case SimOptionsParse::Error:
-        std::fprintf(stderr, "liftdesk-sim: %s\n%s", error.c_str(), simUsage().c_str());
+        std::fprintf(stderr, "liftdesk-sim: %s\n%s", error.c_str(), simUsageShort().c_str());
         return 2;
     case SimOptionsParse::Ok:
         break;

@@ -11,16 +11,25 @@ struct NumberOption {
     int SimOptions::*field;
     int minimum;
     int maximum;
+    const char* unit;     // what N counts, as the help shows it
+    const char* meaning;  // what the option does
 };
 
 // Bounds keep every product of these values (delays, line times) far from overflow.
 constexpr NumberOption kNumberOptions[] = {
-    {"--baud", &SimOptions::baud, 50, 4000000},
-    {"--corrupt-every", &SimOptions::corruptEvery, 1, 1000000},
-    {"--split-ms", &SimOptions::splitMs, 1, 60000},
-    {"--noise", &SimOptions::noise, 1, 4096},
-    {"--delay-ms", &SimOptions::delayMs, 1, 60000},
-    {"--unit-speed", &SimOptions::unitSpeed, 50, 4000000},
+    {"--baud", &SimOptions::baud, 50, 4000000, "bit/s",
+     "pace answers as a line of N bit/s would (10 bits a byte); default: no pacing."},
+    {"--delay-ms", &SimOptions::delayMs, 1, 60000, "milliseconds",
+     "answer N ms after the request; default: at once."},
+    {"--corrupt-every", &SimOptions::corruptEvery, 1, 1000000, "answers",
+     "spoil the checksum of every N-th answer (1: every answer); default: never."},
+    {"--split-ms", &SimOptions::splitMs, 1, 60000, "milliseconds",
+     "send each answer in two halves N ms apart; default: in one piece."},
+    {"--noise", &SimOptions::noise, 1, 4096, "bytes",
+     "send N random bytes before each answer; default: none."},
+    {"--unit-speed", &SimOptions::unitSpeed, 50, 4000000, "bit/s",
+     "answer only when the client has set the line to N bit/s (a pseudo-terminal only); at another\n"
+     "                     speed requests are lost, as on a real line; default: any speed."},
 };
 
 bool parseInt(const std::string& text, int& out) {
@@ -29,13 +38,54 @@ bool parseInt(const std::string& text, int& out) {
     return true;
 }
 
+const char* const kSynopsis =
+    "Usage: liftdesk-sim --link PATH [--listen HOST:PORT] [--state FILE] [FAULTS] [--verbose]\n"
+    "  or:  liftdesk-sim --listen HOST:PORT [--state FILE] [FAULTS] [--verbose]\n";
+
 }  // namespace
 
 std::string simUsage() {
-    return "usage: liftdesk-sim --link PATH [--listen HOST:PORT] [--state FILE] [--baud N] [--corrupt-every N]\n"
-           "                    [--split-ms N] [--noise N] [--silent] [--delay-ms N] [--unit-speed N] [--verbose]\n"
-           "       liftdesk-sim --listen HOST:PORT [options]   (serves TCP only; PORT 0: any free port)\n";
+    std::string text = kSynopsis;
+    text +=
+        "\n"
+        "A simulated elevator-control interface unit: it answers liftctl and the Liftdesk window as a\n"
+        "real unit does, on a pseudo-terminal, over TCP as a network converter would, or both. It runs\n"
+        "until interrupted (Ctrl-C), and prints \"ready PATH\" (and \"ready HOST:PORT\") once it serves.\n"
+        "\n"
+        "Where it serves (at least one):\n"
+        "  --link PATH        make PATH a symbolic link to the unit's terminal (give it as --port PATH)\n"
+        "  --listen HOST:PORT  serve one TCP client at a time, as a converter in raw TCP mode; PORT\n"
+        "                     is 0 to 65535 (0: any free port, printed on the ready line)\n"
+        "\n"
+        "The unit:\n"
+        "  --state FILE       keep the unit's settings in FILE (INI), read at start and saved on every\n"
+        "                     change; default: every start begins with the factory settings\n"
+        "\n"
+        "Faults and pacing (N is a whole number; each option is off unless given):\n";
+    for (const NumberOption& option : kNumberOptions) {
+        std::string head = std::string("  ") + option.name + " N";
+        head.resize(21, ' ');
+        text += head + option.meaning + "\n" + std::string(21, ' ') + "N is " + std::to_string(option.minimum) + " to " +
+                std::to_string(option.maximum) + " (" + option.unit + ").\n";
+    }
+    text +=
+        "  --silent           never answer (requests still change the unit's settings)\n"
+        "\n"
+        "Output:\n"
+        "  --verbose          log each request and answer, decoded, on standard error\n"
+        "  --help, -h         this text\n"
+        "  --version, -V      the program's version and build\n"
+        "\n"
+        "Options take their value as --name VALUE or --name=VALUE.\n"
+        "Exit status: 0 after Ctrl-C or SIGTERM; 2 usage error or the unit could not start.\n"
+        "\n"
+        "Example:\n"
+        "  liftdesk-sim --link /tmp/unit --state unit.ini --delay-ms 50 --verbose &\n"
+        "  liftctl --port /tmp/unit get floor 12\n";
+    return text;
 }
+
+std::string simUsageShort() { return std::string(kSynopsis) + "see liftdesk-sim --help for every option\n"; }
 
 SimOptionsParse parseSimOptions(int argc, const char* const* argv, SimOptions& out, std::string& error) {
     SimOptions options;
@@ -67,6 +117,7 @@ SimOptionsParse parseSimOptions(int argc, const char* const* argv, SimOptions& o
         };
 
         if (name == "--help" || name == "-h") return SimOptionsParse::Help;
+        if (name == "--version" || name == "-V") return SimOptionsParse::Version;
         if (name == "--silent") {
             if (!flag(options.silent)) return SimOptionsParse::Error;
             continue;
@@ -98,7 +149,8 @@ SimOptionsParse parseSimOptions(int argc, const char* const* argv, SimOptions& o
         for (const auto& candidate : kNumberOptions)
             if (name == candidate.name) number = &candidate;
         if (!number) {
-            error = "unknown argument " + name;
+            error = name.rfind("-", 0) == 0 ? "unknown option '" + name + "'"
+                                            : "unexpected argument '" + name + "': liftdesk-sim takes options only";
             return SimOptionsParse::Error;
         }
         if (!takeValue()) return SimOptionsParse::Error;

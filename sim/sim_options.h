@@ -21,11 +21,14 @@ struct SimOptions {
     bool verbose = false;   // each request and answer, decoded, on standard error
 };
 
-enum class SimOptionsParse { Ok, Help, Error };
+enum class SimOptionsParse { Ok, Help, Version, Error };
 
 // Reads "--name VALUE" and "--name=VALUE"; on Error, `error` says which argument is wrong and why.
 SimOptionsParse parseSimOptions(int argc, const char* const* argv, SimOptions& out, std::string& error);
 
+// `liftdesk-sim --help`: every option with its unit and range.
 std::string simUsage();
+// After a usage error: the synopsis and where to read more.
+std::string simUsageShort();
 
 }  // namespace liftdesk

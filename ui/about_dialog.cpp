@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "base/build_version.h"
 #include "ui/app_icon.h"
 #include "ui/dialog_font.h"
 #include "ui/dialog_units.h"
@@ -24,6 +25,11 @@ AboutDialog::AboutDialog(const LanguageCatalog& catalog, QWidget* parent) : Labe
     version->setTextFormat(Qt::PlainText);
     version->setGeometry(du.rect(40, 14, 119, 8));
     controls_.add(ControlId::Unnumbered, version, QStringLiteral("version"));
+    // The second line: this build, as --version names it.
+    auto* build = new QLabel(QString::fromStdString(versionLine()), this);
+    build->setObjectName(QStringLiteral("build"));
+    build->setTextFormat(Qt::PlainText);
+    build->setGeometry(du.rect(40, 26, 134, 8));
 
     // Named by the text it shows, from the language file like every label.
     auto* ok = new QPushButton(this);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/ini_file.h"
+#include "i18n/field_value.h"
 
 namespace liftdesk {
 
@@ -18,7 +19,7 @@ std::vector<std::string> readRecentPorts(const std::string& settingsPath) {
     const IniDocument& doc = read.value();
     std::vector<std::string> recent;
     for (std::size_t i = 0; i < kRecentPortLimit; ++i) {
-        const std::string name = doc.get(kSection, keyOf(i));
+        const std::string name = fieldValue(doc.get(kSection, keyOf(i)));
         if (!name.empty() && std::find(recent.begin(), recent.end(), name) == recent.end()) recent.push_back(name);
     }
     return recent;

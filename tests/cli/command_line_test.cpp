@@ -191,5 +191,19 @@ TEST(CommandLine, HelpNamesItsTopic) {
     }
 }
 
+// --trace and -v anywhere before "--"; --version and -V ask for the version alone (help wins).
+TEST(CommandLine, TraceAndVersionOptions) {
+    for (const Args& args : {Args{"--trace", "get", "call"}, Args{"get", "-v", "call"}}) {
+        const CommandLine line = parseCommandLine(args, "/dev/ttyENV");
+        ASSERT_EQ(line.outcome, CommandLine::Outcome::Run) << line.error;
+        EXPECT_TRUE(line.options.trace);
+    }
+    EXPECT_FALSE(parseCommandLine({"get", "call"}, "/dev/ttyENV").options.trace);
+    EXPECT_EQ(parseCommandLine({"--", "get", "-v"}, "/dev/ttyENV").outcome, CommandLine::Outcome::UsageError);
+    for (const Args& args : {Args{"--version"}, Args{"-V"}, Args{"get", "floor", "1", "--version"}})
+        EXPECT_EQ(parseCommandLine(args, nullptr).outcome, CommandLine::Outcome::Version);
+    EXPECT_EQ(parseCommandLine({"--version", "--help"}, nullptr).outcome, CommandLine::Outcome::Help);
+}
+
 }  // namespace
 }  // namespace liftdesk

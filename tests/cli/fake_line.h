@@ -37,7 +37,11 @@ public:
 
     long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override {
         if (gone) return -1;
-        const Clock::time_point until = now + std::chrono::milliseconds(waitMs);
+        // A wait without a limit (-1) lasts until the next arrival; with none on its way it ends
+        // at once, as a wait cut short would.
+        const Clock::time_point until =
+            waitMs >= 0 ? now + std::chrono::milliseconds(waitMs)
+                        : (incoming_.empty() ? now : std::max(now, incoming_.front().first));
         if (incoming_.empty() || incoming_.front().first > until) {
             now = until;
             return 0;

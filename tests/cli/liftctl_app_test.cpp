@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "base/build_version.h"
 #include "cli/liftctl_app.h"
 #include "fake_line.h"
 #include "tests/support/hex.h"
@@ -435,12 +436,16 @@ TEST_F(LiftctlAppTest, OfflineCommands) {
         {{"encode", "set", "ext", "2", "5", "7", "--json"},
          kExitSuccess,
          "{\"command\":\"encode\",\"request\":\"set ext 2 5 7\",\"frame\":\"82 0B 14 9F FF FF F7 B7\"}\n"},
-        {{"decode", "82", "02", "12", "8F", "FF", "FF", "FF", "A0"}, kExitSuccess, "request get floor 12\n"},
-        {{"decode", "0x82,0x02,0x12,0x8F,0xFF,0xFF,0xFF,0xA0"}, kExitSuccess, "request get floor 12\n"},
+        {{"decode", "82", "02", "12", "8F", "FF", "FF", "FF", "A0"},
+         kExitSuccess,
+         "82 02 12 8F FF FF FF A0  request get floor 12\n"},
+        {{"decode", "0x82,0x02,0x12,0x8F,0xFF,0xFF,0xFF,0xA0"}, kExitSuccess, "82 02 12 8F FF FF FF A0  request get floor 12\n"},
         {{"decode", "8202128FFFFFFFA0", "63:05:FF:00:FF:FF:0D:11"},
          kExitSuccess,
-         "request get floor 12\nanswer to get unlock1: 60\n"},
-        {{"decode", "8202128FFFFFFFA1"}, kExitDeviceFailure, "invalid: checksum 0xA1 should be 0xA0\n"},
+         "82 02 12 8F FF FF FF A0  request get floor 12\n63 05 FF 00 FF FF 0D 11  answer to get unlock1: 60\n"},
+        {{"decode", "8202128FFFFFFFA1"},
+         kExitDeviceFailure,
+         "82 02 12 8F FF FF FF A1  invalid: checksum 0xA1 should be 0xA0\n"},
         {{"decode", "--json", "8202128FFFFFFFA1"},
          kExitDeviceFailure,
          "{\"command\":\"decode\",\"frames\":[{\"frame\":\"82 02 12 8F FF FF FF A1\",\"kind\":\"invalid\",\"meaning\":"
@@ -458,12 +463,45 @@ TEST_F(LiftctlAppTest, OfflineCommands) {
     EXPECT_EQ(opens_, 0);
 }
 
+// The version only when asked: --version and -V print it (as JSON with --json); no command's
+// JSON output carries it.
+TEST_F(LiftctlAppTest, VersionOnlyWhenAsked) {
+    for (const char* option : {"--version", "-V"}) {
+        const Outcome o = run({option});
+        EXPECT_EQ(o.status, kExitSuccess);
+        EXPECT_EQ(o.out, versionText("liftctl"));
+        EXPECT_EQ(o.out.rfind("liftctl " + std::string(productVersion()), 0), 0u) << o.out;
+    }
+    const Outcome json = run({"--json", "--version"});
+    EXPECT_EQ(json.out, "{\"command\":\"version\",\"program\":\"liftctl\",\"version\":\"" + std::string(productVersion()) +
+                            "\",\"build\":\"" + buildName() + "\",\"ok\":true}\n");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--json", "get", "floor", "3"}, {"--json", "dump"}, {"--json", "encode", "get", "call"}}) {
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, kExitSuccess) << o.err;
+        EXPECT_EQ(o.out.find("version"), std::string::npos) << o.out;
+    }
+    EXPECT_EQ(opens_, 2);
+}
+
+// An unplugged device names itself once, before the reason.
+TEST_F(LiftctlAppTest, ALineThatGoesAwayNamesTheDeviceOnce) {
+    line_.gone = true;
+    const Outcome o = run({"get", "floor", "1"});
+    EXPECT_EQ(o.status, kExitDeviceFailure);
+    EXPECT_EQ(o.err, "liftctl: /dev/ttyFAKE: the line closed (is the device still there?)\n");
+}
+
 TEST_F(LiftctlAppTest, HelpExplainsEveryCommandWithExamples) {
     const Outcome overview = run({"--help"});
     EXPECT_EQ(overview.status, kExitSuccess);
     EXPECT_EQ(overview.out.rfind("Usage: liftctl [--port DEV]", 0), 0u);
-    for (const char* command : {"get", "set", "delete", "delete-all", "dump", "apply", "monitor", "encode", "decode"}) {
+    // Every exit status the program gives, 130 (an interrupted apply) too.
+    EXPECT_NE(overview.out.find("130"), std::string::npos);
+    for (const char* command :
+         {"get", "set", "delete", "delete-all", "dump", "apply", "monitor", "encode", "decode", "ports"}) {
         SCOPED_TRACE(command);
+        EXPECT_EQ(run({"help", command}).out, run({command, "--help"}).out);
         EXPECT_NE(overview.out.find(command), std::string::npos);
         const Outcome o = run({command, "--help"});
         EXPECT_EQ(o.status, kExitSuccess);

@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "tests/support/child_process.h"
 #include "tests/support/hex.h"
@@ -268,7 +269,8 @@ TEST_F(LiftctlProgram, RefusesBadInputBeforeSendingAnything) {
     // A device that cannot be opened is a device failure, not a usage error.
     const Finished missing = liftctl({"--port", dir_.file("no-such-tty"), "get", "floor", "1"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err.rfind("liftctl: " + dir_.file("no-such-tty") + ": ", 0), 0u) << missing.err;
+    EXPECT_EQ(missing.err.rfind("liftctl: ", 0), 0u) << missing.err;
+    EXPECT_EQ(test::occurrences(missing.err, dir_.file("no-such-tty")), 1) << missing.err;
 }
 
 TEST_F(LiftctlProgram, MonitorPrintsWhatArrivesUntilInterrupted) {
@@ -434,7 +436,69 @@ TEST_F(LiftctlProgram, HelpAndOfflineCommandsNeedNoDevice) {
     EXPECT_EQ(encode.out, "82 01 16 DF F1 23 45 53\n");
     const Finished decode = liftctl({"decode", "63 05 FF 00 FF FF 0D 11"});
     EXPECT_EQ(decode.status, 0);
-    EXPECT_EQ(decode.out, "answer to get unlock1: 60\n");
+    EXPECT_EQ(decode.out, "63 05 FF 00 FF FF 0D 11  answer to get unlock1: 60\n");
+    const Finished version = liftctl({"-V"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("liftctl " LIFTDESK_VERSION, 0), 0u) << version.out;
+}
+
+// Voluntary context switches of a process: each is a wake-up from a wait.
+long wakeUps(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return -1;
+}
+
+// A quiet line costs the monitor no wake-up at all, and Ctrl-C still ends it at once.
+TEST_F(LiftctlProgram, MonitorSleepsWhileTheLineIsQuiet) {
+    Unit unit(dir_, "ttyUnit");
+    ASSERT_TRUE(unit.ready());
+    const std::string out = dir_.file("monitor.out"), err = dir_.file("monitor.err");
+    ChildProcess monitor;
+    ASSERT_TRUE(monitor.start({LIFTCTL_PATH, "--port", unit.link(), "monitor"}, out, err));
+    // A second of quiet with no wake-up; a monitor that polls wakes several times in every such second.
+    bool slept = false;
+    for (int second = 0; second < 10 && !slept; ++second) {
+        const long before = wakeUps(monitor.pid());
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const long after = wakeUps(monitor.pid());
+        ASSERT_GE(before, 0);
+        slept = after == before;
+    }
+    EXPECT_TRUE(slept);
+    monitor.signal(SIGINT);
+    EXPECT_EQ(monitor.wait(), 0) << readFile(err);
+}
+
+// --trace shows each frame with its time, direction and meaning on the error stream; standard
+// output keeps the result alone.
+TEST_F(LiftctlProgram, TraceShowsEveryFrameSentAndReceived) {
+    Unit unit(dir_, "ttyUnit", {"--noise", "2"});
+    ASSERT_TRUE(unit.ready());
+    ASSERT_EQ(on(unit, {"set", "floor", "12", "123"}).status, 0);
+    const Finished traced = on(unit, {"--trace", "get", "floor", "12"});
+    EXPECT_EQ(traced.status, 0) << traced.err;
+    EXPECT_EQ(traced.out, "123\n");
+    const std::regex sent(R"((^|\n)\d\d:\d\d:\d\d\.\d{3} -> 82 02 12 8F FF FF FF A0  request get floor 12\n)");
+    const std::regex received(R"(\n\d\d:\d\d:\d\d\.\d{3} <- 63 02 12 BF FF F1 23 2A  answer to get floor 12: 123\n)");
+    EXPECT_TRUE(std::regex_search(traced.err, sent)) << traced.err;
+    EXPECT_TRUE(std::regex_search(traced.err, received)) << traced.err;
+    EXPECT_NE(traced.err.find("  formed no frame\n"), std::string::npos) << traced.err;
+    const Finished shortOption = on(unit, {"-v", "get", "floor", "12"});
+    EXPECT_TRUE(std::regex_search(shortOption.err, sent)) << shortOption.err;
+}
+
+// On no answer, the bytes that came but formed no frame are shown: in the trace and in the error.
+TEST_F(LiftctlProgram, NoAnswerShowsTheBytesThatFormedNoFrame) {
+    Unit unit(dir_, "ttyUnit", {"--corrupt-every", "1"});
+    ASSERT_TRUE(unit.ready());
+    const Finished r = on(unit, {"--trace", "--retries", "0", "--timeout", "300", "get", "docking"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(" <- 63 "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("formed no frame"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("byte(s) that formed no valid frame (63 "), std::string::npos) << r.err;
 }
 
 }  // namespace

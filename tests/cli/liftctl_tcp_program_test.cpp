@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tests/support/child_process.h"
+#include "tests/support/loopback_listener.h"
 #include "tests/support/network_unit.h"
 
 namespace liftdesk {
@@ -115,22 +116,39 @@ TEST_F(LiftctlOverTcp, FailedConnectsSayWhy) {
         ASSERT_FALSE(gone.name().empty());
         refusedName = gone.name();
     }
+    // Each message names the converter once: by the sentence, or else by the port name before it.
     const struct {
         std::string port;
+        const char* named;
         const char* saying;
     } cases[] = {
-        {refusedName, "refused the connection"},
-        {"tcp://converter.invalid:4001", "is not known"},
-        {"tcp://127.0.0.1", "the port is missing"},
-        {"tcp://[::1:4001", "no closing bracket"},
+        {refusedName, "127.0.0.1", "refused the connection"},
+        {"tcp://converter.invalid:4001", "converter.invalid", "is not known"},
+        {"tcp://127.0.0.1", "127.0.0.1", "the port is missing"},
+        {"tcp://[::1:4001", "::1:4001", "no closing bracket"},
     };
     for (const auto& c : cases) {
         const Finished r = liftctl({"--port", c.port, "get", "floor", "1"});
         EXPECT_EQ(r.status, 1) << c.port;
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("liftctl: " + c.port + ": "), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("liftctl: ", 0), 0u) << r.err;
+        EXPECT_EQ(test::occurrences(r.err, c.named), 1) << r.err;
         EXPECT_NE(r.err.find(c.saying), std::string::npos) << r.err;
     }
+}
+
+// A converter that serves one client at a time takes the connection and closes it at once.
+TEST_F(LiftctlOverTcp, AConverterThatClosesAtOnceMayServeAnotherClient) {
+    test::LoopbackListener converter;
+    ASSERT_TRUE(converter.ok());
+    ChildProcess get;
+    const std::string out = dir_.file("get.out"), err = dir_.file("get.err");
+    ASSERT_TRUE(get.start({LIFTCTL_PATH, "--port", converter.name(), "get", "floor", "1"}, out, err));
+    ASSERT_TRUE(converter.accept());
+    converter.hangUp();
+    EXPECT_EQ(get.wait(), 1);
+    EXPECT_EQ(readFile(err), "liftctl: " + converter.name() +
+                                 ": the converter closed the connection at once (another client may hold it)\n");
 }
 
 }  // namespace

@@ -54,9 +54,13 @@ TEST(PortsCommand, ListsEachPortAsPortTakesItWithoutOpeningOne) {
     EXPECT_EQ(run.out, "COM3  \\Device\\VCP0\nCOM1\n");
 }
 
-TEST(PortsCommand, JsonGivesOneObjectAPort) {
-    const PortsRun run = runPorts({"--json", "ports"}, {withUsbDevice(port("ttyUSB0", "usb-FTDI", true))});
-    EXPECT_EQ(run.out, "{\"port\":\"ttyUSB0\",\"description\":\"usb-FTDI\"}\n");
+// One object, shaped as every command's: the command, its result (the ports, each an object), ok.
+TEST(PortsCommand, JsonGivesOneObjectWithAListOfPorts) {
+    const PortsRun run = runPorts({"--json", "ports"}, {withUsbDevice(port("ttyUSB0", "usb-FTDI", true)), port("ttyS0", "", false)});
+    EXPECT_EQ(run.out,
+              "{\"command\":\"ports\",\"ports\":[{\"port\":\"ttyUSB0\",\"description\":\"usb-FTDI\"},"
+              "{\"port\":\"ttyS0\",\"description\":\"\"}],\"ok\":true}\n");
+    EXPECT_EQ(runPorts({"--json", "ports"}, {}).out, "{\"command\":\"ports\",\"ports\":[],\"ok\":true}\n");
 }
 
 TEST(PortsCommand, NoPortsIsNoError) {

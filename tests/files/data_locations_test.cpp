@@ -24,14 +24,31 @@ protected:
     test::ScratchDir dir_;
 };
 
-TEST_F(DataLocationsTest, FolderWithLanguageFilesOrSettingsIsUsedAsIs) {
-    for (const char* marker : {"portable1/Language/Chinese.ini", "portable2/setting.ini"}) {
+TEST_F(DataLocationsTest, FolderWithLanguageFilesIsUsedAsIs) {
+    for (const char* marker : {"portable1/Language/Chinese.ini", "portable2/Language/English.ini"}) {
         dir_.write(marker, "[Setting]\n");
         const std::string folder = dir_.file(std::string(marker).substr(0, 9));
+        if (std::string(marker).rfind("portable2", 0) == 0) dir_.write("portable2/setting.ini", "[Setting]\nLanguage=English\n");
         const DataLocations at = resolveDataLocations(folder, bin(), env());
         EXPECT_TRUE(at.portable) << marker;
         EXPECT_EQ(at.settingsPath, folder + "/setting.ini");
         EXPECT_EQ(at.languageDir, folder + "/Language");
+    }
+}
+
+// A setting.ini of another program in the start folder (no [Setting] section, no Language folder)
+// is not taken for the program's: the installed data and the user's own settings are used, and
+// the stray file keeps every byte. A setting.ini alone, even one with [Setting], does not make a
+// folder the program's either: the program's folder holds its language files.
+TEST_F(DataLocationsTest, AStraySettingsFileWithoutLanguageFilesIsNotTheProgramsAndIsNeverWritten) {
+    for (const char* stray : {"[Device]\nPort=COM3\n", "[Setting]\nLanguage=Chinese\n"}) {
+        dir_.write("start/setting.ini", stray);
+        const std::string start = dir_.file("start");
+        const DataLocations at = resolveDataLocations(start, bin(), env());
+        EXPECT_FALSE(at.portable) << stray;
+        EXPECT_EQ(at.settingsPath, dir_.file("home") + "/.config/liftdesk/setting.ini");
+        ASSERT_TRUE(prepareSettingsFile(at));
+        EXPECT_EQ(test::readFile(start + "/setting.ini"), stray);
     }
 }
 

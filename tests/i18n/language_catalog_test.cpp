@@ -313,6 +313,40 @@ TEST_F(LanguageCatalogTest, LanguageListGivesDisplayNamesInEnumerationOrder) {
     EXPECT_EQ(catalog_.languageForDisplayName(""), "");
 }
 
+// Values as other tools write them: one pair of matching quotes around a value is dropped, in the
+// language files and the settings file alike; unmatched or inner quotes stay. The recorded
+// Language="Chinese" selects Chinese and the settings file is left as it is.
+TEST_F(LanguageCatalogTest, QuotedValuesAreTakenWithoutTheirQuotes) {
+    languageFile("English.ini", "English", {{"Hello", "Hello"}});
+    const std::string chinese = languageFile("zh.ini", "'Chinese'",
+                                             {{"Hello", "\"" + kZhongwen + "\""}, {"Open", "'Open"}, {"Say", "\"a\" b \"c\""},
+                                              {"Mixed", "\"x'"}, {"Bare", "\"\""}});
+    const std::string settings = "[Setting]\nLanguage=\"Chinese\"\n[String]\nChinese_Chinese='" + kZhongwen +
+                                 "'\n" + kZhongwen + "=\"Chinese\"\n";
+    dir_.write("setting.ini", settings);
+    catalog_.selectLanguage("");
+    EXPECT_EQ(catalog_.currentFile(), chinese);
+    EXPECT_EQ(settingsText(), settings) << "the recorded choice is not rewritten";
+    EXPECT_EQ(catalog_.lookup("Hello", kShortText), kZhongwen);
+    EXPECT_EQ(catalog_.lookup("Open", kShortText), "'Open");
+    EXPECT_EQ(catalog_.lookup("Say", kShortText), "a\" b \"c");
+    EXPECT_EQ(catalog_.lookup("Mixed", kShortText), "\"x'");
+    EXPECT_EQ(catalog_.lookup("Bare", kShortText), "");
+
+    std::string current;
+    const auto entries = catalog_.languageList(current);
+    EXPECT_EQ(current, kZhongwen);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries[0].languageName == "Chinese" || entries[1].languageName == "Chinese");
+    EXPECT_EQ(catalog_.languageForDisplayName(kZhongwen), "Chinese");
+
+    // Started again: still Chinese, the file still as written.
+    LanguageCatalog again{settingsPath_, languageDirIn(dir_.path())};
+    again.selectLanguage("");
+    EXPECT_EQ(again.currentFile(), chinese);
+    EXPECT_EQ(settingsText(), settings);
+}
+
 TEST_F(LanguageCatalogTest, LanguageListWithoutSettingsFileAssumesEnglish) {
     languageFile("a.ini", "Chinese");
     std::string current = "stale";

@@ -16,7 +16,7 @@
 namespace liftdesk::test {
 namespace {
 
-enum class StartFolder { Empty, PortableCopy, SettingsOnly };
+enum class StartFolder { Empty, PortableCopy, SettingsOnly, StraySettings, EmptyLanguageFolder };
 enum class UserConfig { Fresh, ChoseChinese, NoXdgVariable };
 enum class TextsFrom { InstalledEnglish, InstalledChinese, PortableEnglish, BuiltIn };
 enum class SettingsIn { XdgConfig, HomeConfig, StartFolder };
@@ -42,10 +42,18 @@ const StartCase kStartCases[] = {
      TextsFrom::InstalledChinese, SettingsIn::XdgConfig, true},
     {"APortableFolder", StartFolder::PortableCopy, UserConfig::Fresh, TextsFrom::PortableEnglish,
      SettingsIn::StartFolder, true},
-    // A settings file alone makes the folder portable, even without its language files.
-    {"AFolderWithOnlySettings", StartFolder::SettingsOnly, UserConfig::Fresh, TextsFrom::BuiltIn,
+    // A settings file alone does not make a folder the program's: its folder holds its language files.
+    // The file there is neither read nor written, whether it is the program's or another's.
+    {"AFolderWithOnlySettings", StartFolder::SettingsOnly, UserConfig::Fresh, TextsFrom::InstalledEnglish,
+     SettingsIn::XdgConfig, false},
+    {"AFolderWithAnotherProgramsSettings", StartFolder::StraySettings, UserConfig::Fresh, TextsFrom::InstalledEnglish,
+     SettingsIn::XdgConfig, false},
+    // A portable folder whose language files are gone: its settings, the built-in texts.
+    {"APortableFolderWithoutLanguageFiles", StartFolder::EmptyLanguageFolder, UserConfig::Fresh, TextsFrom::BuiltIn,
      SettingsIn::StartFolder, true},
 };
+
+constexpr const char* kStraySettings = "[Device]\r\nPort=COM3\r\n";
 
 // The texts of the portable copy differ from the installed ones, so that the test sees which is used.
 constexpr const char* kPortableOpen = "Open (portable copy)";
@@ -88,7 +96,12 @@ TEST_P(InstalledProgram, TakesTextsAndKeepsSettingsWhereTheUserExpects) {
         const std::string english = copyInto("start/Language/English.ini", installedLanguage("English"));
         ASSERT_TRUE(writeProfileString(english, "String", "IDD102_1005", kPortableOpen));
     }
-    if (c.folder != StartFolder::Empty) copyInto("start/setting.ini", shippedSettings);
+    if (c.folder == StartFolder::EmptyLanguageFolder) std::filesystem::create_directories(start + "/Language");
+    if (c.folder == StartFolder::PortableCopy || c.folder == StartFolder::SettingsOnly ||
+        c.folder == StartFolder::EmptyLanguageFolder)
+        copyInto("start/setting.ini", shippedSettings);
+    if (c.folder == StartFolder::StraySettings) dir_.write("start/setting.ini", kStraySettings);
+    const std::string startSettingsBefore = readFile(start + "/setting.ini");
     if (c.config == UserConfig::ChoseChinese) {
         const std::string own = copyInto("xdg/liftdesk/setting.ini", shippedSettings);
         ASSERT_TRUE(writeProfileString(own, "Setting", "Language", "Chinese"));
@@ -121,7 +134,10 @@ TEST_P(InstalledProgram, TakesTextsAndKeepsSettingsWhereTheUserExpects) {
     EXPECT_EQ(readProfileString(settings, "String", "Chinese_Chinese"), "中文");
     // Nothing is written where it does not belong.
     for (const auto& [where, path] : settingsPaths) {
-        if (where != c.settings) {
+        if (where == c.settings) continue;
+        if (where == SettingsIn::StartFolder && !startSettingsBefore.empty()) {
+            EXPECT_EQ(readFile(path), startSettingsBefore) << "a settings file not the program's was written";
+        } else {
             EXPECT_FALSE(std::filesystem::exists(path)) << path;
         }
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "sim/sim_options.h"
 
 namespace liftdesk {
@@ -69,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadArgs{"NoLink", {"--baud", "9600"}, "--link"},
                       BadArgs{"LinkWithoutValue", {"--link"}, "--link needs a value"},
                       BadArgs{"EmptyLink", {"--link="}, "--link needs a non-empty path"},
-                      BadArgs{"Unknown", {"--link", "p", "--fast"}, "unknown argument --fast"},
-                      BadArgs{"Positional", {"--link", "p", "extra"}, "unknown argument extra"},
+                      BadArgs{"Unknown", {"--link", "p", "--fast"}, "unknown option '--fast'"},
+                      BadArgs{"Positional", {"--link", "p", "extra"}, "unexpected argument 'extra'"},
                       BadArgs{"BaudText", {"--link", "p", "--baud", "fast"}, "--baud needs a whole number"},
                       BadArgs{"BaudZero", {"--link", "p", "--baud", "0"}, "--baud needs a whole number from 50"},
                       BadArgs{"NegativeDelay", {"--link", "p", "--delay-ms", "-5"}, "--delay-ms"},
@@ -79,6 +81,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"SplitMissingValue", {"--link", "p", "--split-ms"}, "--split-ms needs a value"},
                       BadArgs{"FlagWithValue", {"--link", "p", "--silent=yes"}, "--silent takes no value"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --help explains every option; each number option with its unit and the range the parser
+// takes, read back from the help itself: its ends are taken and one past the top is refused.
+TEST(SimOptions, HelpGivesEveryOptionWithItsUnitAndRange) {
+    const std::string help = simUsage();
+    EXPECT_EQ(help.rfind("Usage: liftdesk-sim ", 0), 0u);
+    for (const char* option : {"--link PATH", "--listen HOST:PORT", "--state FILE", "--silent", "--verbose", "--help",
+                               "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    const std::regex numberOption(R"(  (--[a-z-]+) N +[^\n]*\n +N is (\d+) to (\d+) \(([a-z/]+)\)\.\n)");
+    std::vector<std::string> seen;
+    for (std::sregex_iterator it(help.begin(), help.end(), numberOption), end; it != end; ++it) {
+        const std::string name = (*it)[1], low = (*it)[2], high = (*it)[3];
+        seen.push_back(name);
+        SimOptions o;
+        std::string error;
+        EXPECT_EQ(parse({"--link", "p", name.c_str(), low.c_str()}, o, error), SimOptionsParse::Ok) << name << error;
+        EXPECT_EQ(parse({"--link", "p", name.c_str(), high.c_str()}, o, error), SimOptionsParse::Ok) << name << error;
+        const std::string over = std::to_string(std::stol(high) + 1);
+        EXPECT_EQ(parse({"--link", "p", name.c_str(), over.c_str()}, o, error), SimOptionsParse::Error) << name;
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"--baud", "--delay-ms", "--corrupt-every", "--split-ms", "--noise"}));
+}
+
+TEST(SimOptions, VersionIsAskedLikeHelp) {
+    SimOptions o;
+    std::string error;
+    EXPECT_EQ(parse({"--version"}, o, error), SimOptionsParse::Version);
+    EXPECT_EQ(parse({"-V"}, o, error), SimOptionsParse::Version);
+}
 
 }  // namespace
 }  // namespace liftdesk

@@ -112,7 +112,7 @@ TEST_P(SimProgramRefuses, WithAMessageAndStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(
     BadStarts, SimProgramRefuses,
     ::testing::Values(Refusal{"NoArguments", {}, "--link PATH is required"},
-                      Refusal{"UnknownOption", {"--link", "@unit", "--speed", "9600"}, "unknown argument --speed"},
+                      Refusal{"UnknownOption", {"--link", "@unit", "--speed", "9600"}, "unknown option '--speed'"},
                       Refusal{"BadNumber", {"--link", "@unit", "--delay-ms", "soon"}, "--delay-ms needs a whole number"},
                       Refusal{"PathTaken", {"--link", "@taken"}, "taken: File exists"},
                       Refusal{"NoSuchDirectory", {"--link", "@missing/unit"}, "missing/unit: No such file or directory"},
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SimProgram, HelpPrintsUsage) {
     test::ChildProcess sim({LIFTDESK_SIM_PATH, "--help"});
-    EXPECT_EQ(sim.firstLine().rfind("usage: liftdesk-sim --link PATH", 0), 0u);
+    EXPECT_EQ(sim.firstLine().rfind("Usage: liftdesk-sim --link PATH", 0), 0u);
     EXPECT_EQ(sim.stop(), 0);
 }
 

@@ -53,6 +53,7 @@ public:
     std::string err() const { return readFile(errPath_); }
     // The first line of standard output, "" when the program ends or the limit passes first.
     std::string firstLine(std::chrono::milliseconds limit = kPatience);
+    pid_t pid() const { return pid_; }
 
 private:
     bool ended();  // reaps the child when it has ended, without waiting
@@ -62,6 +63,13 @@ private:
     pid_t pid_ = -1;
     std::optional<int> status_;
 };
+
+// How often `word` stands in `text` (not overlapping).
+inline int occurrences(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t at = text.find(word); !word.empty() && at != std::string::npos; at = text.find(word, at + word.size())) ++n;
+    return n;
+}
 
 // Waits until the file holds `text`; false when the limit passes first.
 bool waitForText(const std::string& path, const std::string& text, std::chrono::milliseconds limit = kPatience);

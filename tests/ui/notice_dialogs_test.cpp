@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/build_version.h"
 #include "i18n/language_catalog.h"
 #include "tests/support/qt/window_test_support.h"
 #include "ui/about_dialog.h"
@@ -116,6 +117,19 @@ TEST_F(DialogTest, ControlsAreNamedByWhatTheyAre) {
     AboutDialog about(*catalog);
     EXPECT_EQ(about.findChild<QWidget*>(QStringLiteral("okButton")), about.control(AboutDialog::kOkId));
     EXPECT_EQ(about.findChild<QWidget*>(QStringLiteral("version")), about.control(ControlId::Unnumbered));
+}
+
+// The About box keeps its own text and shows this build's version on a second line below it.
+TEST_F(DialogTest, AboutShowsTheBuildBelowItsOwnText) {
+    AboutDialog about(*catalog);
+    const auto* own = about.findChild<QLabel*>(QStringLiteral("version"));
+    const auto* build = about.findChild<QLabel*>(QStringLiteral("build"));
+    ASSERT_TRUE(own && build);
+    EXPECT_EQ(own->text(), QStringLiteral("V1.0_2013-05-29"));
+    EXPECT_EQ(build->text().toStdString(), versionLine());
+    EXPECT_EQ(build->text().toStdString().rfind(productVersion(), 0), 0u);
+    EXPECT_GE(build->geometry().top(), own->geometry().bottom());
+    EXPECT_LE(build->geometry().bottom(), about.height());
 }
 
 TEST_F(DialogTest, EscapeEndsEachDialogWithoutConfirming) {

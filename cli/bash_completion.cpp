@@ -1,0 +1,77 @@
+#include "cli/bash_completion.h"
+
+#include "cli/help_text.h"
+#include "protocol/unit_settings.h"
+
+namespace liftdesk {
+
+namespace {
+// The global options that take a value, and those that stand alone (command_line.cpp reads both).
+const char* const kValueOptions = "--port --baud --timeout --retries";
+const char* const kFlagOptions = "--json --trace -v --help -h --version -V --yes";
+}  // namespace
+
+std::string bashCompletionScript() {
+    std::string commands = "help";
+    for (const std::string& topic : helpTopics()) commands += " " + topic;
+    std::string settings;
+    std::string values;
+    for (const SettingSpec& spec : kSettings) {
+        settings += std::string(" ") + spec.name;
+        std::string options;
+        for (std::size_t i = 0; i < spec.optionCount; ++i) options += std::string(i ? " " : "") + spec.options[i];
+        values += std::string("        ") + spec.name + ") words=\"" + options + "\" ;;\n";
+    }
+
+    std::string script =
+        "# bash completion for liftctl (written at build time from liftctl's own tables)\n"
+        "_liftctl() {\n"
+        "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+        "    local value_options='" + std::string(kValueOptions) + "'\n"
+        "    local words='' i word\n"
+        "    local -a args=()\n"
+        "    case $prev in\n"
+        "    --port)\n"
+        "        # The ports this computer has, as --port takes them; a path or tcp://HOST:PORT is typed.\n"
+        "        local ports\n"
+        "        ports=$(\"${COMP_WORDS[0]}\" ports 2>/dev/null | cut -d' ' -f1)\n"
+        "        COMPREPLY=($(compgen -W \"$ports\" -- \"$cur\") $(compgen -f -- \"$cur\"))\n"
+        "        return ;;\n"
+        "    --baud|--timeout|--retries) return ;;\n"
+        "    esac\n"
+        "    if [[ $cur == -* ]]; then\n"
+        "        COMPREPLY=($(compgen -W \"$value_options " + std::string(kFlagOptions) + "\" -- \"$cur\"))\n"
+        "        return\n"
+        "    fi\n"
+        "    # The words before the cursor, without options and their values.\n"
+        "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
+        "        word=${COMP_WORDS[i]}\n"
+        "        if [[ \" $value_options \" == *\" $word \"* ]]; then ((i++)); continue; fi\n"
+        "        [[ $word == -* ]] && continue\n"
+        "        args+=(\"$word\")\n"
+        "    done\n"
+        "    [[ ${args[0]} == encode ]] && args=(\"${args[@]:1}\")\n"
+        "    case ${#args[@]} in\n"
+        "    0) words='" + commands + "' ;;\n"
+        "    *)\n"
+        "        case ${args[0]} in\n"
+        "        help) [[ ${#args[@]} == 1 ]] && words='" + commands.substr(5) + "' ;;\n"
+        "        get) [[ ${#args[@]} == 1 ]] && words='floor ext" + settings + "' ;;\n"
+        "        delete) [[ ${#args[@]} == 1 ]] && words='floor ext' ;;\n"
+        "        set)\n"
+        "            if [[ ${#args[@]} == 1 ]]; then\n"
+        "                words='floor ext" + settings + "'\n"
+        "            elif [[ ${#args[@]} == 2 ]]; then\n"
+        "                case ${args[1]} in\n" + values +
+        "                esac\n"
+        "            fi ;;\n"
+        "        dump|apply) [[ ${#args[@]} == 1 ]] && { COMPREPLY=($(compgen -f -- \"$cur\")); return; } ;;\n"
+        "        esac ;;\n"
+        "    esac\n"
+        "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+        "}\n"
+        "complete -F _liftctl liftctl\n";
+    return script;
+}
+
+}  // namespace liftdesk

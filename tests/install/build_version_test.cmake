@@ -1,0 +1,37 @@
+# cmake -DSOURCE=<source tree> -DSCRATCH=<empty folder> -P build_version_test.cmake
+# The build's name (cmake/BuildVersion.cmake): none outside a git checkout (also a folder inside
+# another checkout), the packager's when given, git describe's in this checkout when git is there.
+set(script ${SOURCE}/cmake/BuildVersion.cmake)
+set(template ${SOURCE}/base/build_version.cpp.in)
+function(build_name_of source_dir given out)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${source_dir} -DPROJECT_VERSION=9.9.9
+                  -DLIFTDESK_BUILD=${given} -DTEMPLATE=${template} -DOUTPUT=${SCRATCH}/named.cpp -P ${script}
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "BuildVersion.cmake failed for ${source_dir}")
+  endif()
+  file(STRINGS ${SCRATCH}/named.cpp line REGEX "buildName")
+  string(REGEX REPLACE ".*return \"([^\"]*)\".*" "\\1" name "${line}")
+  set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
+file(MAKE_DIRECTORY ${SCRATCH}/plain)
+build_name_of(${SCRATCH}/plain "" name)
+if(NOT name STREQUAL "")
+  message(FATAL_ERROR "a folder without git got the build name '${name}'")
+endif()
+build_name_of(${SCRATCH}/plain "deb-3" name)
+if(NOT name STREQUAL "deb-3")
+  message(FATAL_ERROR "the given build name was not taken: '${name}'")
+endif()
+find_program(git git)
+if(git AND EXISTS ${SOURCE}/.git)
+  build_name_of(${SOURCE}/cmake "" inner)
+  if(NOT inner STREQUAL "")
+    message(FATAL_ERROR "a folder inside another checkout took that checkout's name '${inner}'")
+  endif()
+  build_name_of(${SOURCE} "" name)
+  if(name STREQUAL "")
+    message(FATAL_ERROR "this checkout has no build name")
+  endif()
+endif()
