@@ -176,6 +176,14 @@ void MainWindow::createControls() {
                                    std::pair{ControlId::LanguageCaption, ControlId::LanguageList}})
         controls_.get<QLabel>(caption)->setBuddy(control(listId));
 
+    // The scroll area holds the page; it shows no focus of its own, so it takes none.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    // Enter in the port box opens the link, as Open does.
+    connect(list(ControlId::PortBox)->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (!link_->isOpen() && !link_->opening()) buttonClicked(ControlId::OpenButton);
+    });
+    watchValueLists();
+
     auto* languages = list(ControlId::LanguageList);
     connect(languages, &QComboBox::activated, this, [this](int index) { languagePicked(index); });
     connect(languages->lineEdit(), &QLineEdit::textEdited, this,
@@ -199,7 +207,7 @@ void MainWindow::setInitialState(const QString& initialPort) {
     // Started when received bytes arm the inactivity countdown; stops itself when idle.
 
     choosePortOnShow_ = initialPort.isEmpty();
-    setControlText(ControlId::PortBox, initialPort.isEmpty() ? std::string("com1") : initialPort.toStdString());
+    setControlText(ControlId::PortBox, (initialPort.isEmpty() ? startUpPortText() : initialPort).toStdString());
     setControlText(ControlId::BaudRateBox, "9600");
     // Every time starts at 60 s.
     for (const SettingSpec& spec : kSettings)
@@ -211,6 +219,8 @@ void MainWindow::setInitialState(const QString& initialPort) {
     for (const OptionListSpec& spec : kOptionLists)
         if (list(spec.listId)->count() > 0) list(spec.listId)->setCurrentIndex(0);
     setIdColumn(false);
+    // Every list starts at its start-up entry: no value of any unit.
+    origins_.fill(ValueOrigin::StartUp);
     afterRelabel();
     // The first thing a technician does is pick the port: typing replaces the name shown.
     control(ControlId::PortBox)->setFocus();
@@ -244,6 +254,62 @@ void MainWindow::setStatusText(const std::string& text) {
     setControlText(ControlId::StatusLine, text);
     // Every change of the link's state comes with a status text.
     refreshWholeUnitButtons();
+    refreshPortControls();
+}
+
+void MainWindow::refreshPortControls() {
+    if (!link_) return;
+    const bool changeable = !link_->isOpen() && !link_->opening();
+    for (ControlId id : {ControlId::PortBox, ControlId::BaudRateBox}) {
+        QWidget* box = control(id);
+        if (box->isEnabled() == changeable) continue;
+        // A box that goes while it has the focus hands it to Close, never on down the Tab order,
+        // where Delete all waits.
+        if (!changeable && box->hasFocus()) control(ControlId::CloseButton)->setFocus();
+        box->setEnabled(changeable);
+    }
+}
+
+void MainWindow::restoreFocus(QWidget* starter) {
+    QWidget* target = starter;
+    if (!target || !target->isEnabled() || !target->isVisible() || target == control(ControlId::DeleteAllButton))
+        target = control(ControlId::PortBox);
+    if (!target->isEnabled()) target = control(ControlId::CloseButton);
+    target->setFocus();
+}
+
+// --- Value lists: where each one's value came from -----------------------------------------------
+
+void MainWindow::watchValueLists() {
+    for (const SettingRow& row : kSettingRows) {
+        QComboBox* values = list(row.valueList);
+        const ControlId id = row.valueList;
+        if (values->isEditable())
+            connect(values, &QComboBox::editTextChanged, this, [this, id] { valueChosen(id); });
+        else
+            connect(values, &QComboBox::currentIndexChanged, this, [this, id] { valueChosen(id); });
+    }
+}
+
+void MainWindow::valueChosen(ControlId id) {
+    if (windowSetsValues_) return;
+    for (const SettingRow& row : kSettingRows)
+        if (row.valueList == id) origins_[settingIndex(row)] = ValueOrigin::Chosen;
+}
+
+void MainWindow::applyValueRead(const WindowEffect& effect) {
+    QComboBox* values = list(effect.controlId);
+    if (!values) return;
+    windowSetsValues_ = true;
+    if (effect.index >= 0) {
+        // A list shrunk by a language file without the entry shows none: its Set sends nothing.
+        values->setCurrentIndex(effect.index < values->count() ? effect.index : -1);
+    } else {
+        values->setEditText(QString::fromStdString(effect.text));
+    }
+    windowSetsValues_ = false;
+    for (const SettingRow& row : kSettingRows)
+        if (row.valueList == effect.controlId) origins_[settingIndex(row)] = ValueOrigin::ReadFromUnit;
 }
 
 // --- Effects and notices ----------------------------------------------------------------------
@@ -269,11 +335,13 @@ void MainWindow::applyEffect(const WindowEffect& effect) {
     case WindowEffect::Kind::IdColumn: setIdColumn(effect.on); break;
     case WindowEffect::Kind::RefreshHeaders: refreshHeaders(effect.on); break;
     case WindowEffect::Kind::ClearPortBoxes: clearPortBoxes(); break;
+    case WindowEffect::Kind::ValueRead: applyValueRead(effect); break;
     case WindowEffect::Kind::LinkLost: {
         // A job on the lost line ends first (its reads fail at once): it uses the port being closed.
         if (job_) endWholeUnit();
         link_->handleLinkLost([this, why = effect.text] {
-            control(ControlId::StatusLine)->setToolTip(QString::fromStdString(why));
+            // The status line says which port went away, in the window's language.
+            control(ControlId::StatusLine)->setToolTip(controlText(ControlId::StatusLine));
             if (!why.empty()) std::cerr << "liftdesk: " << why << std::endl;
         });
         break;
@@ -359,7 +427,7 @@ void MainWindow::choosePortAfterFirstFrame() {
     QTimer::singleShot(0, this, [this] {
         auto* ports = static_cast<PortComboBox*>(list(ControlId::PortBox));
         // Only while the box still shows the built-in default: nothing the user typed is replaced.
-        if (ports->currentText() == QStringLiteral("com1") && !ports->lineEdit()->isModified()) {
+        if (ports->currentText() == startUpPortText() && !ports->lineEdit()->isModified()) {
             ports->chooseFirstSystemPort();
             // Typing at once replaces the chosen name instead of extending it.
             if (ports->hasFocus()) ports->lineEdit()->selectAll();
@@ -384,6 +452,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // --- Keys and menu ------------------------------------------------------------------------------
+
+void MainWindow::reject() {
+    // Quitting with a job in flight would leave the unit half written: Escape stops the job instead.
+    if (job_) {
+        cancelWholeUnit();
+        return;
+    }
+    LabelledDialog::reject();
+}
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -466,14 +543,8 @@ void MainWindow::refreshAccessibleNames() {
     const QString valueRead = textOr("IDD_ACC_RESULT", "读取值");
     const QString valueToSet = textOr("IDD_ACC_CHOICE", "设置值");
     const QString seconds = textOr("IDD_ACC_SECONDS", "秒");
-    // The two rows that share group 3 are named by their own subject.
-    auto subjectOf = [&](const SettingRow& row) {
-        if (row.code == CMD_CARD_PERMISSION) return textOr("IDD_ACC_CARD_PERMISSION", "刷卡权限");
-        if (row.code == CMD_UNLOCK_TIME_1) return textOr("IDD_ACC_UNLOCK_TIME1", "开锁时间1");
-        return textOf(row.group, "Setting");
-    };
     for (const SettingRow& row : kSettingRows) {
-        const QString subject = subjectOf(row);
+        const QString subject = settingSubject(row);
         control(row.resultBox)->setAccessibleName(joined(subject, valueRead));
         nameList(row.valueList, joined(subject, valueToSet));
         for (ControlId button : {row.queryButton, row.setButton})
@@ -500,6 +571,14 @@ void MainWindow::refreshAccessibleNames() {
     for (ControlId button : {ControlId::MonitorSendButton, ControlId::MonitorClearButton})
         control(button)->setAccessibleName(joined(controlText(button), monitor));
     // Labels, groups and the link bar's buttons are named by what they show, which Qt keeps current.
+}
+
+QString MainWindow::settingSubject(const SettingRow& row) const {
+    // The two rows that share group 3 are named by their own subject.
+    if (row.code == CMD_CARD_PERMISSION) return textOr("IDD_ACC_CARD_PERMISSION", "刷卡权限");
+    if (row.code == CMD_UNLOCK_TIME_1) return textOr("IDD_ACC_UNLOCK_TIME1", "开锁时间1");
+    const QString group = controlText(row.group).trimmed();
+    return group.isEmpty() ? QStringLiteral("Setting") : group;
 }
 
 void MainWindow::nameList(ControlId id, const QString& name) {

@@ -40,19 +40,46 @@ void MainWindow::buttonClicked(ControlId id) {
         link_->sendRequest(action.operation,
                            [this](int port) { return controlText(portRow(port).floorBox).toStdString(); });
         break;
-    case ButtonAction::Kind::Refuse: showNotice(lookup(action.noticeKey.c_str(), action.noticeCapacity)); break;
+    case ButtonAction::Kind::Refuse: {
+        std::string text = lookup(action.noticeKey.c_str(), action.noticeCapacity);
+        // Said even without a language file: that is when a list has no entries.
+        if (text.empty() && action.noticeKey == "IDD_NO_OPTIONS")
+            text = "列表中没有选项（缺少语言文件），没有发送任何内容。";
+        showNotice(text);
+        break;
+    }
     case ButtonAction::Kind::AskDeleteAll: deleteAll(); break;
     case ButtonAction::Kind::ClearPortBoxes: clearPortBoxes(); break;
     }
 }
 
 void MainWindow::deleteAll() {
-    if (!presenter_->askDeleteAll(lookup("IDD_MESSAGE28", kLongText))) return;
+    // Nothing to erase without a link: no question about it.
+    if (!link_->isOpen()) {
+        link_->sendRequest(UnitOperation::deleteAll());
+        return;
+    }
+    // The question names what goes and on which port; Cancel is its default answer.
+    std::string question = lookup("IDD_ASK_DELETE_ALL", kLongText);
+    if (const std::size_t at = question.find("{port}"); at != std::string::npos)
+        question.replace(at, 6, link_->portName());
+    if (question.empty()) question = lookup("IDD_MESSAGE28", kLongText);
+    const bool confirmed = presenter_->askDeleteAll(question);
+    restoreFocus(nullptr);
+    if (!confirmed) return;
     link_->markDeleteAll();
     link_->sendRequest(UnitOperation::deleteAll());
 }
 
 void MainWindow::openEnded() {
+    // Another unit may be at the other end: the port rows start in floor mode, as at start-up,
+    // until an answer about its port function says otherwise.
+    if (link_->isOpen() && extensionMode_.load()) {
+        extensionMode_.store(false);
+        setIdColumn(false);
+        refreshHeaders(false);
+        clearPortBoxes();
+    }
     // A network converter reached is offered first in the port list from now on.
     if (link_->isOpen() && isTcpPortName(openingPort_)) {
         const std::vector<std::string> recent = withRecentPort(readRecentPorts(catalog_.settingsPath()), openingPort_);

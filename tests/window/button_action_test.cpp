@@ -20,8 +20,13 @@ public:
         auto it = texts.find(id);
         return it == texts.end() ? std::string() : it->second;
     }
+    int entryCount(ControlId list) const override {
+        auto it = counts.find(list);
+        return it == counts.end() ? 4 : it->second;
+    }
     std::map<ControlId, int> selections;
     std::map<ControlId, std::string> texts;
+    std::map<ControlId, int> counts;  // entries of a list; 4 unless said
 };
 
 using Kind = ButtonAction::Kind;
