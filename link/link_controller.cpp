@@ -205,13 +205,13 @@ void LinkController::handleLinkLost(std::function<void()> closed) {
     });
 }
 
-void LinkController::sendRequest(const UnitOperation& op, const RequestBuilder::FloorBoxReader& readFloorBox) {
+bool LinkController::sendRequest(const UnitOperation& op, const RequestBuilder::FloorBoxReader& readFloorBox) {
     const RequestOutcome outcome = builder_.build(op, open_, readFloorBox);
     if (!outcome.ready()) {
         if (callbacks_.showNotice) callbacks_.showNotice(lookup_ ? lookup_(outcome.noticeKey, outcome.noticeCapacity) : "");
-        return;
+        return false;
     }
-    sendGuard(outcome.frame.bytes.data(), outcome.frame.bytes.size());
+    return sendGuard(outcome.frame.bytes.data(), outcome.frame.bytes.size()) > 0;
 }
 
 void LinkController::reportWrite(bool whole) {

@@ -78,7 +78,8 @@ public:
 
     // Builds the request (link open = the port-open flag), shows the refusal notice, or passes the
     // frame through the send guard. `readFloorBox` is called only for codes 1 and 11.
-    void sendRequest(const UnitOperation& op, const RequestBuilder::FloorBoxReader& readFloorBox = {});
+    // True when the request was handed to the port (not refused).
+    bool sendRequest(const UnitOperation& op, const RequestBuilder::FloorBoxReader& readFloorBox = {});
     void markDeleteAll() { builder_.markDeleteAll(); }
     bool deleteAllMarked() const { return builder_.deleteAllMarked(); }
 

@@ -72,6 +72,7 @@ MainWindow::MainWindow(LanguageCatalog& catalog, Options options, QWidget* paren
         prompts_ = ownPrompts_.get();
     }
     wholeUnitTiming_ = options.wholeUnitTiming;
+    wholeUnitTiming_.timeoutMs = readAnswerWaitMs(catalog_.settingsPath());
     LinkCallbacks callbacks;
     callbacks.postEffects = [this](WindowEffects&& effects) { postEffects(std::move(effects)); };
     callbacks.showNotice = [this](const std::string& text) { showNotice(text); };
@@ -169,6 +170,16 @@ void MainWindow::createControls() {
         controls_.add(spec.id, control, QString::fromLatin1(mainWindowControlName(spec.id)));
     }
     for (const PortRowIds& row : kPortRows) control(row.idBox)->setEnabled(false);
+    for (const SettingRow& row : kSettingRows) {
+        // A result box shows what the unit answered: it is read, not typed into.
+        controls_.get<QLineEdit>(row.resultBox)->setReadOnly(true);
+        auto* caption = new QLabel(page_);
+        caption->setObjectName(QString::fromLatin1(mainWindowControlName(row.valueList)) + QStringLiteral("Caption"));
+        caption->setTextFormat(Qt::PlainText);
+        caption->setBuddy(control(row.valueList));
+        caption->hide();
+        listCaptions_.emplace_back(row.valueList, caption);
+    }
 
     // Captions beside their lists name them to screen readers.
     for (auto [caption, listId] : {std::pair{ControlId::PortCaption, ControlId::PortBox},
@@ -205,6 +216,11 @@ void MainWindow::setInitialState(const QString& initialPort) {
     timer_->setInterval(kTimerPeriodMs);
     connect(timer_, &QTimer::timeout, this, [this] { timerTick(); });
     // Started when received bytes arm the inactivity countdown; stops itself when idle.
+
+    answerTimer_ = new QTimer(this);
+    answerTimer_->setSingleShot(true);
+    answerTimer_->setInterval(wholeUnitTiming_.timeoutMs);
+    connect(answerTimer_, &QTimer::timeout, this, [this] { answerWaitEnded(); });
 
     choosePortOnShow_ = initialPort.isEmpty();
     setControlText(ControlId::PortBox, (initialPort.isEmpty() ? startUpPortText() : initialPort).toStdString());
@@ -255,6 +271,7 @@ void MainWindow::setStatusText(const std::string& text) {
     // Every change of the link's state comes with a status text.
     refreshWholeUnitButtons();
     refreshPortControls();
+    if (link_ && !link_->isOpen()) stopAnswerWatch();
 }
 
 void MainWindow::refreshPortControls() {
@@ -288,6 +305,8 @@ void MainWindow::watchValueLists() {
             connect(values, &QComboBox::editTextChanged, this, [this, id] { valueChosen(id); });
         else
             connect(values, &QComboBox::currentIndexChanged, this, [this, id] { valueChosen(id); });
+        // Picking the entry already shown is a choice too.
+        connect(values, &QComboBox::activated, this, [this, id] { valueChosen(id); });
     }
 }
 
@@ -321,10 +340,13 @@ void MainWindow::drainEffects() {
     // by a nested drain, still in order.
     WindowWork work;
     while (effects_.pop(work)) {
-        if (work.task)
+        if (work.task) {
             work.task();
-        else
-            applyEffect(work.effect);
+            continue;
+        }
+        // An answer has come: the request in flight is answered.
+        if (work.effect.kind != WindowEffect::Kind::LinkLost) stopAnswerWatch();
+        applyEffect(work.effect);
     }
 }
 
@@ -543,6 +565,9 @@ void MainWindow::refreshAccessibleNames() {
     const QString valueRead = textOr("IDD_ACC_RESULT", "读取值");
     const QString valueToSet = textOr("IDD_ACC_CHOICE", "设置值");
     const QString seconds = textOr("IDD_ACC_SECONDS", "秒");
+    for (auto& [listId, caption] : listCaptions_)
+        for (const SettingRow& row : kSettingRows)
+            if (row.valueList == listId) caption->setText(settingSubject(row));
     for (const SettingRow& row : kSettingRows) {
         const QString subject = settingSubject(row);
         control(row.resultBox)->setAccessibleName(joined(subject, valueRead));

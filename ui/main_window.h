@@ -21,6 +21,7 @@
 #include "ui/labelled_dialog.h"
 #include "ui/notice_presenter.h"
 #include "ui/whole_unit_prompts.h"
+#include "window/answer_wait.h"
 #include "window/line_tap.h"
 #include "window/set_all_plan.h"
 #include "window/whole_unit_job.h"
@@ -28,6 +29,7 @@
 class QScrollArea;
 class QTimer;
 class QComboBox;
+class QLabel;
 class QProgressDialog;
 
 namespace liftdesk {
@@ -45,7 +47,9 @@ public:
         QString initialPort;
         std::function<std::vector<SerialPortEntry>()> portScanner;  // empty: the system's ports
         WholeUnitPrompts* prompts = nullptr;   // nullptr: real dialogs
-        WholeUnitTiming wholeUnitTiming;       // time-outs and retries of the whole-unit operations
+        // Retries of the unit's requests; the wait for each answer is [Link] AnswerWaitMs of the
+        // settings file (window/answer_wait.h).
+        WholeUnitTiming wholeUnitTiming;
     };
 
     MainWindow(LanguageCatalog& catalog, Options options, QWidget* parent = nullptr);
@@ -134,6 +138,12 @@ private:
     bool monitorShown() const;
     void pushMonitorLogs(const std::string& textLog, const std::string& hexLog);
     void deleteAll();
+    // A button's request, watched for its answer: sent again after each answer wait without one,
+    // then the status line says that the unit did not answer.
+    void sendSingle(ControlId button, const UnitOperation& op);
+    void answerWaitEnded();
+    void stopAnswerWatch();
+    std::string noAnswerText() const;
     // The port and speed cannot change while a link is open or opening.
     void refreshPortControls();
     // Focus back to the control that started an action; the port box, or Close, when that one
@@ -179,6 +189,13 @@ private:
     bool choosePortOnShow_ = false;  // the system's ports are looked at only once the window shows
     std::string openingPort_;  // the name of the last Open, as handed to the link
     ValueOrigins origins_{};
+    // Captions of the settings lists (their group's title, or the row's subject) as labels for
+    // screen readers; the title itself is drawn by the group's frame.
+    std::vector<std::pair<ControlId, QLabel*>> listCaptions_;
+    AnswerWatch answerWatch_;
+    QTimer* answerTimer_ = nullptr;
+    ControlId pendingButton_ = ControlId::None;  // the button whose request is in flight
+    UnitOperation pendingOperation_;
     bool windowSetsValues_ = false;  // the window itself changes a value list: no choice of the technician
     QPointer<QWidget> jobStarter_;   // the control that started the whole-unit job
     bool fitOnFirstFrame_ = true;  // fit again once a window manager has framed the window

@@ -1,6 +1,7 @@
 // The main window's whole-unit operations: Query all, Set all, Save unit to file and Write file into
 // unit, each a WholeUnitJob on the line lent to it, with a progress dialog and Cancel.
 #include <QComboBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include "client/profile_transfer.h"
@@ -151,6 +152,14 @@ void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(Who
     progress_ = makeWholeUnitProgress(this, windowTitle(), wholeText("IDD_WHOLE_CANCEL"),
                                       wholeText("IDD_WHOLE_PROGRESS").arg(0).arg(0));
     connect(progress_, &QProgressDialog::canceled, this, [this] { cancelWholeUnit(); });
+    // The bar is named after the operation it follows.
+    const QString operation = kind == WholeUnitKind::QueryAll  ? controlText(ControlId::QueryAllButton)
+                              : kind == WholeUnitKind::SetAll  ? controlText(ControlId::SetAllButton)
+                              : kind == WholeUnitKind::Save    ? saveItemText()
+                                                               : writeItemText();
+    if (auto* bar = progress_->findChild<QProgressBar*>())
+        bar->setAccessibleName(QStringLiteral("%1, %2").arg(wholeText("IDD_ACC_PROGRESS"),
+                                                            QString(operation).remove(QLatin1Char('&')).remove(QStringLiteral("...")).trimmed()));
     progress_->show();
     begin(*job_);
 }

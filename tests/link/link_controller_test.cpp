@@ -66,7 +66,7 @@ TEST_F(LinkControllerTest, OpenShowsTheStatusAndAnOpenLinkIgnoresOpen) {
     EXPECT_EQ(link_.status(), LinkStatus::Nothing);
     open();
     EXPECT_EQ(link_.status(), LinkStatus::Opened);
-    EXPECT_EQ(statusTexts_, std::vector<std::string>{"IDD_STATUS1@999"});
+    EXPECT_EQ(statusTexts_, std::vector<std::string>{"IDD_STATUS_CONNECTED_PORT@999"});
     EXPECT_EQ(pauses_, (std::vector<int>{100, 100}));
     const ReceiveWorker* worker = link_.worker();
     ASSERT_NE(worker, nullptr);
@@ -191,7 +191,7 @@ TEST_F(LinkControllerTest, ARequestTheLineDoesNotTakeIsReported) {
     EXPECT_EQ(notices_.size(), 1u);
     EXPECT_EQ(link_.status(), LinkStatus::Opened);
     EXPECT_EQ(statusTexts_.size(), statusCount + 1);
-    EXPECT_EQ(statusTexts_.back(), "IDD_STATUS1@999");
+    EXPECT_EQ(statusTexts_.back(), "IDD_STATUS_CONNECTED_PORT@999");
 }
 
 // A write that fails outright (the device went away) is reported the same way, for a request and
@@ -384,7 +384,7 @@ TEST_F(LinkControllerTest, WithItsOwnThreadOpenWritesAndCloseNeverWaitOnTheCalle
     EXPECT_EQ(runOutcomes(), 2u);  // opened, then the status
     ASSERT_TRUE(threaded.isOpen()) << lineErrorText(threaded.lastOpenError());
     EXPECT_FALSE(threaded.opening());
-    EXPECT_EQ(statusTexts, std::vector<std::string>{"IDD_STATUS1@999"});
+    EXPECT_EQ(statusTexts, std::vector<std::string>{"IDD_STATUS_CONNECTED_PORT@999"});
     EXPECT_EQ(openEnded, 1);
 
     // The line takes no byte: the request is handed over whole and nothing is reported yet.

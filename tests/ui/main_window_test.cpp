@@ -138,15 +138,21 @@ TEST_F(MainWindowControls, ChildrenAreListedInWindowOrder) {
 }
 
 TEST_F(MainWindowControls, StartsWithTheDefaultTextsAndEntries) {
+#ifdef _WIN32
     EXPECT_EQ(text(C::PortBox), "com1");
     EXPECT_EQ(entries(get<QComboBox>(C::PortBox)).mid(0, 5),
               (QStringList{QStringLiteral("com1"), QStringLiteral("com2"), QStringLiteral("com3"),
                            QStringLiteral("com4"), QStringLiteral("com5")}));
+#else
+    // No Windows names where the system has none: the box waits for the first system port.
+    EXPECT_EQ(text(C::PortBox), "");
+    EXPECT_FALSE(entries(get<QComboBox>(C::PortBox)).contains(QStringLiteral("com1")));
+#endif
     EXPECT_EQ(text(C::BaudRateBox), "9600");
-    // Sorted as text, with the empty entry.
+    // In the order of their numbers, without an empty entry.
     EXPECT_EQ(entries(get<QComboBox>(C::BaudRateBox)),
-              (QStringList{QString(), QStringLiteral("115200"), QStringLiteral("1200"), QStringLiteral("19200"),
-                           QStringLiteral("38400"), QStringLiteral("4800"), QStringLiteral("9600")}));
+              (QStringList{QStringLiteral("1200"), QStringLiteral("4800"), QStringLiteral("9600"),
+                           QStringLiteral("19200"), QStringLiteral("38400"), QStringLiteral("115200")}));
     EXPECT_EQ(text(C::UnlockTime1List), "60");
     EXPECT_EQ(get<QComboBox>(C::UnlockTime1List)->count(), 10);
     EXPECT_EQ(text(C::UnlockTime2List), "60");
