@@ -587,6 +587,8 @@ void MainWindow::refreshAccessibleNames() {
     }
     // Lists with a caption beside them are named by it, as its buddy; the description repeats it.
     control(ControlId::PortBox)->setAccessibleDescription(textOf(ControlId::PortCaption, "Port"));
+    // Named apart from the link bar's group, which may carry the same word ("串口").
+    control(ControlId::PortBox)->setAccessibleName(joined(textOf(ControlId::PortCaption, "Port"), valueToSet));
     control(ControlId::BaudRateBox)->setAccessibleDescription(textOf(ControlId::BaudRateCaption, "Baud rate"));
     control(ControlId::LanguageList)->setAccessibleDescription(textOf(ControlId::LanguageCaption, "Language"));
     const QString monitor = textOf(ControlId::MonitorGroup, "Serial data");

@@ -1,5 +1,6 @@
 // The main window's button actions: link bar, port rows, settings groups and the monitor.
 #include <QComboBox>
+#include <QTimer>
 
 #include "protocol/frames.h"
 #include "window/port_rows.h"

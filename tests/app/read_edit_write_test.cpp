@@ -46,10 +46,10 @@ const char* const kNonDefaultUnit =
 
 class Technician : public PtyUnitFixture {
 protected:
-    void start(std::vector<std::string> unitOptions = {}) {
+    void start(std::vector<std::string> unitOptions = {}, NoticePresenter* notices = nullptr) {
         startUnit(std::move(unitOptions));
         Application::Options options;
-        options.presenter = &presenter;
+        options.presenter = notices ? notices : &presenter;
         options.prompts = &prompts;
         options.pause = [](int) {};
         options.initialPort = QStringLiteral("./unit");
@@ -77,8 +77,13 @@ protected:
         window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     }
-    // A person pressing Enter: the key goes to whatever has the focus now.
+    // A person pressing Enter: the key goes to whatever has the focus now. The window is active
+    // again once a dialog over it has closed, as a window manager makes it.
     void pressEnter() {
+        if (!window()->isActiveWindow()) {
+            window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        }
         QWidget* target = QApplication::focusWidget();
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, Qt::Key_Return);
@@ -157,20 +162,20 @@ TEST_F(Technician, EnterPressesAfterAJobNeverReachDeleteAll) {
     ASSERT_TRUE(window()->wholeUnitRunning());
     finishJob();
     for (int press = 0; press < 3; ++press) {
-        EXPECT_NE(QApplication::focusWidget(), window()->control(C::DeleteAllButton)) << "press " << press;
+        EXPECT_NE(window()->focusWidget(), window()->control(C::DeleteAllButton)) << "press " << press;
         pressEnter();
         finishJob();
     }
     EXPECT_TRUE(presenter.questions.empty()) << presenter.questions.front();
     EXPECT_NE(readFile(statePath()).find("Port3=123"), std::string::npos);
-    EXPECT_EQ(QApplication::focusWidget(), window()->control(C::QueryAllButton));
+    EXPECT_EQ(window()->focusWidget(), window()->control(C::QueryAllButton));
 
     // Set all's question, answered no, gives the focus back to Set all.
     prompts.answer = false;
     window()->control(C::SetAllButton)->setFocus();
     pressEnter();
     EXPECT_EQ(prompts.questions.size(), 1u);
-    EXPECT_EQ(QApplication::focusWidget(), window()->control(C::SetAllButton));
+    EXPECT_EQ(window()->focusWidget(), window()->control(C::SetAllButton));
     window()->hide();
 }
 
@@ -194,7 +199,7 @@ TEST_F(Technician, ThePortInUseIsNamedAndCannotChangeWhileTheLinkIsOpen) {
     EXPECT_FALSE(window()->control(C::BaudRateBox)->isEnabled());
     pickLanguage(*window(), QStringLiteral("Chinese"));
     EXPECT_EQ(text(C::StatusLine), "已连接到 ./unit，波特率 9600 bit/s。");
-    pickLanguage(*window(), QStringLiteral("English"));
+    pickLanguage(*window(), QString::fromUtf8("英语"));
 
     click(C::CloseButton);
     settleLink(window()->link());
@@ -238,6 +243,78 @@ TEST_F(Technician, EscapeDuringAJobCancelsItAndTheWindowStays) {
     EXPECT_NE(presenter.notices.back().find(key("IDD_WHOLE_CANCELLED").substr(0, 6)), std::string::npos)
         << presenter.notices.back();
     window()->hide();
+}
+
+// A silent unit: a single request is sent again as a whole-unit job would, then the status line
+// says which request went unanswered.
+TEST_F(Technician, ARequestWithoutAnAnswerEndsInAWord) {
+    start({"--silent"});
+    click(portRow(3).query);
+    ASSERT_TRUE(waitFor([&] { return text(C::StatusLine) == "No answer from the unit to Query, port 3."; },
+                        std::chrono::seconds(30)))
+        << text(C::StatusLine);
+    pickLanguage(*window(), QStringLiteral("Chinese"));
+    click(C::DockingModeSetButton);
+    const std::string expected = "设备没有回应" + text(C::DockingModeSetButton) + "请求：" +
+                                 window()->controlText(C::DockingModeGroup).trimmed().toStdString() + "。";
+    EXPECT_TRUE(waitFor([&] { return text(C::StatusLine) == expected; }, std::chrono::seconds(30)))
+        << text(C::StatusLine);
+    EXPECT_TRUE(presenter.notices.empty());
+}
+
+// A slow unit with a wait to match gets each request once: one answer, one notice, also after Set all.
+TEST_F(Technician, ASlowUnitGivesOneNoticePerAnswer) {
+    dir.write(QStringLiteral("setting.ini"), readFile(dir.settingsPath()) + "\n[Link]\nAnswerWaitMs=2500\n");
+    start({"--delay-ms", "700"});
+    // A query whose answer is known proves that the unit has answered everything sent before it.
+    auto syncWithUnit = [&] {
+        window()->setControlText(portRow(16).floorBox, "sync");
+        click(portRow(16).query);
+        ASSERT_TRUE(waitFor([&] { return text(portRow(16).floorBox) != "sync"; }, std::chrono::seconds(30)));
+    };
+    window()->setControlText(portRow(3).floorBox, "123");
+    click(portRow(3).set);
+    ASSERT_TRUE(waitFor([&] { return !presenter.notices.empty(); }, std::chrono::seconds(30)));
+    syncWithUnit();
+    EXPECT_EQ(presenter.notices.size(), 1u);
+
+    for (int port = 1; port <= 4; ++port) window()->setControlText(portRow(port).floorBox, std::to_string(port));
+    click(C::SetAllButton);
+    finishJob();
+    EXPECT_EQ(presenter.notices.size(), 2u);  // the report
+    syncWithUnit();
+    EXPECT_EQ(presenter.notices.size(), 2u) << presenter.notices.back();
+}
+
+// While a notice says the link was lost, the status line never says it is connected.
+class StatusAtNotice : public RecordingPresenter {
+public:
+    void showNotice(const std::string& text) override {
+        RecordingPresenter::showNotice(text);
+        if (window) statusAtNotice.push_back(window->controlText(ControlId::StatusLine).toStdString());
+    }
+    MainWindow* window = nullptr;
+    std::vector<std::string> statusAtNotice;
+};
+
+TEST_F(Technician, ALinkLostUnderAJobIsNeverShownAsConnected) {
+    StatusAtNotice notices;
+    start({"--delay-ms", "50"}, &notices);
+    notices.window = window();
+    click(C::QueryAllButton);
+    ASSERT_TRUE(waitFor([&] { return window()->wholeUnitProgress() && window()->wholeUnitProgress()->value() >= 2; }));
+    unit->stop(SIGKILL);
+    finishJob();
+    ASSERT_TRUE(waitFor([&] { return !window()->link().isOpen(); }, std::chrono::seconds(30)));
+    ASSERT_EQ(notices.statusAtNotice.size(), notices.notices.size());
+    const std::string lostReport = key("IDD_WHOLE_LINELOST").substr(0, 20);
+    for (std::size_t i = 0; i < notices.notices.size(); ++i) {
+        if (notices.notices[i].find(lostReport) != std::string::npos) {
+            EXPECT_EQ(notices.statusAtNotice[i], "Link lost: ./unit went away.") << notices.notices[i];
+        }
+    }
+    EXPECT_EQ(text(C::StatusLine), "Link lost: ./unit went away.");
+    app.reset();  // before the presenter it uses
 }
 
 // A new link starts in floor mode: the extension-number mode of another unit is not carried over.

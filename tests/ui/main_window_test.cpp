@@ -167,7 +167,12 @@ TEST_F(MainWindowControls, StartsWithTheDefaultTextsAndEntries) {
 
 TEST_F(MainWindowControls, BuiltInListEntriesFixHowManyOptionsEachListHas) {
     const std::pair<ControlId, int> counts[] = {
-        {C::PortBox, 5},         {C::BaudRateBox, 7},         {C::UnlockTime1List, 10},
+#ifdef _WIN32
+        {C::PortBox, 5},
+#else
+        {C::PortBox, 0},  // com names only on Windows
+#endif
+        {C::BaudRateBox, 6},     {C::UnlockTime1List, 10},
         {C::UnlockTime2List, 6}, {C::CardPermissionList, 2},  {C::SystemTypeList, 2},
         {C::DockingModeList, 4}, {C::ElevatorCallList, 3},    {C::PortFunctionList, 4},
         {C::LanguageList, 1},    {C::DockingModeResultBox, 0}};
@@ -188,10 +193,11 @@ TEST_F(MainWindowControls, FloorAndIdBoxesTakeDigitsOnlyAndIdBoxesStartDisabled)
     auto* id = get<QLineEdit>(portRow(3).idBox);
     QTest::keyClicks(id, QStringLiteral("x1y6"));
     EXPECT_EQ(id->text(), QStringLiteral("16"));
-    // A result box takes anything: it shows the unit's answers and may be typed into.
+    // A result box shows the unit's answers: it is read, not typed into.
     auto* result = get<QLineEdit>(C::DockingModeResultBox);
     QTest::keyClicks(result, QStringLiteral("a1"));
-    EXPECT_EQ(result->text(), QStringLiteral("a1"));
+    EXPECT_EQ(result->text(), QString());
+    EXPECT_TRUE(result->isReadOnly());
 }
 
 TEST_F(MainWindowControls, MonitorExistsHiddenAndDisabledAndTwoButtonsAreInert) {
@@ -240,7 +246,10 @@ TEST_F(MainWindowControls, EnterPressesOnlyTheFocusedButtonAndEscapeClosesTheWin
     EXPECT_EQ(presenter.notices.size(), 2u);
     window->control(C::DeleteAllButton)->setFocus();
     QTest::keyClick(window->control(C::DeleteAllButton), Qt::Key_Return);
-    EXPECT_EQ(presenter.questions.size(), 1u) << "Enter on Delete all asks first";
+    // With the link closed there is nothing to erase: Delete all says so instead of asking.
+    EXPECT_TRUE(presenter.questions.empty());
+    ASSERT_EQ(presenter.notices.size(), 3u) << "Enter on Delete all presses it";
+    EXPECT_EQ(presenter.notices.back(), catalog->lookup("IDD_MESSAGE5", 999));
     EXPECT_TRUE(window->isVisible());
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());

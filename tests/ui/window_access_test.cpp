@@ -16,6 +16,7 @@
 #include "protocol/frames.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/about_dialog.h"
+#include "ui/main_layout.h"
 #include "ui/open_failure_text.h"
 #include "ui/port_combo_box.h"
 #include "ui/port_names.h"
@@ -92,10 +93,11 @@ TEST_P(WindowAccess, EverySettingsListIsLabelledByItsCaptionAndResultBoxesAreRea
         ASSERT_EQ(labels.size(), 1);
         const QString caption = labels.front().first->text(QAccessible::Name);
         EXPECT_FALSE(caption.isEmpty());
-        if (row.code == CMD_UNLOCK_TIME_1)
+        if (row.code == CMD_UNLOCK_TIME_1) {
             EXPECT_EQ(caption.toStdString(), catalog->lookup("IDD_ACC_UNLOCK_TIME1", 999));
-        else if (row.code != CMD_CARD_PERMISSION)
+        } else if (row.code != CMD_CARD_PERMISSION) {
             EXPECT_EQ(caption, window->controlText(row.group).trimmed());
+        }
         EXPECT_TRUE(window->controls().get<QLineEdit>(row.resultBox)->isReadOnly());
     }
 }
@@ -303,7 +305,7 @@ TEST_F(WindowPorts, LooksAtTheSystemsPortsOnlyOnceTheWindowShowsAndThenPreselect
     };
     window = std::make_unique<MainWindow>(*catalog, std::move(options));
     EXPECT_EQ(scans, 0) << "no scan before the window shows";
-    EXPECT_EQ(text(C::PortBox), "com1");
+    EXPECT_EQ(text(C::PortBox), startUpPortText().toStdString());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(waitFor([&] { return scans > 0; }));
