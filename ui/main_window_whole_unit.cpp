@@ -130,6 +130,8 @@ void MainWindow::writeFileIntoUnit() {
 
 void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(WholeUnitJob&)>& begin) {
     jobKind_ = kind;
+    // The job pairs every answer from now on: a button's request still waiting is not sent again.
+    stopAnswerWatch();
     // The starter gets the focus back at the end. Until then the focus waits on the port's Close,
     // so that disabling the whole-unit buttons cannot pass it down the Tab order to Delete all.
     jobStarter_ = focusWidget();
