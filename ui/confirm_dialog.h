@@ -1,5 +1,6 @@
 #pragma once
-// The delete-all question (dialog 134): OK confirms; Cancel, Escape and the close box do not.
+// The question of Delete all and Set all (dialog 134): OK confirms; Cancel (the default button),
+// Enter, Escape and the close box do not.
 
 #include <string>
 

@@ -110,12 +110,14 @@ std::vector<ControlSpec> buildControls() {
     return c;
 }
 
+#ifdef _WIN32
 // Drop-down lists sort their entries as text, without regard to case.
 QStringList sortedAsText(QStringList entries) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return entries;
 }
+#endif
 }  // namespace
 
 const std::vector<ControlSpec>& mainWindowControls() {
@@ -130,12 +132,17 @@ QStringList initialListEntries(ControlId listId) {
         return out;
     };
     switch (listId) {
+    // Windows names its ports com1, com2, ...; elsewhere the list holds only the ports the system has.
+#ifdef _WIN32
     case C::PortBox: return sortedAsText(utf8({"com1", "com2", "com3", "com4", "com5"}));
+#else
+    case C::PortBox: return {};
+#endif
+    // Speeds in the order of their numbers, without an empty entry.
     case C::BaudRateBox: {
         QStringList speeds;
-        for (const long speed : kLineSpeeds) speeds.append(QString::number(speed));
-        speeds.append(QString());
-        return sortedAsText(speeds);
+        for (const long speed : kLineSpeeds) speeds.append(QString::number(speed));  // in numeric order
+        return speeds;
     }
     case C::UnlockTime1List: return utf8({"15", "20", "25", "30", "35", "40", "45", "50", "55", "60"});
     case C::UnlockTime2List: return utf8({"60", "90", "120", "150", "180", "210"});
@@ -149,7 +156,15 @@ QStringList initialListEntries(ControlId listId) {
     }
 }
 
-bool isSortedList(ControlId id) { return id == C::PortBox || id == C::BaudRateBox; }
+bool isSortedList(ControlId id) { return id == C::PortBox; }
+
+QString startUpPortText() {
+#ifdef _WIN32
+    return QStringLiteral("com1");
+#else
+    return {};
+#endif
+}
 
 bool isDigitsOnlyBox(ControlId id) {
     return std::any_of(kPortRows.begin(), kPortRows.end(),

@@ -29,7 +29,10 @@ const std::vector<ControlSpec>& mainWindowControls();
 QStringList initialListEntries(ControlId list);
 
 // Groups of controls that need more than their kind.
-bool isSortedList(ControlId id);      // the port and baud rate lists
+bool isSortedList(ControlId id);      // the port list on Windows (its com names)
+// What the port box shows at start-up, until the first system port replaces it: "com1" on
+// Windows, nothing elsewhere.
+QString startUpPortText();
 bool isDigitsOnlyBox(ControlId id);   // floor and ID boxes
 bool isMonitorControl(ControlId id);  // the hidden raw-data monitor
 bool isInertButton(ControlId id);     // Query all, Set all: shown disabled, no action

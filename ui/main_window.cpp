@@ -73,6 +73,7 @@ MainWindow::MainWindow(LanguageCatalog& catalog, Options options, QWidget* paren
         prompts_ = ownPrompts_.get();
     }
     wholeUnitTiming_ = options.wholeUnitTiming;
+    wholeUnitTiming_.timeoutMs = readAnswerWaitMs(catalog_.settingsPath());
     LinkCallbacks callbacks;
     callbacks.postEffects = [this](WindowEffects&& effects) { postEffects(std::move(effects)); };
     callbacks.showNotice = [this](const std::string& text) { showNotice(text); };
@@ -172,12 +173,30 @@ void MainWindow::createControls() {
         controls_.add(spec.id, control, QString::fromLatin1(mainWindowControlName(spec.id)));
     }
     for (const PortRowIds& row : kPortRows) control(row.idBox)->setEnabled(false);
+    for (const SettingRow& row : kSettingRows) {
+        // A result box shows what the unit answered: it is read, not typed into.
+        controls_.get<QLineEdit>(row.resultBox)->setReadOnly(true);
+        auto* caption = new QLabel(page_);
+        caption->setObjectName(QString::fromLatin1(mainWindowControlName(row.valueList)) + QStringLiteral("Caption"));
+        caption->setTextFormat(Qt::PlainText);
+        caption->setBuddy(control(row.valueList));
+        caption->hide();
+        listCaptions_.emplace_back(row.valueList, caption);
+    }
 
     // Captions beside their lists name them to screen readers.
     for (auto [caption, listId] : {std::pair{ControlId::PortCaption, ControlId::PortBox},
                                    std::pair{ControlId::BaudRateCaption, ControlId::BaudRateBox},
                                    std::pair{ControlId::LanguageCaption, ControlId::LanguageList}})
         controls_.get<QLabel>(caption)->setBuddy(control(listId));
+
+    // The scroll area holds the page; it shows no focus of its own, so it takes none.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    // Enter in the port box opens the link, as Open does.
+    connect(list(ControlId::PortBox)->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (!link_->isOpen() && !link_->opening()) buttonClicked(ControlId::OpenButton);
+    });
+    watchValueLists();
 
     auto* languages = list(ControlId::LanguageList);
     connect(languages, &QComboBox::activated, this, [this](int index) { languagePicked(index); });
@@ -201,8 +220,13 @@ void MainWindow::setInitialState(const QString& initialPort) {
     connect(timer_, &QTimer::timeout, this, [this] { timerTick(); });
     // Started when received bytes arm the inactivity countdown; stops itself when idle.
 
+    answerTimer_ = new QTimer(this);
+    answerTimer_->setSingleShot(true);
+    answerTimer_->setInterval(wholeUnitTiming_.timeoutMs);
+    connect(answerTimer_, &QTimer::timeout, this, [this] { answerWaitEnded(); });
+
     choosePortOnShow_ = initialPort.isEmpty();
-    setControlText(ControlId::PortBox, initialPort.isEmpty() ? std::string("com1") : initialPort.toStdString());
+    setControlText(ControlId::PortBox, (initialPort.isEmpty() ? startUpPortText() : initialPort).toStdString());
     setControlText(ControlId::BaudRateBox, std::to_string(kDefaultLineSpeed));
     // Every time starts at 60 s.
     for (const SettingSpec& spec : kSettings)
@@ -214,6 +238,8 @@ void MainWindow::setInitialState(const QString& initialPort) {
     for (const OptionListSpec& spec : kOptionLists)
         if (list(spec.listId)->count() > 0) list(spec.listId)->setCurrentIndex(0);
     setIdColumn(false);
+    // Every list starts at its start-up entry: no value of any unit.
+    origins_.fill(ValueOrigin::StartUp);
     afterRelabel();
     // The first thing a technician does is pick the port: typing replaces the name shown.
     control(ControlId::PortBox)->setFocus();
@@ -247,6 +273,65 @@ void MainWindow::setStatusText(const std::string& text) {
     setControlText(ControlId::StatusLine, text);
     // Every change of the link's state comes with a status text.
     refreshWholeUnitButtons();
+    refreshPortControls();
+    if (link_ && !link_->isOpen()) stopAnswerWatch();
+}
+
+void MainWindow::refreshPortControls() {
+    if (!link_) return;
+    const bool changeable = !link_->isOpen() && !link_->opening();
+    for (ControlId id : {ControlId::PortBox, ControlId::BaudRateBox}) {
+        QWidget* box = control(id);
+        if (box->isEnabled() == changeable) continue;
+        // A box that goes while it has the focus hands it to Close, never on down the Tab order,
+        // where Delete all waits.
+        if (!changeable && box->hasFocus()) control(ControlId::CloseButton)->setFocus();
+        box->setEnabled(changeable);
+    }
+}
+
+void MainWindow::restoreFocus(QWidget* starter) {
+    QWidget* target = starter;
+    if (!target || !target->isEnabled() || !target->isVisible() || target == control(ControlId::DeleteAllButton))
+        target = control(ControlId::PortBox);
+    if (!target->isEnabled()) target = control(ControlId::CloseButton);
+    target->setFocus();
+}
+
+// --- Value lists: where each one's value came from -----------------------------------------------
+
+void MainWindow::watchValueLists() {
+    for (const SettingRow& row : kSettingRows) {
+        QComboBox* values = list(row.valueList);
+        const ControlId id = row.valueList;
+        if (values->isEditable())
+            connect(values, &QComboBox::editTextChanged, this, [this, id] { valueChosen(id); });
+        else
+            connect(values, &QComboBox::currentIndexChanged, this, [this, id] { valueChosen(id); });
+        // Picking the entry already shown is a choice too.
+        connect(values, &QComboBox::activated, this, [this, id] { valueChosen(id); });
+    }
+}
+
+void MainWindow::valueChosen(ControlId id) {
+    if (windowSetsValues_) return;
+    for (const SettingRow& row : kSettingRows)
+        if (row.valueList == id) origins_[settingIndex(row)] = ValueOrigin::Chosen;
+}
+
+void MainWindow::applyValueRead(const WindowEffect& effect) {
+    QComboBox* values = list(effect.controlId);
+    if (!values) return;
+    windowSetsValues_ = true;
+    if (effect.index >= 0) {
+        // A list shrunk by a language file without the entry shows none: its Set sends nothing.
+        values->setCurrentIndex(effect.index < values->count() ? effect.index : -1);
+    } else {
+        values->setEditText(QString::fromStdString(effect.text));
+    }
+    windowSetsValues_ = false;
+    for (const SettingRow& row : kSettingRows)
+        if (row.valueList == effect.controlId) origins_[settingIndex(row)] = ValueOrigin::ReadFromUnit;
 }
 
 // --- Effects and notices ----------------------------------------------------------------------
@@ -258,10 +343,13 @@ void MainWindow::drainEffects() {
     // by a nested drain, still in order.
     WindowWork work;
     while (effects_.pop(work)) {
-        if (work.task)
+        if (work.task) {
             work.task();
-        else
-            applyEffect(work.effect);
+            continue;
+        }
+        // An answer has come: the request in flight is answered.
+        if (work.effect.kind != WindowEffect::Kind::LinkLost) stopAnswerWatch();
+        applyEffect(work.effect);
     }
 }
 
@@ -272,11 +360,13 @@ void MainWindow::applyEffect(const WindowEffect& effect) {
     case WindowEffect::Kind::IdColumn: setIdColumn(effect.on); break;
     case WindowEffect::Kind::RefreshHeaders: refreshHeaders(effect.on); break;
     case WindowEffect::Kind::ClearPortBoxes: clearPortBoxes(); break;
+    case WindowEffect::Kind::ValueRead: applyValueRead(effect); break;
     case WindowEffect::Kind::LinkLost: {
         // A job on the lost line ends first (its reads fail at once): it uses the port being closed.
         if (job_) endWholeUnit();
         link_->handleLinkLost([this, why = effect.text] {
-            control(ControlId::StatusLine)->setToolTip(QString::fromStdString(why));
+            // The status line says which port went away, in the window's language.
+            control(ControlId::StatusLine)->setToolTip(controlText(ControlId::StatusLine));
             if (!why.empty()) std::cerr << "liftdesk: " << why << std::endl;
         });
         break;
@@ -362,7 +452,7 @@ void MainWindow::choosePortAfterFirstFrame() {
     QTimer::singleShot(0, this, [this] {
         auto* ports = static_cast<PortComboBox*>(list(ControlId::PortBox));
         // Only while the box still shows the built-in default: nothing the user typed is replaced.
-        if (ports->currentText() == QStringLiteral("com1") && !ports->lineEdit()->isModified()) {
+        if (ports->currentText() == startUpPortText() && !ports->lineEdit()->isModified()) {
             ports->chooseFirstSystemPort();
             // Typing at once replaces the chosen name instead of extending it.
             if (ports->hasFocus()) ports->lineEdit()->selectAll();
@@ -387,6 +477,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // --- Keys and menu ------------------------------------------------------------------------------
+
+void MainWindow::reject() {
+    // Quitting with a job in flight would leave the unit half written: Escape stops the job instead.
+    if (job_) {
+        cancelWholeUnit();
+        return;
+    }
+    LabelledDialog::reject();
+}
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -470,14 +569,11 @@ void MainWindow::refreshAccessibleNames() {
     const QString valueRead = textOr("IDD_ACC_RESULT", "读取值");
     const QString valueToSet = textOr("IDD_ACC_CHOICE", "设置值");
     const QString seconds = textOr("IDD_ACC_SECONDS", "秒");
-    // The two rows that share group 3 are named by their own subject.
-    auto subjectOf = [&](const SettingRow& row) {
-        if (row.code == CMD_CARD_PERMISSION) return textOr("IDD_ACC_CARD_PERMISSION", "刷卡权限");
-        if (row.code == CMD_UNLOCK_TIME_1) return textOr("IDD_ACC_UNLOCK_TIME1", "开锁时间1");
-        return textOf(row.group, "Setting");
-    };
+    for (auto& [listId, caption] : listCaptions_)
+        for (const SettingRow& row : kSettingRows)
+            if (row.valueList == listId) caption->setText(settingSubject(row));
     for (const SettingRow& row : kSettingRows) {
-        const QString subject = subjectOf(row);
+        const QString subject = settingSubject(row);
         control(row.resultBox)->setAccessibleName(joined(subject, valueRead));
         nameList(row.valueList, joined(subject, valueToSet));
         for (ControlId button : {row.queryButton, row.setButton})
@@ -495,6 +591,8 @@ void MainWindow::refreshAccessibleNames() {
     }
     // Lists with a caption beside them are named by it, as its buddy; the description repeats it.
     control(ControlId::PortBox)->setAccessibleDescription(textOf(ControlId::PortCaption, "Port"));
+    // Named apart from the link bar's group, which may carry the same word ("串口").
+    control(ControlId::PortBox)->setAccessibleName(joined(textOf(ControlId::PortCaption, "Port"), valueToSet));
     control(ControlId::BaudRateBox)->setAccessibleDescription(textOf(ControlId::BaudRateCaption, "Baud rate"));
     control(ControlId::LanguageList)->setAccessibleDescription(textOf(ControlId::LanguageCaption, "Language"));
     const QString monitor = textOf(ControlId::MonitorGroup, "Serial data");
@@ -504,6 +602,14 @@ void MainWindow::refreshAccessibleNames() {
     for (ControlId button : {ControlId::MonitorSendButton, ControlId::MonitorClearButton})
         control(button)->setAccessibleName(joined(controlText(button), monitor));
     // Labels, groups and the link bar's buttons are named by what they show, which Qt keeps current.
+}
+
+QString MainWindow::settingSubject(const SettingRow& row) const {
+    // The two rows that share group 3 are named by their own subject.
+    if (row.code == CMD_CARD_PERMISSION) return textOr("IDD_ACC_CARD_PERMISSION", "刷卡权限");
+    if (row.code == CMD_UNLOCK_TIME_1) return textOr("IDD_ACC_UNLOCK_TIME1", "开锁时间1");
+    const QString group = controlText(row.group).trimmed();
+    return group.isEmpty() ? QStringLiteral("Setting") : group;
 }
 
 void MainWindow::nameList(ControlId id, const QString& name) {

@@ -3,6 +3,7 @@
 // drive, the language list and live switch, the 100 ms timer and the button actions. Lives on the
 // window's thread; only postEffects may be called from another thread.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -20,13 +21,16 @@
 #include "ui/labelled_dialog.h"
 #include "ui/notice_presenter.h"
 #include "ui/whole_unit_prompts.h"
+#include "window/answer_wait.h"
 #include "window/line_tap.h"
 #include "window/unit_search_job.h"
+#include "window/set_all_plan.h"
 #include "window/whole_unit_job.h"
 
 class QScrollArea;
 class QTimer;
 class QComboBox;
+class QLabel;
 class QProgressDialog;
 class QMenu;
 
@@ -40,12 +44,14 @@ public:
     struct Options {
         NoticePresenter* presenter = nullptr;  // nullptr: real modal dialogs
         std::function<void(int ms)> pause;     // empty: the link sleeps
-        // Empty: "com1", replaced by the first USB adapter (else the first other system port)
+        // Empty: startUpPortText(), replaced by the first USB adapter (else the first other system port)
         // once the window shows. Otherwise the text shown as it stands.
         QString initialPort;
         std::function<std::vector<SerialPortEntry>()> portScanner;  // empty: the system's ports
         WholeUnitPrompts* prompts = nullptr;   // nullptr: real dialogs
-        WholeUnitTiming wholeUnitTiming;       // time-outs and retries of the whole-unit operations
+        // Retries of the unit's requests; the wait for each answer is [Link] AnswerWaitMs of the
+        // settings file (window/answer_wait.h).
+        WholeUnitTiming wholeUnitTiming;
         SearchLineOpener searchLine;           // Find unit's lines; empty: the system's ports
         // Find unit, several units answered: the index of the one chosen, -1 for none; empty: a dialog.
         std::function<int(const std::vector<std::string>& choices)> chooseUnit;
@@ -108,12 +114,19 @@ public:
     QWidget* page() const { return page_; }
     QComboBox* list(ControlId id) const;
 
+    // Where the value each setting's list shows came from: its start-up entry, the unit (a Query),
+    // or the technician. Set all writes only the last two.
+    const ValueOrigins& valueOrigins() const { return origins_; }
+
     // The about item of the window menu (the platform has no system menu to carry it), from the
     // language file ("IDD_MENU_ABOUT").
     QString aboutItemText() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Escape and the close box: with a whole-unit job in flight they cancel the job and the window
+    // stays; otherwise the window closes.
+    void reject() override;
     void showEvent(QShowEvent* event) override;
     void choosePortAfterFirstFrame();
     // Shrinks the window to the screen's free area (the page then scrolls) and places it, frame
@@ -138,6 +151,23 @@ private:
     bool monitorShown() const;
     void pushMonitorLogs(const std::string& textLog, const std::string& hexLog);
     void deleteAll();
+    // A button's request, watched for its answer: sent again after each answer wait without one,
+    // then the status line says that the unit did not answer.
+    void sendSingle(ControlId button, const UnitOperation& op);
+    void answerWaitEnded();
+    void stopAnswerWatch();
+    std::string noAnswerText() const;
+    // The port and speed cannot change while a link is open or opening.
+    void refreshPortControls();
+    // Focus back to the control that started an action; the port box, or Close, when that one
+    // cannot take it. Never to Delete all.
+    void restoreFocus(QWidget* starter);
+    void watchValueLists();
+    void valueChosen(ControlId list);
+    void applyValueRead(const WindowEffect& effect);
+    QString settingSubject(const SettingRow& row) const;
+    QString setAllQuestion(const SetAllPlan& plan) const;
+    QStringList leftOutLines(const SetAllPlan& plan) const;  // "Left out ...:" and each setting
     std::string lookup(const char* key, int capacity) const { return catalog_.lookup(key, capacity); }
     enum class WholeUnitKind { QueryAll, SetAll, Save, Write };
     // Lends the line to a new job and shows the progress; `begin` starts the job's work.
@@ -184,6 +214,16 @@ private:
     QObject* portWatch_ = nullptr;
     bool choosePortOnShow_ = false;  // the system's ports are looked at only once the window shows
     std::string openingPort_;  // the name of the last Open, as handed to the link
+    ValueOrigins origins_{};
+    // Captions of the settings lists (their group's title, or the row's subject) as labels for
+    // screen readers; the title itself is drawn by the group's frame.
+    std::vector<std::pair<ControlId, QLabel*>> listCaptions_;
+    AnswerWatch answerWatch_;
+    QTimer* answerTimer_ = nullptr;
+    ControlId pendingButton_ = ControlId::None;  // the button whose request is in flight
+    UnitOperation pendingOperation_;
+    bool windowSetsValues_ = false;  // the window itself changes a value list: no choice of the technician
+    QPointer<QWidget> jobStarter_;   // the control that started the whole-unit job
     bool fitOnFirstFrame_ = true;  // fit again once a window manager has framed the window
 };
 

@@ -1,9 +1,11 @@
 // The main window's button actions: link bar, port rows, settings groups and the monitor.
 #include <QComboBox>
+#include <QTimer>
 
 #include "protocol/frames.h"
 #include "window/port_rows.h"
 #include "window/button_action.h"
+#include "window/setting_rows.h"
 #include "transport/port_name.h"
 #include "ui/main_window.h"
 #include "ui/port_combo_box.h"
@@ -36,23 +38,96 @@ void MainWindow::buttonClicked(ControlId id) {
     const ButtonAction action = planButtonAction(id, extensionMode_.load(), WindowInputs(*this));
     switch (action.kind) {
     case ButtonAction::Kind::None: break;
-    case ButtonAction::Kind::Request:
-        link_->sendRequest(action.operation,
-                           [this](int port) { return controlText(portRow(port).floorBox).toStdString(); });
+    case ButtonAction::Kind::Request: sendSingle(id, action.operation); break;
+    case ButtonAction::Kind::Refuse: {
+        std::string text = lookup(action.noticeKey.c_str(), action.noticeCapacity);
+        // Said even without a language file: that is when a list has no entries.
+        if (text.empty() && action.noticeKey == "IDD_NO_OPTIONS")
+            text = "列表中没有选项（缺少语言文件），没有发送任何内容。";
+        showNotice(text);
         break;
-    case ButtonAction::Kind::Refuse: showNotice(lookup(action.noticeKey.c_str(), action.noticeCapacity)); break;
+    }
     case ButtonAction::Kind::AskDeleteAll: deleteAll(); break;
     case ButtonAction::Kind::ClearPortBoxes: clearPortBoxes(); break;
     }
 }
 
 void MainWindow::deleteAll() {
-    if (!presenter_->askDeleteAll(lookup("IDD_MESSAGE28", kLongText))) return;
-    link_->markDeleteAll();
-    link_->sendRequest(UnitOperation::deleteAll());
+    // Nothing to erase without a link: no question about it.
+    if (!link_->isOpen()) {
+        link_->sendRequest(UnitOperation::deleteAll());
+        return;
+    }
+    // The question names what goes and on which port; Cancel is its default answer.
+    std::string question = lookup("IDD_ASK_DELETE_ALL", kLongText);
+    if (const std::size_t at = question.find("{port}"); at != std::string::npos)
+        question.replace(at, 6, link_->portName());
+    if (question.empty()) question = lookup("IDD_MESSAGE28", kLongText);
+    const bool confirmed = presenter_->askDeleteAll(question);
+    restoreFocus(nullptr);
+    if (!confirmed) return;
+    sendSingle(ControlId::DeleteAllButton, UnitOperation::deleteAll());
+}
+
+void MainWindow::sendSingle(ControlId button, const UnitOperation& op) {
+    if (op.kind == UnitOperation::Kind::DeleteAll) link_->markDeleteAll();
+    const bool sent =
+        link_->sendRequest(op, [this](int port) { return controlText(portRow(port).floorBox).toStdString(); });
+    if (!sent) return;
+    pendingButton_ = button;
+    pendingOperation_ = op;
+    answerWatch_.sent();
+    answerTimer_->start(wholeUnitTiming_.timeoutMs);
+}
+
+void MainWindow::answerWaitEnded() {
+    switch (answerWatch_.waitEnded()) {
+    case AnswerWatch::AfterWait::Nothing: return;
+    case AnswerWatch::AfterWait::SendAgain: {
+        const UnitOperation op = pendingOperation_;
+        if (op.kind == UnitOperation::Kind::DeleteAll) link_->markDeleteAll();
+        if (link_->sendRequest(op, [this](int port) { return controlText(portRow(port).floorBox).toStdString(); }))
+            answerTimer_->start(wholeUnitTiming_.timeoutMs);
+        else
+            stopAnswerWatch();
+        return;
+    }
+    case AnswerWatch::AfterWait::NoAnswer: setStatusText(noAnswerText()); return;
+    }
+}
+
+void MainWindow::stopAnswerWatch() {
+    answerWatch_.answered();
+    if (answerTimer_) answerTimer_->stop();
+}
+
+std::string MainWindow::noAnswerText() const {
+    // "No answer from the unit to Query, port 3.", in the window's language.
+    auto fill = [](std::string text, const std::string& placeholder, const std::string& value) {
+        if (const std::size_t at = text.find(placeholder); at != std::string::npos) text.replace(at, placeholder.size(), value);
+        return text;
+    };
+    const std::string button = controlText(pendingButton_).remove(QLatin1Char('&')).trimmed().toStdString();
+    for (int port = 1; port <= kPortCount; ++port) {
+        const PortRowIds& row = portRow(port);
+        if (pendingButton_ == row.query || pendingButton_ == row.set || pendingButton_ == row.del)
+            return fill(fill(lookup("IDD_NOANSWER_PORT", kLongText), "{button}", button), "{port}", std::to_string(port));
+    }
+    std::string what = link_->portName();
+    for (const SettingRow& row : kSettingRows)
+        if (pendingButton_ == row.queryButton || pendingButton_ == row.setButton) what = settingSubject(row).toStdString();
+    return fill(fill(lookup("IDD_NOANSWER", kLongText), "{button}", button), "{what}", what);
 }
 
 void MainWindow::openEnded() {
+    // Another unit may be at the other end: the port rows start in floor mode, as at start-up,
+    // until an answer about its port function says otherwise.
+    if (link_->isOpen() && extensionMode_.load()) {
+        extensionMode_.store(false);
+        setIdColumn(false);
+        refreshHeaders(false);
+        clearPortBoxes();
+    }
     // A network converter reached is offered first in the port list from now on.
     if (link_->isOpen() && isTcpPortName(openingPort_)) {
         const std::vector<std::string> recent = withRecentPort(readRecentPorts(catalog_.settingsPath()), openingPort_);

@@ -44,7 +44,7 @@ void MainWindow::languagePicked(int index) {
 }
 
 void MainWindow::relocalise() {
-    if (const char* key = statusKey(link_->status())) setStatusText(lookup(key, kLongText));
+    if (statusKey(link_->status())) setStatusText(link_->statusText(link_->status()));
 
     // Result boxes first: they are matched against the entries of the previous language.
     for (const OptionListSpec& spec : kOptionLists) {

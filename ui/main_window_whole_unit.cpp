@@ -1,6 +1,7 @@
 // The main window's whole-unit operations: Query all, Set all, Save unit to file and Write file into
 // unit, each a WholeUnitJob on the line lent to it, with a progress dialog and Cancel.
 #include <QComboBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include "client/profile_transfer.h"
@@ -49,53 +50,51 @@ void MainWindow::queryAll() {
 
 void MainWindow::setAll() {
     if (!link_->isOpen() || job_) return;
-    std::vector<UnitOperation> writes;
+    const SetAllPlan plan = planSetAll(origins_, extensionMode_.load(), WindowInputs(*this));
     refused_.clear();
-    const WindowInputs inputs(*this);
-    auto refuse = [&](const QString& what, const std::string& noticeKey, int capacity) {
-        refused_.push_back((what.trimmed() + QStringLiteral(": ")).toStdString() + lookup(noticeKey.c_str(), capacity));
-    };
-    // Settings: every list that holds a value, with its own Set button's checks.
-    for (const SettingRow& row : kSettingRows) {
-        if (list(row.valueList)->currentIndex() < 0 && controlText(row.valueList).trimmed().isEmpty()) continue;
-        const ButtonAction action = planButtonAction(row.setButton, extensionMode_.load(), inputs);
-        const QString what = controlText(row.group);
-        if (action.kind == ButtonAction::Kind::Refuse) {
-            refuse(what, action.noticeKey, action.noticeCapacity);
-        } else if (action.kind == ButtonAction::Kind::Request) {
-            writes.push_back(action.operation);
-        }
+    for (const SetAllPlan::Refusal& r : plan.refused) {
+        const QString what = r.setting ? settingSubject(*r.setting) : controlText(portRow(r.port).label).trimmed();
+        refused_.push_back((what + QStringLiteral(": ")).toStdString() + lookup(r.noticeKey.c_str(), r.noticeCapacity));
     }
-    // Floors: every floor box that holds a value.
-    const bool extension = extensionMode_.load();
-    for (int port = 1; port <= kPortCount; ++port) {
-        const PortRowIds& row = portRow(port);
-        const std::string floor = controlText(row.floorBox).toStdString();
-        if (floor.empty()) continue;
-        const QString what = controlText(row.label);
-        const ButtonAction action = planButtonAction(row.set, extension, inputs);
-        if (action.kind == ButtonAction::Kind::Refuse) {
-            refuse(what, action.noticeKey, action.noticeCapacity);
-            continue;
-        }
-        PackedFloor packed{};
-        if (!packFloor(floor.substr(0, 9), packed) || !checkFloor(floor).empty()) {
-            refuse(what, extension ? "IDD_MESSAGE27" : "IDD_MESSAGE6", kLongText);
-            continue;
-        }
-        if (extension)
-            writes.push_back(UnitOperation::setExt(rowExtensionId(controlText(row.idBox).toStdString()), port, floor));
-        else
-            writes.push_back(UnitOperation::setFloor(port, floor));
-    }
-    if (writes.empty()) {
+    QWidget* starter = focusWidget();
+    if (plan.writes.empty()) {
         QString text = wholeText("IDD_WHOLE_NOTHING_TO_SET");
         for (const std::string& line : refused_) text += QStringLiteral("\n") + q(line);
+        for (const QString& line : leftOutLines(plan)) text += QStringLiteral("\n") + line;
         showNotice(text.toStdString());
+        restoreFocus(starter);
         return;
     }
-    if (!prompts_->confirm(wholeText("IDD_WHOLE_CONFIRM_SET").arg(writes.size()).toStdString())) return;
+    const bool confirmed = prompts_->confirm(setAllQuestion(plan).toStdString());
+    if (!confirmed) {
+        restoreFocus(starter);
+        return;
+    }
+    std::vector<UnitOperation> writes;
+    for (const SetAllPlan::Write& w : plan.writes) writes.push_back(w.operation);
     startWholeUnit(WholeUnitKind::SetAll, [writes](WholeUnitJob& job) { job.setAll(writes); });
+}
+
+QString MainWindow::setAllQuestion(const SetAllPlan& plan) const {
+    // What will be written (setting or port -> value), then what is left out and why.
+    QStringList lines;
+    lines << wholeText("IDD_WHOLE_CONFIRM_SET").arg(plan.writes.size());
+    for (const SetAllPlan::Write& w : plan.writes) {
+        QString value = q(w.value).trimmed();
+        if (w.setting && !w.setting->keyFamily) value = wholeText("IDD_WHOLE_SECONDS").arg(leadingDecimal(w.value));
+        const QString what = w.setting ? settingSubject(*w.setting) : controlText(portRow(w.port).label).trimmed();
+        lines << QStringLiteral("  %1 \u2192 %2").arg(what, value);
+    }
+    lines << leftOutLines(plan);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList MainWindow::leftOutLines(const SetAllPlan& plan) const {
+    QStringList lines;
+    if (plan.leftOut.empty()) return lines;
+    lines << wholeText("IDD_WHOLE_LEFT_OUT");
+    for (const SettingRow* row : plan.leftOut) lines << QStringLiteral("  ") + settingSubject(*row);
+    return lines;
 }
 
 void MainWindow::saveUnitToFile() {
@@ -133,6 +132,13 @@ void MainWindow::writeFileIntoUnit() {
 
 void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(WholeUnitJob&)>& begin) {
     jobKind_ = kind;
+    // The job pairs every answer from now on: a button's request still waiting is not sent again.
+    stopAnswerWatch();
+    // The starter gets the focus back at the end. Until then the focus waits on the port's Close,
+    // so that disabling the whole-unit buttons cannot pass it down the Tab order to Delete all.
+    jobStarter_ = focusWidget();
+    if (jobStarter_ == control(ControlId::QueryAllButton) || jobStarter_ == control(ControlId::SetAllButton))
+        control(ControlId::CloseButton)->setFocus();
     tap_ = std::make_unique<LineTap>([this](const std::uint8_t* data, std::size_t count) {
         Line* line = link_->line();
         return line && line->write(data, count).ok() ? count : std::size_t{0};
@@ -150,6 +156,14 @@ void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(Who
     progress_ = makeWholeUnitProgress(this, windowTitle(), wholeText("IDD_WHOLE_CANCEL"),
                                       wholeText("IDD_WHOLE_PROGRESS").arg(0).arg(0));
     connect(progress_, &QProgressDialog::canceled, this, [this] { cancelWholeUnit(); });
+    // The bar is named after the operation it follows.
+    const QString operation = kind == WholeUnitKind::QueryAll  ? controlText(ControlId::QueryAllButton)
+                              : kind == WholeUnitKind::SetAll  ? controlText(ControlId::SetAllButton)
+                              : kind == WholeUnitKind::Save    ? saveItemText()
+                                                               : writeItemText();
+    if (auto* bar = progress_->findChild<QProgressBar*>())
+        bar->setAccessibleName(QStringLiteral("%1, %2").arg(wholeText("IDD_ACC_PROGRESS"),
+                                                            QString(operation).remove(QLatin1Char('&')).remove(QStringLiteral("...")).trimmed()));
     progress_->show();
     begin(*job_);
 }
@@ -185,8 +199,14 @@ void MainWindow::endWholeUnit() {
     }
     // The answers the job posted are shown before its report.
     drainEffects();
-    if (link_->isOpen()) setStatusText(lookup("IDD_STATUS1", kLongText));
+    // A line lost under the job is said at once, before the report that tells of it; its closing
+    // follows (the LinkLost effect).
+    if (job->result().end == WholeUnitResult::End::LineLost)
+        setStatusText(link_->statusText(LinkStatus::Lost));
+    else if (link_->isOpen())
+        setStatusText(link_->statusText(link_->status()));
     refreshWholeUnitButtons();
+    restoreFocus(jobStarter_);
     reportWholeUnit(jobKind_, job->result());
 }
 

@@ -68,9 +68,10 @@ void NoticeDialog::setText(const std::string& text) {
     setFixedSize(width, kClientHeight + extra);
     ok_->setGeometry((width - 70) / 2, 40 + extra, 70, 20);
     label_->setGeometry(0, 10, width, kLineBoxHeight + extra);
+    // The language's texts first: a key for the text control itself must not replace the message.
+    catalog_.applyTexts(*this, kDialogId);
     label_->setText(shown);
     label_->setAccessibleName(label_->text());
-    catalog_.applyTexts(*this, kDialogId);
 }
 
 QString NoticeDialog::text() const { return label_->text(); }

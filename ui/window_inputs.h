@@ -19,6 +19,10 @@ public:
         return options ? options->currentIndex() : -1;
     }
     std::string text(ControlId control) const override { return window_.controlText(control).toStdString(); }
+    int entryCount(ControlId list) const override {
+        const QComboBox* entries = window_.list(list);
+        return entries ? entries->count() : 0;
+    }
 
 private:
     const MainWindow& window_;

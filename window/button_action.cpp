@@ -50,6 +50,8 @@ ButtonAction secondsSet(const SettingSpec& spec, const SettingRow& row, const Ac
 // the row sends without a selection.
 ButtonAction optionSet(const SettingSpec& spec, const SettingRow& row, const ActionInputs& inputs) {
     const int count = static_cast<int>(spec.optionCount);
+    // A list without entries (no language file) shows the technician nothing to send.
+    if (inputs.entryCount(row.valueList) == 0) return ButtonAction::refuse("IDD_NO_OPTIONS", kLongText);
     int selection = inputs.selection(row.valueList);
     if (row.sendsWithoutSelection && selection != 0) selection = count - 1;
     if (selection < 0 || selection >= count) return ButtonAction::of(ButtonAction::Kind::None);

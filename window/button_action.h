@@ -16,6 +16,7 @@ public:
     virtual ~ActionInputs() = default;
     virtual int selection(ControlId list) const = 0;         // index of the selected entry, -1 for none
     virtual std::string text(ControlId control) const = 0;   // what the control shows (UTF-8)
+    virtual int entryCount(ControlId list) const = 0;        // how many entries a list holds
 };
 
 struct ButtonAction {
@@ -31,7 +32,8 @@ struct ButtonAction {
 };
 
 // The action of a button; Kind::None for controls that are not port or settings buttons, for the
-// two inert buttons and for settings sent with no (or an unknown) entry selected.
+// two inert buttons and for settings sent with no (or an unknown) entry selected. An option list
+// without entries refuses with "IDD_NO_OPTIONS".
 ButtonAction planButtonAction(ControlId button, bool extensionMode, const ActionInputs& inputs);
 
 // The extension ID a port row's ID box names, read as its buttons read it (the leading integer of

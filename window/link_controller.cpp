@@ -64,21 +64,36 @@ void LinkController::notice(const char* key, int capacity) const {
     if (callbacks_.showNotice) callbacks_.showNotice(text(key, capacity));
 }
 
+namespace {
+void fill(std::string& text, const std::string& placeholder, const std::string& value) {
+    if (const std::size_t at = text.find(placeholder); at != std::string::npos)
+        text.replace(at, placeholder.size(), value);
+}
+}  // namespace
+
+std::string LinkController::statusText(LinkStatus status, int capacity) const {
+    // The port is named: a network converter by its address, a serial port by its name and speed.
+    std::string named;
+    if (status == LinkStatus::Opened && !endpoint_.empty()) {
+        named = text("IDD_STATUS_CONNECTED", capacity);
+        fill(named, "{address}", endpoint_);
+    } else if (status == LinkStatus::Opened && !portName_.empty()) {
+        named = text("IDD_STATUS_CONNECTED_PORT", capacity);
+        fill(named, "{port}", portName_);
+        fill(named, "{speed}", std::to_string(speed_));
+    } else if (status == LinkStatus::Lost) {
+        named = text(statusKey(status), capacity);
+        fill(named, "{port}", endpoint_.empty() ? portName_ : endpoint_);
+        if (named.empty()) named = text(statusKey(LinkStatus::Closed), capacity);
+    }
+    if (!named.empty()) return named;
+    const char* key = statusKey(status);
+    return key ? text(key, capacity) : std::string();  // a language file without the named texts
+}
+
 void LinkController::setStatus(LinkStatus status, int capacity) {
     status_ = status;
-    if (!callbacks_.setStatusText) return;
-    // A network converter is named by its address: "Connected to 192.168.1.20:4001."
-    const std::string endpoint = status == LinkStatus::Opened ? endpoint_ : std::string();
-    if (endpoint.empty()) {
-        callbacks_.setStatusText(text(statusKey(status), capacity));
-        return;
-    }
-    std::string connected = text("IDD_STATUS_CONNECTED", capacity);
-    if (connected.empty()) connected = text(statusKey(status), capacity);  // a language file without it
-    const std::string placeholder = "{address}";
-    if (const std::size_t at = connected.find(placeholder); at != std::string::npos)
-        connected.replace(at, placeholder.size(), endpoint);
-    callbacks_.setStatusText(connected);
+    if (callbacks_.setStatusText) callbacks_.setStatusText(statusText(status, capacity));
 }
 
 void LinkController::pause(int ms) const {
@@ -110,11 +125,13 @@ bool LinkController::openLink(const std::string& name, long speed) {
         worker_ = std::move(worker);
     }
     const std::string endpoint = ok ? line_->endpoint() : std::string();
-    toWindow([this, ok, error = std::move(error), endpoint] {
+    toWindow([this, ok, error = std::move(error), endpoint, name, speed] {
         opening_ = false;
         if (ok) {
             open_ = true;
             endpoint_ = endpoint;
+            portName_ = name;
+            speed_ = speed;
         } else {
             lastOpenError_ = error;
         }
@@ -159,9 +176,9 @@ void LinkController::openAction(const std::string& portName, const std::string& 
     });
 }
 
-void LinkController::closeAndReport() {
+void LinkController::closeAndReport(LinkStatus status) {
     open_ = false;
-    setStatus(LinkStatus::Closed, kShortText);
+    setStatus(status, status == LinkStatus::Closed ? kShortText : kLongText);
 }
 
 void LinkController::closeAction() {
@@ -182,19 +199,19 @@ void LinkController::handleLinkLost(std::function<void()> closed) {
         closeLink();
         toWindow([this, closed = std::move(closed)] {
             if (!open_) return;
-            closeAndReport();
+            closeAndReport(LinkStatus::Lost);
             if (closed) closed();
         });
     });
 }
 
-void LinkController::sendRequest(const UnitOperation& op, const RequestBuilder::FloorBoxReader& readFloorBox) {
+bool LinkController::sendRequest(const UnitOperation& op, const RequestBuilder::FloorBoxReader& readFloorBox) {
     const RequestOutcome outcome = builder_.build(op, open_, readFloorBox);
     if (!outcome.ready()) {
         if (callbacks_.showNotice) callbacks_.showNotice(lookup_ ? lookup_(outcome.noticeKey, outcome.noticeCapacity) : "");
-        return;
+        return false;
     }
-    sendGuard(outcome.frame.bytes.data(), outcome.frame.bytes.size());
+    return sendGuard(outcome.frame.bytes.data(), outcome.frame.bytes.size()) > 0;
 }
 
 void LinkController::reportWrite(bool whole) {

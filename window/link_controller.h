@@ -67,12 +67,19 @@ public:
     bool isOpen() const { return open_; }  // the port-open flag
     bool opening() const { return opening_; }  // an Open has not ended yet
     LinkStatus status() const { return status_; }
+    // The status line's text for `status`, naming the port in use: "Connected to /dev/ttyUSB0 at
+    // 9600 bit/s.", "Connected to 192.168.1.20:4001.", "Link lost: /dev/ttyUSB0 went away."; a
+    // language file without those keys gives the plain status text.
+    std::string statusText(LinkStatus status, int capacity = kLongText) const;
+    // The name of the port of the last Open that succeeded ("" before one).
+    const std::string& portName() const { return portName_; }
     // Why the last Open failed (its code, the system's error and the facts); words are the window's.
     const Error& lastOpenError() const { return lastOpenError_; }
 
     // Builds the request (link open = the port-open flag), shows the refusal notice, or passes the
     // frame through the send guard. `readFloorBox` is called only for codes 1 and 11.
-    void sendRequest(const UnitOperation& op, const RequestBuilder::FloorBoxReader& readFloorBox = {});
+    // True when the request was handed to the port (not refused).
+    bool sendRequest(const UnitOperation& op, const RequestBuilder::FloorBoxReader& readFloorBox = {});
     void markDeleteAll() { builder_.markDeleteAll(); }
     bool deleteAllMarked() const { return builder_.deleteAllMarked(); }
 
@@ -106,7 +113,7 @@ private:
     void onLink(std::function<void()> task);
     void toWindow(std::function<void()> task);
 
-    void closeAndReport();
+    void closeAndReport(LinkStatus status = LinkStatus::Closed);
     // Writes; a write not taken whole is reported, and the first whole one after that puts the
     // status line back to open.
     std::size_t writeOrReport(std::vector<std::uint8_t> bytes);
@@ -125,6 +132,8 @@ private:
     RequestBuilder builder_;
     Error lastOpenError_;
     std::string endpoint_;  // the open line's network address, if it has one
+    std::string portName_;  // the port of the last successful Open, and its speed
+    long speed_ = 0;
     bool open_ = false;
     bool opening_ = false;
     LinkStatus status_ = LinkStatus::Nothing;

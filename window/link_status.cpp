@@ -8,6 +8,7 @@ const char* statusKey(LinkStatus status) {
     case LinkStatus::OpenFailed: return "IDD_STATUS2";
     case LinkStatus::Closed: return "IDD_STATUS3";
     case LinkStatus::SendFailed: return "IDD_STATUS4";
+    case LinkStatus::Lost: return "IDD_STATUS_LOST";
     case LinkStatus::Nothing: break;
     }
     return nullptr;

@@ -35,6 +35,11 @@ void ResponseDispatcher::settingEffects(const UnitAnswer& answer, WindowEffects&
     if (answer.kind == UnitAnswer::Kind::SettingAcknowledged) {
         const int option = spec.isSeconds() ? 1 : optionOfParam(spec, answer.status);
         out.push_back(WindowEffect::notice(text(messageKey(row.firstAckNotice + option - 1))));
+        // The result box shows the value the unit now holds: a time as the unit stores it.
+        if (spec.isSeconds() && answer.status != 0)
+            out.push_back(WindowEffect::setText(row.resultBox, std::to_string(secondsOfParam(answer.status))));
+        else if (option > 0)
+            out.push_back(WindowEffect::setText(row.resultBox, text(optionItemKey(row, option))));
         // The port rows carry extension IDs exactly while the port function is its last option.
         if (portFunction) enterExtensionMode(option == static_cast<int>(spec.optionCount), out);
         return;
@@ -43,8 +48,10 @@ void ResponseDispatcher::settingEffects(const UnitAnswer& answer, WindowEffects&
     if (spec.isSeconds()) {
         // A time travels as seconds / 5 + 1; byte 0 stands for no time at all (it would read as
         // -5 s), so it leaves the box empty.
-        out.push_back(WindowEffect::setText(
-            row.resultBox, answer.value == 0 ? std::string() : std::to_string(secondsOfParam(answer.value))));
+        const std::string seconds = answer.value == 0 ? std::string() : std::to_string(secondsOfParam(answer.value));
+        out.push_back(WindowEffect::setText(row.resultBox, seconds));
+        // What was read is what its Set button writes back.
+        if (!seconds.empty()) out.push_back(WindowEffect::valueRead(row.valueList, -1, seconds));
         return;
     }
     if (spec.code == CMD_SYSTEM_TYPE) trace("in\n");
@@ -60,6 +67,7 @@ void ResponseDispatcher::settingEffects(const UnitAnswer& answer, WindowEffects&
     // The option list's entry, or an empty box when the value is outside the list.
     const int option = optionOfParam(spec, answer.value);
     out.push_back(WindowEffect::setText(row.resultBox, option ? text(optionItemKey(row, option)) : ""));
+    if (option) out.push_back(WindowEffect::valueRead(row.valueList, option - 1));
 }
 
 bool ResponseDispatcher::dispatch(const FrameBytes& received, WindowEffects& out) {
@@ -81,6 +89,8 @@ bool ResponseDispatcher::dispatch(const FrameBytes& received, WindowEffects& out
         break;
     case UnitAnswer::Kind::DeletedAll:
         traceFlags();
+        // The unit holds no floor now: no box may still show one.
+        out.push_back(WindowEffect::clearPortBoxes());
         notice(29);
         break;
     case UnitAnswer::Kind::FloorDeleted:

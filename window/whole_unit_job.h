@@ -20,14 +20,15 @@
 #include "protocol/extension_mode.h"
 #include "protocol/port_byte.h"
 #include "protocol/unit_operation.h"
+#include "window/answer_wait.h"
 #include "window/line_tap.h"
 #include "window/window_effect.h"
 
 namespace liftdesk {
 
 struct WholeUnitTiming {
-    int timeoutMs = 500;  // the wait for each answer
-    int retries = 2;      // further attempts after the first
+    int timeoutMs = kDefaultAnswerWaitMs;  // the wait for each answer
+    int retries = kRequestRetries;         // further attempts after the first
 };
 
 struct WholeUnitResult {

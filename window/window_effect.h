@@ -17,13 +17,19 @@ struct WindowEffect {
         RefreshHeaders,  // column headers for `on` = extension mode at dispatch time
         ClearPortBoxes,  // empty all floor and ID boxes
         LinkLost,        // the device went away; the link closes as the Close action would
+        ValueRead,       // the value list `controlId` shows what the unit holds: entry `index`
+                         // (an option list) or `text` (a list of seconds)
     };
     Kind kind;
     ControlId controlId = ControlId::None;
     std::string text;
     bool on = false;
+    int index = -1;
 
     static WindowEffect setText(ControlId id, std::string t) { return {Kind::SetText, id, std::move(t), false}; }
+    static WindowEffect valueRead(ControlId list, int entry, std::string t = {}) {
+        return {Kind::ValueRead, list, std::move(t), false, entry};
+    }
     static WindowEffect notice(std::string t) { return {Kind::Notice, ControlId::None, std::move(t), false}; }
     static WindowEffect idColumn(bool enable) { return {Kind::IdColumn, ControlId::None, {}, enable}; }
     static WindowEffect refreshHeaders(bool extensionMode) {
@@ -35,7 +41,7 @@ struct WindowEffect {
     }
 
     bool operator==(const WindowEffect& o) const {
-        return kind == o.kind && controlId == o.controlId && text == o.text && on == o.on;
+        return kind == o.kind && controlId == o.controlId && text == o.text && on == o.on && index == o.index;
     }
 };
 

@@ -31,7 +31,14 @@ protected:
         click(C::OpenButton);
         settleLink(window()->link());
         ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
-        ASSERT_EQ(text(C::StatusLine), longText("IDD_STATUS1"));
+        ASSERT_EQ(text(C::StatusLine), connectedText());
+    }
+    // The status line of an open link names the unit's port and speed.
+    std::string connectedText() const {
+        std::string t = longText("IDD_STATUS_CONNECTED_PORT");
+        t.replace(t.find("{port}"), 6, "./unit");
+        t.replace(t.find("{speed}"), 7, "9600");
+        return t;
     }
     void start(std::vector<std::string> unitOptions = {}) {
         startUnit(std::move(unitOptions));
@@ -103,7 +110,9 @@ TEST_F(EndToEnd, DeleteAllSendsOnlyWhenConfirmed) {
 
     presenter.confirm = false;
     click(C::DeleteAllButton);
-    ASSERT_EQ(presenter.questions, std::vector<std::string>{longText("IDD_MESSAGE28")});
+    std::string question = longText("IDD_ASK_DELETE_ALL");
+    question.replace(question.find("{port}"), 6, "./unit");
+    ASSERT_EQ(presenter.questions, std::vector<std::string>{question});
     EXPECT_FALSE(window()->link().deleteAllMarked());
     set(portRow(1).floorBox, "");
     click(portRow(1).query);
@@ -161,7 +170,7 @@ TEST_F(EndToEnd, EverySettingIsSetThenQueriedInEnglishAndInChinese) {
     waitText(C::UnlockTime2ResultBox, "120");
 
     pickLanguage(*window(), QStringLiteral("Chinese"));
-    ASSERT_EQ(text(C::StatusLine), longText("IDD_STATUS1"));
+    ASSERT_EQ(text(C::StatusLine), connectedText());
     for (const SettingGroup& g : kGroups) {
         SCOPED_TRACE(g.list);
         EXPECT_EQ(text(g.resultBox), entry(g.list, g.option));  // re-localised in place
@@ -324,8 +333,11 @@ TEST_F(EndToEnd, AnUnpluggedUnitClosesTheLinkAndOpenWorksOnceItIsBack) {
     syncWithUnit(2);
     unit->stop(SIGKILL);
     ASSERT_TRUE(waitFor([&] { return !window()->link().isOpen(); }));
-    EXPECT_EQ(text(C::StatusLine), shortText("IDD_STATUS3"));
-    EXPECT_EQ(window()->link().status(), LinkStatus::Closed);
+    // The status line says which port went away.
+    std::string lost = longText("IDD_STATUS_LOST");
+    lost.replace(lost.find("{port}"), 6, "./unit");
+    EXPECT_EQ(text(C::StatusLine), lost);
+    EXPECT_EQ(window()->link().status(), LinkStatus::Lost);
     click(portRow(2).query);
     EXPECT_EQ(presenter.notices.back(), longText("IDD_MESSAGE5"));
 
@@ -333,7 +345,7 @@ TEST_F(EndToEnd, AnUnpluggedUnitClosesTheLinkAndOpenWorksOnceItIsBack) {
     click(C::OpenButton);
     settleLink(window()->link());
     ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
-    EXPECT_EQ(text(C::StatusLine), longText("IDD_STATUS1"));
+    EXPECT_EQ(text(C::StatusLine), connectedText());
     syncWithUnit(2);
 }
 

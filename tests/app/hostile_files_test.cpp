@@ -17,6 +17,7 @@
 #include "tests/support/run_in_child.h"
 #include "tests/support/process_census.h"
 #include "tests/support/qt/window_test_support.h"
+#include "ui/main_layout.h"
 
 namespace liftdesk::test {
 namespace {
@@ -175,8 +176,10 @@ protected:
         if (!window) return "no window";
         window->show();
         if (!window->isVisible()) return "window not shown";
-        const std::pair<ControlId, const char*> defaults[] = {
-            {C::PortBox, "com1"}, {C::BaudRateBox, "9600"}, {C::UnlockTime1List, "60"}, {C::UnlockTime2List, "60"}};
+        const std::pair<ControlId, std::string> defaults[] = {{C::PortBox, startUpPortText().toStdString()},
+                                                              {C::BaudRateBox, "9600"},
+                                                              {C::UnlockTime1List, "60"},
+                                                              {C::UnlockTime2List, "60"}};
         for (const auto& [id, value] : defaults)
             if (window->controlText(id).toStdString() != value)
                 return "box " + testing::PrintToString(id) + " shows " + window->controlText(id).toStdString();

@@ -93,7 +93,10 @@ TEST_F(WindowOverTcp, AUnitKilledMidSessionClosesTheLinkAndOpenWorksOnceItIsBack
     ASSERT_TRUE(window()->link().isOpen());
     unit->stop(SIGKILL);
     ASSERT_TRUE(waitFor([&] { return !window()->link().isOpen(); })) << "the peer's close is a lost link";
-    EXPECT_EQ(text(C::StatusLine), app->catalog()->lookup("IDD_STATUS3", 99));
+    // The status line names the converter that went away.
+    std::string lost = app->catalog()->lookup("IDD_STATUS_LOST", 999);
+    lost.replace(lost.find("{port}"), 6, unit->name().substr(unit->name().find("//") + 2));
+    EXPECT_EQ(text(C::StatusLine), lost);
 
     unit = std::make_unique<NetworkUnit>(dir.path().toStdString(), "again");
     ASSERT_FALSE(unit->name().empty());

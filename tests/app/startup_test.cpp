@@ -11,6 +11,7 @@
 #include "window/trace.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/qt/window_test_support.h"
+#include "ui/main_layout.h"
 
 namespace liftdesk::test {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(StartUp, WithoutLanguageFilesKeepsBuiltInTextsAndEmptiesTheOptionLists) {
     EXPECT_EQ(entries(C::LanguageList), 0);
     EXPECT_EQ(text(C::FloorHeader), "");  // the header is looked up, and nothing is found
     // The defaults are still there, and the settings file names the language asked for.
-    EXPECT_EQ(text(C::PortBox), "com1");
+    EXPECT_EQ(text(C::PortBox), startUpPortText().toStdString());
     EXPECT_EQ(text(C::UnlockTime1List), "60");
     EXPECT_EQ(readProfileString(dir.settingsPath(), "Setting", "Language"), "English");
     // Notices have nothing to say, but are still shown.

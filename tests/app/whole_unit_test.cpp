@@ -94,9 +94,14 @@ TEST_F(WholeUnit, SetAllThenQueryAllBringsEveryValueBack) {
     window()->list(C::SystemTypeList)->setCurrentIndex(1);
     click(C::SetAllButton);
     ASSERT_EQ(prompts.questions.size(), 1u);
-    EXPECT_NE(prompts.questions[0].find("22"), std::string::npos) << prompts.questions[0];
+    // The two settings chosen and the 15 floors that check out; the five lists still at their
+    // start-up entry are left out, and the question says so.
+    EXPECT_NE(prompts.questions[0].find(key("IDD_WHOLE_CONFIRM_SET").arg(17).toStdString()), std::string::npos)
+        << prompts.questions[0];
+    EXPECT_NE(prompts.questions[0].find(key("IDD_WHOLE_LEFT_OUT").toStdString()), std::string::npos)
+        << prompts.questions[0];
     const std::string report = finish();
-    EXPECT_NE(report.find(key("IDD_WHOLE_SET_DONE").arg(22).toStdString()), std::string::npos) << report;
+    EXPECT_NE(report.find(key("IDD_WHOLE_SET_DONE").arg(17).toStdString()), std::string::npos) << report;
     EXPECT_NE(report.find(app->catalog()->lookup("IDD_MESSAGE6", 999)), std::string::npos) << report;
 
     window()->clearPortBoxes();

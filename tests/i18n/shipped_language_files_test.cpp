@@ -87,6 +87,11 @@ std::vector<std::string> requiredKeys() {
                             "IDD_WHOLE_DIFF_TITLE",     "IDD_WHOLE_DIFFERS",    "IDD_WHOLE_COL_WHAT",
                             "IDD_WHOLE_COL_FILE",       "IDD_WHOLE_COL_UNIT", "IDD_WHOLE_CLOSE"})
         keys.push_back(key);
+    // The port named in the status line and the questions; what Set all leaves out.
+    for (const char* key : {"IDD_STATUS_CONNECTED_PORT", "IDD_STATUS_LOST", "IDD_ASK_DELETE_ALL", "IDD_NO_OPTIONS",
+                            "IDD_WHOLE_LEFT_OUT", "IDD_WHOLE_SECONDS", "IDD_ACC_PROGRESS", "IDD_NOANSWER_PORT",
+                            "IDD_NOANSWER"})
+        keys.push_back(key);
     // Why a request to the unit failed, and why a file could not be read or saved.
     for (const char* key : {"IDD_EXCHANGE_NOANSWER",      "IDD_EXCHANGE_UNSENT",       "IDD_EXCHANGE_UNSENT_TIMEOUT",
                             "IDD_EXCHANGE_UNSENT_CLOSED", "IDD_EXCHANGE_PASSEDOVER",   "IDD_EXCHANGE_NOISE",

@@ -138,15 +138,21 @@ TEST_F(MainWindowControls, ChildrenAreListedInWindowOrder) {
 }
 
 TEST_F(MainWindowControls, StartsWithTheDefaultTextsAndEntries) {
+#ifdef _WIN32
     EXPECT_EQ(text(C::PortBox), "com1");
     EXPECT_EQ(entries(get<QComboBox>(C::PortBox)).mid(0, 5),
               (QStringList{QStringLiteral("com1"), QStringLiteral("com2"), QStringLiteral("com3"),
                            QStringLiteral("com4"), QStringLiteral("com5")}));
+#else
+    // No Windows names where the system has none: the box waits for the first system port.
+    EXPECT_EQ(text(C::PortBox), "");
+    EXPECT_FALSE(entries(get<QComboBox>(C::PortBox)).contains(QStringLiteral("com1")));
+#endif
     EXPECT_EQ(text(C::BaudRateBox), "9600");
-    // Sorted as text, with the empty entry.
+    // In the order of their numbers, without an empty entry.
     EXPECT_EQ(entries(get<QComboBox>(C::BaudRateBox)),
-              (QStringList{QString(), QStringLiteral("115200"), QStringLiteral("1200"), QStringLiteral("19200"),
-                           QStringLiteral("38400"), QStringLiteral("4800"), QStringLiteral("9600")}));
+              (QStringList{QStringLiteral("1200"), QStringLiteral("4800"), QStringLiteral("9600"),
+                           QStringLiteral("19200"), QStringLiteral("38400"), QStringLiteral("115200")}));
     EXPECT_EQ(text(C::UnlockTime1List), "60");
     EXPECT_EQ(get<QComboBox>(C::UnlockTime1List)->count(), 10);
     EXPECT_EQ(text(C::UnlockTime2List), "60");
@@ -161,7 +167,12 @@ TEST_F(MainWindowControls, StartsWithTheDefaultTextsAndEntries) {
 
 TEST_F(MainWindowControls, BuiltInListEntriesFixHowManyOptionsEachListHas) {
     const std::pair<ControlId, int> counts[] = {
-        {C::PortBox, 5},         {C::BaudRateBox, 7},         {C::UnlockTime1List, 10},
+#ifdef _WIN32
+        {C::PortBox, 5},
+#else
+        {C::PortBox, 0},  // com names only on Windows
+#endif
+        {C::BaudRateBox, 6},     {C::UnlockTime1List, 10},
         {C::UnlockTime2List, 6}, {C::CardPermissionList, 2},  {C::SystemTypeList, 2},
         {C::DockingModeList, 4}, {C::ElevatorCallList, 3},    {C::PortFunctionList, 4},
         {C::LanguageList, 1},    {C::DockingModeResultBox, 0}};
@@ -182,10 +193,11 @@ TEST_F(MainWindowControls, FloorAndIdBoxesTakeDigitsOnlyAndIdBoxesStartDisabled)
     auto* id = get<QLineEdit>(portRow(3).idBox);
     QTest::keyClicks(id, QStringLiteral("x1y6"));
     EXPECT_EQ(id->text(), QStringLiteral("16"));
-    // A result box takes anything: it shows the unit's answers and may be typed into.
+    // A result box shows the unit's answers: it is read, not typed into.
     auto* result = get<QLineEdit>(C::DockingModeResultBox);
     QTest::keyClicks(result, QStringLiteral("a1"));
-    EXPECT_EQ(result->text(), QStringLiteral("a1"));
+    EXPECT_EQ(result->text(), QString());
+    EXPECT_TRUE(result->isReadOnly());
 }
 
 TEST_F(MainWindowControls, MonitorExistsHiddenAndDisabledAndTwoButtonsAreInert) {
@@ -234,7 +246,10 @@ TEST_F(MainWindowControls, EnterPressesOnlyTheFocusedButtonAndEscapeClosesTheWin
     EXPECT_EQ(presenter.notices.size(), 2u);
     window->control(C::DeleteAllButton)->setFocus();
     QTest::keyClick(window->control(C::DeleteAllButton), Qt::Key_Return);
-    EXPECT_EQ(presenter.questions.size(), 1u) << "Enter on Delete all asks first";
+    // With the link closed there is nothing to erase: Delete all says so instead of asking.
+    EXPECT_TRUE(presenter.questions.empty());
+    ASSERT_EQ(presenter.notices.size(), 3u) << "Enter on Delete all presses it";
+    EXPECT_EQ(presenter.notices.back(), catalog->lookup("IDD_MESSAGE5", 999));
     EXPECT_TRUE(window->isVisible());
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());

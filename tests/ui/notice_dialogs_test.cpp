@@ -158,6 +158,40 @@ TEST_F(DialogTest, ConfirmationIsConfirmedOnlyByOk) {
     }
 }
 
+// Enter answers no: the question erases or overwrites the unit, and a stray key must not.
+TEST_F(DialogTest, EnterAnswersTheQuestionWithCancel) {
+    ConfirmDialog confirm(*catalog);
+    confirm.setText("Delete all?");
+    confirm.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&confirm));
+    EXPECT_TRUE(confirm.controls().get<QPushButton>(ConfirmDialog::kCancelId)->isDefault());
+    EXPECT_FALSE(confirm.controls().get<QPushButton>(ConfirmDialog::kOkId)->isDefault());
+    QTest::keyClick(&confirm, Qt::Key_Return);
+    EXPECT_FALSE(confirm.isVisible());
+    EXPECT_EQ(confirm.result(), QDialog::Rejected);
+}
+
+// A language file that names the text control of the notice or the question never replaces the
+// message itself; a question of many lines shows them all.
+TEST_F(DialogTest, ALanguageKeyForTheTextControlNeverReplacesTheMessage) {
+    dir.write(QStringLiteral("Language/Odd.ini"),
+              "[Setting]\nLanguage=Odd\n[String]\nIDD130_1159=stale notice\nIDD134_1166=stale question\nIDD134_2=No\n");
+    catalog->selectLanguage("Odd");
+    NoticeDialog notice(*catalog);
+    notice.setText("The floor was set.");
+    EXPECT_EQ(notice.text(), QStringLiteral("The floor was set."));
+    ConfirmDialog confirm(*catalog);
+    const std::string question = "Write 9 values into the unit?\n  Port 1 \u2192 1\n  Port 2 \u2192 2\n  Port 3 \u2192 3\n"
+                                 "  Port 4 \u2192 4\n  Port 5 \u2192 5\n  Port 6 \u2192 6";
+    confirm.setText(question);
+    EXPECT_EQ(confirm.text().toStdString(), question);
+    EXPECT_EQ(confirm.controlText(ConfirmDialog::kCancelId), QStringLiteral("No"));
+    const QWidget* label = confirm.control(ConfirmDialog::kQuestionId);
+    EXPECT_GE(label->height(), label->fontMetrics().lineSpacing() * 7);
+    EXPECT_LE(label->geometry().bottom(), confirm.control(ConfirmDialog::kOkId)->geometry().top());
+    EXPECT_LE(confirm.control(ConfirmDialog::kCancelId)->geometry().bottom(), confirm.height());
+}
+
 TEST_F(DialogTest, ConfirmationAndAboutTakeTheLanguagesTexts) {
     ConfirmDialog confirm(*catalog);
     confirm.setText("q");

@@ -12,8 +12,11 @@
 #include <set>
 
 #include "window/port_rows.h"
+#include "window/setting_rows.h"
+#include "protocol/frames.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/about_dialog.h"
+#include "ui/main_layout.h"
 #include "ui/open_failure_text.h"
 #include "ui/port_combo_box.h"
 #include "ui/port_names.h"
@@ -78,6 +81,46 @@ TEST_P(WindowAccess, EveryListIsLabelledBesideItsValue) {
         ASSERT_EQ(labels.size(), 1) << list;
         EXPECT_EQ(labels.front().first->object(), window->control(caption)) << list;
     }
+}
+
+// Each settings list is labelled by its caption (its group's title, or the row's own subject in
+// the group of two rows), in the window's language; its result box is read, not typed into.
+TEST_P(WindowAccess, EverySettingsListIsLabelledByItsCaptionAndResultBoxesAreReadOnly) {
+    for (const SettingRow& row : kSettingRows) {
+        SCOPED_TRACE(testing::PrintToString(row.valueList));
+        const auto labels =
+            QAccessible::queryAccessibleInterface(window->control(row.valueList))->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        const QString caption = labels.front().first->text(QAccessible::Name);
+        EXPECT_FALSE(caption.isEmpty());
+        if (row.code == CMD_UNLOCK_TIME_1) {
+            EXPECT_EQ(caption.toStdString(), catalog->lookup("IDD_ACC_UNLOCK_TIME1", 999));
+        } else if (row.code != CMD_CARD_PERMISSION) {
+            EXPECT_EQ(caption, window->controlText(row.group).trimmed());
+        }
+        EXPECT_TRUE(window->controls().get<QLineEdit>(row.resultBox)->isReadOnly());
+    }
+}
+
+// Tab visits only controls that show where the focus is: boxes, lists and buttons.
+TEST_P(WindowAccess, EveryTabStopShowsTheFocus) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    std::set<QWidget*> visited;
+    for (int step = 0; step < 200; ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (!visited.insert(focused).second) break;
+        const bool showsFocus = qobject_cast<QLineEdit*>(focused) || qobject_cast<QComboBox*>(focused) ||
+                                qobject_cast<QPushButton*>(focused) ||
+                                qobject_cast<QComboBox*>(focused->parentWidget());
+        EXPECT_TRUE(showsFocus) << focused->metaObject()->className() << " " << focused->objectName().toStdString();
+        EXPECT_TRUE(focused->isVisible()) << focused->objectName().toStdString();
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_GT(visited.size(), 60u);
+    window->hide();
 }
 
 TEST_P(WindowAccess, TheAboutBoxButtonAndTheMenuEntryReadAsTheyShow) {
@@ -262,7 +305,7 @@ TEST_F(WindowPorts, LooksAtTheSystemsPortsOnlyOnceTheWindowShowsAndThenPreselect
     };
     window = std::make_unique<MainWindow>(*catalog, std::move(options));
     EXPECT_EQ(scans, 0) << "no scan before the window shows";
-    EXPECT_EQ(text(C::PortBox), "com1");
+    EXPECT_EQ(text(C::PortBox), startUpPortText().toStdString());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(waitFor([&] { return scans > 0; }));

@@ -6,6 +6,8 @@
 #include "window/port_rows.h"
 #include "protocol/request_encoder.h"
 #include "window/button_action.h"
+#include "window/setting_rows.h"
+#include "i18n/text_lookup.h"
 
 namespace liftdesk::test {
 namespace {
@@ -20,8 +22,13 @@ public:
         auto it = texts.find(id);
         return it == texts.end() ? std::string() : it->second;
     }
+    int entryCount(ControlId list) const override {
+        auto it = counts.find(list);
+        return it == counts.end() ? 4 : it->second;
+    }
     std::map<ControlId, int> selections;
     std::map<ControlId, std::string> texts;
+    std::map<ControlId, int> counts;  // entries of a list; 4 unless said
 };
 
 using Kind = ButtonAction::Kind;
@@ -143,6 +150,22 @@ TEST(SettingButtons, SetsSendTheSelectionOrNothing) {
             EXPECT_EQ(a.kind, Kind::None);
         else
             expectRequest(a, codes.at(c.button), c.param);
+    }
+}
+
+// A list without entries (no language file) shows nothing: its Set sends nothing and says why,
+// the card permission (which otherwise sends its last option without a selection) included.
+TEST(SettingButtons, AnEmptyOptionListSendsNothingAndSaysWhy) {
+    for (ControlId list : {C::DockingModeList, C::SystemTypeList, C::CardPermissionList, C::ElevatorCallList,
+                           C::PortFunctionList}) {
+        SCOPED_TRACE(testing::PrintToString(list));
+        FakeInputs in;
+        in.counts[list] = 0;
+        in.selections[list] = -1;
+        ControlId button = C::None;
+        for (const SettingRow& row : kSettingRows)
+            if (row.valueList == list) button = row.setButton;
+        expectRefusal(planButtonAction(button, false, in), "IDD_NO_OPTIONS", kLongText);
     }
 }
 

@@ -39,9 +39,10 @@ const ResponseFrame kDeleteAllAck = ResponseFrame::create(CMD_EXT_DELETE, 0, 0x0
 TEST(FrameAssembler, DispatchesEveryFrameOfAChunkInOrder) {
     Assembler a;
     WindowEffects out = a.poll(bytesOf(kFloorSetAck) + bytesOf(kDeleteAllAck));
-    ASSERT_EQ(out.size(), 2u);
+    ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].text, "IDD_MESSAGE7");
-    EXPECT_EQ(out[1].text, "IDD_MESSAGE29");
+    EXPECT_EQ(out[1].kind, WindowEffect::Kind::ClearPortBoxes);  // the unit holds no floor now
+    EXPECT_EQ(out[2].text, "IDD_MESSAGE29");
     EXPECT_EQ(a.assembler.fillIndex(), 0u);
 }
 
@@ -91,7 +92,8 @@ TEST_P(FrameAssemblerResync, FindsEveryWholeFrame) {
     Assembler a;
     std::vector<std::string> notices;
     for (const auto& chunk : c.chunks) {
-        for (const WindowEffect& e : a.poll(chunk)) notices.push_back(e.text);
+        for (const WindowEffect& e : a.poll(chunk))
+            if (e.kind == WindowEffect::Kind::Notice) notices.push_back(e.text);
         for (int i = 0; i < 20; ++i) a.countdown.tick();  // two seconds between chunks
     }
     EXPECT_EQ(notices, c.notices);

@@ -121,7 +121,7 @@ TEST_F(LinkControllerTcpTest, TheConverterHangingUpIsLinkLostAndOpenWorksAgain) 
 
     link_.handleLinkLost();
     EXPECT_FALSE(link_.isOpen());
-    EXPECT_EQ(link_.status(), LinkStatus::Closed);
+    EXPECT_EQ(link_.status(), LinkStatus::Lost);
 
     open();
     link_.sendRequest(UnitOperation::getFloor(12));

@@ -66,7 +66,7 @@ TEST_F(LinkControllerTest, OpenShowsTheStatusAndAnOpenLinkIgnoresOpen) {
     EXPECT_EQ(link_.status(), LinkStatus::Nothing);
     open();
     EXPECT_EQ(link_.status(), LinkStatus::Opened);
-    EXPECT_EQ(statusTexts_, std::vector<std::string>{"IDD_STATUS1@999"});
+    EXPECT_EQ(statusTexts_, std::vector<std::string>{"IDD_STATUS_CONNECTED_PORT@999"});
     EXPECT_EQ(pauses_, (std::vector<int>{100, 100}));
     const ReceiveWorker* worker = link_.worker();
     ASSERT_NE(worker, nullptr);
@@ -191,7 +191,7 @@ TEST_F(LinkControllerTest, ARequestTheLineDoesNotTakeIsReported) {
     EXPECT_EQ(notices_.size(), 1u);
     EXPECT_EQ(link_.status(), LinkStatus::Opened);
     EXPECT_EQ(statusTexts_.size(), statusCount + 1);
-    EXPECT_EQ(statusTexts_.back(), "IDD_STATUS1@999");
+    EXPECT_EQ(statusTexts_.back(), "IDD_STATUS_CONNECTED_PORT@999");
 }
 
 // A write that fails outright (the device went away) is reported the same way, for a request and
@@ -270,7 +270,9 @@ TEST_F(LinkControllerTest, APartialFrameIsDroppedAfterFortyQuietTicks) {
 TEST_F(LinkControllerTest, AZeroByteEndsTheTextLogButNotTheHexLogOrTheFrame) {
     open();
     ASSERT_TRUE(pty_.send({0x63, 0x05, 0xFF, 0x00, 0xFF, 0xFF, 0x0D, 0x11}));
-    EXPECT_EQ(sink_.waitFor(1), WindowEffects{WindowEffect::setText(resultBoxOf(CMD_UNLOCK_TIME_1), "60")});
+    EXPECT_EQ(sink_.waitFor(1), (WindowEffects{WindowEffect::setText(resultBoxOf(CMD_UNLOCK_TIME_1), "60"),
+                                               WindowEffect::valueRead(settingRow(*settingForCode(CMD_UNLOCK_TIME_1)).valueList,
+                                                                       -1, "60")}));
     std::string text, hex;
     ASSERT_TRUE(link_.monitor().takeUpdate(text, hex));
     EXPECT_EQ(text, "\x63\x05\xFF");
@@ -300,8 +302,9 @@ TEST_F(LinkControllerTest, APeerHangingUpClosesTheLinkAsCloseWould) {
     EXPECT_TRUE(link_.isOpen());
     link_.handleLinkLost();
     EXPECT_FALSE(link_.isOpen());
-    EXPECT_EQ(link_.status(), LinkStatus::Closed);
-    EXPECT_EQ(statusTexts_.back(), "IDD_STATUS3@99");
+    // The status line says the link was lost, naming the port.
+    EXPECT_EQ(link_.status(), LinkStatus::Lost);
+    EXPECT_EQ(statusTexts_.back(), "IDD_STATUS_LOST@999");
     link_.handleLinkLost();
     EXPECT_EQ(statusTexts_.size(), 2u);
 
@@ -384,7 +387,7 @@ TEST_F(LinkControllerTest, WithItsOwnThreadOpenWritesAndCloseNeverWaitOnTheCalle
     EXPECT_EQ(runOutcomes(), 2u);  // opened, then the status
     ASSERT_TRUE(threaded.isOpen()) << lineErrorText(threaded.lastOpenError());
     EXPECT_FALSE(threaded.opening());
-    EXPECT_EQ(statusTexts, std::vector<std::string>{"IDD_STATUS1@999"});
+    EXPECT_EQ(statusTexts, std::vector<std::string>{"IDD_STATUS_CONNECTED_PORT@999"});
     EXPECT_EQ(openEnded, 1);
 
     // The line takes no byte: the request is handed over whole and nothing is reported yet.

@@ -40,6 +40,7 @@ class ChoosesFirst : public ActionInputs {
 public:
     int selection(ControlId) const override { return 0; }
     std::string text(ControlId) const override { return "60"; }
+    int entryCount(ControlId) const override { return 4; }
 };
 
 TEST(SettingRows, ButtonsAndListsActOnTheirSetting) {

@@ -1,0 +1,91 @@
+// What Set all writes and what it leaves out, from where each list's value came from.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "window/port_rows.h"
+#include "window/set_all_plan.h"
+
+namespace liftdesk::test {
+namespace {
+
+using C = ControlId;
+
+// A window at start-up: every option list at its first entry, both times at 60 s, no floors.
+class Inputs : public ActionInputs {
+public:
+    int selection(ControlId list) const override {
+        auto it = selections.find(list);
+        return it == selections.end() ? 0 : it->second;
+    }
+    std::string text(ControlId id) const override {
+        auto it = texts.find(id);
+        if (it != texts.end()) return it->second;
+        if (id == C::UnlockTime1List || id == C::UnlockTime2List) return "60";
+        return {};
+    }
+    int entryCount(ControlId) const override { return 4; }
+    std::map<ControlId, int> selections;
+    std::map<ControlId, std::string> texts;
+};
+
+ValueOrigins allAt(ValueOrigin origin) {
+    ValueOrigins origins;
+    origins.fill(origin);
+    return origins;
+}
+
+std::size_t indexOf(ControlId list) {
+    for (const SettingRow& row : kSettingRows)
+        if (row.valueList == list) return settingIndex(row);
+    return 0;
+}
+
+TEST(SetAllPlan, ListsAtTheirStartUpEntryAreLeftOutAndNamed) {
+    const Inputs inputs;
+    const SetAllPlan plan = planSetAll(allAt(ValueOrigin::StartUp), false, inputs);
+    EXPECT_TRUE(plan.writes.empty());
+    ASSERT_EQ(plan.leftOut.size(), kSettingRows.size());
+    for (std::size_t i = 0; i < kSettingRows.size(); ++i) EXPECT_EQ(plan.leftOut[i], &kSettingRows[i]);
+}
+
+TEST(SetAllPlan, WritesWhatWasReadOrChosenAndTheFloorsShown) {
+    Inputs inputs;
+    ValueOrigins origins = allAt(ValueOrigin::StartUp);
+    origins[indexOf(C::DockingModeList)] = ValueOrigin::ReadFromUnit;
+    inputs.selections[C::DockingModeList] = 2;
+    inputs.texts[C::DockingModeList] = "analog dry contact";
+    origins[indexOf(C::UnlockTime2List)] = ValueOrigin::Chosen;
+    inputs.texts[C::UnlockTime2List] = "90";
+    inputs.texts[portRow(3).floorBox] = "123";
+    inputs.texts[portRow(5).floorBox] = "12x";  // refused by its own check
+
+    const SetAllPlan plan = planSetAll(origins, false, inputs);
+    ASSERT_EQ(plan.writes.size(), 3u);
+    EXPECT_EQ(plan.writes[0].setting->valueList, C::DockingModeList);
+    EXPECT_EQ(plan.writes[0].operation.param, 2);  // the entry read, as its Set button sends it
+    EXPECT_EQ(plan.writes[0].value, "analog dry contact");
+    EXPECT_EQ(plan.writes[1].setting->valueList, C::UnlockTime2List);
+    EXPECT_EQ(plan.writes[1].operation.param, secondsParam(90));
+    EXPECT_EQ(plan.writes[2].setting, nullptr);
+    EXPECT_EQ(plan.writes[2].port, 3);
+    EXPECT_EQ(plan.writes[2].operation.floor, "123");
+    EXPECT_EQ(plan.leftOut.size(), kSettingRows.size() - 2);
+    ASSERT_EQ(plan.refused.size(), 1u);
+    EXPECT_EQ(plan.refused[0].port, 5);
+    EXPECT_EQ(plan.refused[0].noticeKey, "IDD_MESSAGE6");
+}
+
+TEST(SetAllPlan, ATimeOutOfRangeIsRefusedNotSent) {
+    Inputs inputs;
+    ValueOrigins origins = allAt(ValueOrigin::StartUp);
+    origins[indexOf(C::UnlockTime1List)] = ValueOrigin::Chosen;
+    inputs.texts[C::UnlockTime1List] = "14";
+    const SetAllPlan plan = planSetAll(origins, false, inputs);
+    EXPECT_TRUE(plan.writes.empty());
+    ASSERT_EQ(plan.refused.size(), 1u);
+    EXPECT_EQ(plan.refused[0].noticeKey, "IDD_MESSAGE3");
+}
+
+}  // namespace
+}  // namespace liftdesk::test

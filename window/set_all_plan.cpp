@@ -1,0 +1,49 @@
+#include "window/set_all_plan.h"
+
+#include "client/value_checks.h"
+#include "i18n/text_lookup.h"
+#include "protocol/floor_codec.h"
+#include "window/port_rows.h"
+
+namespace liftdesk {
+
+std::size_t settingIndex(const SettingRow& row) { return static_cast<std::size_t>(&row - kSettingRows.data()); }
+
+SetAllPlan planSetAll(const ValueOrigins& origins, bool extensionMode, const ActionInputs& inputs) {
+    SetAllPlan plan;
+    for (const SettingRow& row : kSettingRows) {
+        // A start-up entry is no value of this unit: writing it would reset what the unit holds.
+        if (origins[settingIndex(row)] == ValueOrigin::StartUp) {
+            plan.leftOut.push_back(&row);
+            continue;
+        }
+        const ButtonAction action = planButtonAction(row.setButton, extensionMode, inputs);
+        if (action.kind == ButtonAction::Kind::Refuse)
+            plan.refused.push_back({&row, 0, action.noticeKey, action.noticeCapacity});
+        else if (action.kind == ButtonAction::Kind::Request)
+            plan.writes.push_back({action.operation, &row, 0, inputs.text(row.valueList)});
+        else
+            plan.leftOut.push_back(&row);  // no entry selected: nothing its Set button would send
+    }
+    for (int port = 1; port <= kPortCount; ++port) {
+        const PortRowIds& row = portRow(port);
+        const std::string floor = inputs.text(row.floorBox);
+        if (floor.empty()) continue;
+        const ButtonAction action = planButtonAction(row.set, extensionMode, inputs);
+        if (action.kind == ButtonAction::Kind::Refuse) {
+            plan.refused.push_back({nullptr, port, action.noticeKey, action.noticeCapacity});
+            continue;
+        }
+        PackedFloor packed{};
+        if (!packFloor(floor.substr(0, 9), packed) || !checkFloor(floor).empty()) {
+            plan.refused.push_back({nullptr, port, extensionMode ? "IDD_MESSAGE27" : "IDD_MESSAGE6", kLongText});
+            continue;
+        }
+        UnitOperation op = extensionMode ? UnitOperation::setExt(rowExtensionId(inputs.text(row.idBox)), port, floor)
+                                         : UnitOperation::setFloor(port, floor);
+        plan.writes.push_back({std::move(op), nullptr, port, floor});
+    }
+    return plan;
+}
+
+}  // namespace liftdesk
