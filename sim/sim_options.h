@@ -15,6 +15,7 @@ struct SimOptions {
     int splitMs = 0;        // each answer in two parts N ms apart; 0: in one piece
     int noise = 0;          // random bytes before each answer
     int delayMs = 0;        // answer N ms after the request
+    int sprayGarbage = 0;   // N bursts a second of unasked noise and valid-looking answers; 0: none
     bool silent = false;    // never answer (requests still change the state)
     bool verbose = false;   // each request and answer, decoded, on standard error
 };

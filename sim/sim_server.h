@@ -12,6 +12,7 @@
 
 #include "i18n/ini_file.h"
 #include "sim/answer_scheduler.h"
+#include "sim/garbage_spray.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/sim_channel.h"
 #include "sim/sim_options.h"
@@ -50,6 +51,7 @@ private:
     void receive(SimChannel& channel);
     void answer(SimChannel& channel, const RequestFrame& request, std::chrono::steady_clock::time_point now);
     bool flushDue(SimChannel& channel);
+    void sprayDue();
     void acceptClient();
     void dropClient(const char* why);
     Result<Done> saveState(const UnitModel& model);
@@ -62,6 +64,7 @@ private:
     SimChannel line_{false};   // the pseudo-terminal
     SimChannel client_{true};  // the network client
     AnswerScheduler scheduler_;
+    GarbageSpray spray_;
     IniDocument stateDoc_;
 
     mutable std::mutex modelMutex_;

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -86,10 +85,12 @@ MainWindow::MainWindow(LanguageCatalog& catalog, Options options, QWidget* paren
         effects_.post(std::move(task));
     };
     callbacks.openEnded = [this] { openEnded(); };
+    callbacks.asked = &asked_;
     link_ = std::make_unique<LinkController>(catalog_.textLookup(), extensionMode_, std::move(callbacks));
 
     new CaretBlinkLimit(this);
     createControls();
+    createMenuBar();
     if (options.portScanner)
         static_cast<PortComboBox*>(list(ControlId::PortBox))->setScanner(std::move(options.portScanner));
     showRecentPorts(readRecentPorts(catalog_.settingsPath()));
@@ -100,6 +101,7 @@ MainWindow::~MainWindow() {
     // The worker posts into this window: it must have ended before any part of the window goes.
     if (timer_) timer_->stop();
     job_.reset();  // cancels and waits: the job writes to the link's port
+    if (fileReader_.joinable()) fileReader_.join();  // it posts into this window
     if (link_) link_->divertReceive(nullptr);
     tap_.reset();
     link_.reset();
@@ -180,13 +182,7 @@ void MainWindow::createControls() {
     connect(languages, &QComboBox::activated, this, [this](int index) { languagePicked(index); });
     connect(languages->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { languageShown_ = text; });
-
-    auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(about, &QShortcut::activated, this, [this] { showAbout(); });
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    connect(save, &QShortcut::activated, this, [this] { saveUnitToFile(); });
-    auto* write = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
-    connect(write, &QShortcut::activated, this, [this] { writeFileIntoUnit(); });
+    // F1, Ctrl+S and Ctrl+O belong to the menu bar's items (createMenuBar).
 }
 
 void MainWindow::setInitialState(const QString& initialPort) {
@@ -241,7 +237,8 @@ void MainWindow::clearPortBoxes() {
 }
 
 void MainWindow::setStatusText(const std::string& text) {
-    setControlText(ControlId::StatusLine, text);
+    statusBase_ = text;
+    showStatusLine();
     // Every change of the link's state comes with a status text.
     refreshWholeUnitButtons();
 }
@@ -269,6 +266,7 @@ void MainWindow::applyEffect(const WindowEffect& effect) {
     case WindowEffect::Kind::IdColumn: setIdColumn(effect.on); break;
     case WindowEffect::Kind::RefreshHeaders: refreshHeaders(effect.on); break;
     case WindowEffect::Kind::ClearPortBoxes: clearPortBoxes(); break;
+    case WindowEffect::Kind::Unrequested: countUnrequested(effect.text); break;
     case WindowEffect::Kind::LinkLost: {
         // A job on the lost line ends first (its reads fail at once): it uses the port being closed.
         if (job_) endWholeUnit();
@@ -325,7 +323,8 @@ void MainWindow::fitToScreen() {
         !QGuiApplication::platformName().startsWith(QLatin1String("offscreen")))
         frame = QSize(2 * kAssumedBorder, kAssumedTitleBar + 2 * kAssumedBorder);
     const QSize room = available.size() - frame;
-    const QSize content = page_->size();
+    // The menu bar stands above the page and never scrolls.
+    const QSize content = page_->size() + QSize(0, menuBarHeight());
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
     // A scroll bar in one direction takes room from the other.
     const bool scrollsDown = content.height() > room.height();
@@ -399,24 +398,19 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu bar's own items: one action each, wherever it is offered.
     QMenu menu(this);
-    QAction* save = menu.addAction(saveItemText());
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    save->setEnabled(link_->isOpen() && !job_);
-    connect(save, &QAction::triggered, this, [this] { saveUnitToFile(); });
-    QAction* write = menu.addAction(writeItemText());
-    write->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    write->setEnabled(link_->isOpen() && !job_);
-    connect(write, &QAction::triggered, this, [this] { writeFileIntoUnit(); });
+    menu.addAction(saveAction_);
+    menu.addAction(writeAction_);
     menu.addSeparator();
-    QAction* about = menu.addAction(aboutItemText());
-    connect(about, &QAction::triggered, this, [this] { showAbout(); });
+    menu.addAction(aboutAction_);
     menu.exec(event->globalPos());
 }
 
 // --- Accessibility and notes --------------------------------------------------------------------
 
 void MainWindow::afterRelabel() {
+    relabelMenuBar();
     layoutNotes();
     refreshAccessibleNames();
 }
@@ -466,14 +460,8 @@ void MainWindow::refreshAccessibleNames() {
     const QString valueRead = textOr("IDD_ACC_RESULT", "读取值");
     const QString valueToSet = textOr("IDD_ACC_CHOICE", "设置值");
     const QString seconds = textOr("IDD_ACC_SECONDS", "秒");
-    // The two rows that share group 3 are named by their own subject.
-    auto subjectOf = [&](const SettingRow& row) {
-        if (row.code == CMD_CARD_PERMISSION) return textOr("IDD_ACC_CARD_PERMISSION", "刷卡权限");
-        if (row.code == CMD_UNLOCK_TIME_1) return textOr("IDD_ACC_UNLOCK_TIME1", "开锁时间1");
-        return textOf(row.group, "Setting");
-    };
     for (const SettingRow& row : kSettingRows) {
-        const QString subject = subjectOf(row);
+        const QString subject = settingSubject(row);
         control(row.resultBox)->setAccessibleName(joined(subject, valueRead));
         nameList(row.valueList, joined(subject, valueToSet));
         for (ControlId button : {row.queryButton, row.setButton})

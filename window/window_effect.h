@@ -17,6 +17,7 @@ struct WindowEffect {
         RefreshHeaders,  // column headers for `on` = extension mode at dispatch time
         ClearPortBoxes,  // empty all floor and ID boxes
         LinkLost,        // the device went away; the link closes as the Close action would
+        Unrequested,     // an answer no request asked for: counted, not shown (`text`: its bytes in hex)
     };
     Kind kind;
     ControlId controlId = ControlId::None;
@@ -32,6 +33,10 @@ struct WindowEffect {
     static WindowEffect clearPortBoxes() { return {Kind::ClearPortBoxes, ControlId::None, {}, false}; }
     static WindowEffect linkLost(std::string reason) {
         return {Kind::LinkLost, ControlId::None, std::move(reason), false};
+    }
+
+    static WindowEffect unrequested(std::string hex) {
+        return {Kind::Unrequested, ControlId::None, std::move(hex), false};
     }
 
     bool operator==(const WindowEffect& o) const {
