@@ -79,12 +79,14 @@ ProfileFileReading readProfileFile(const std::string& file) {
     ProfileFileReading out;
     out.file = file;
     Result<IniDocument> ini = IniDocument::read(file);
-    if (!ini) {
-        out.readError = ini.error();
+    // Named as what it is, whether or not its bytes pass for some text: its NULs would cut a notice
+    // short. Looked at only once the file has proved a regular one (a FIFO would block the look).
+    if (ini ? looksUtf16(file) : ini.error().code == ErrorCode::FileUndecodable && looksUtf16(file)) {
+        out.utf16 = true;
         return out;
     }
-    if (looksUtf16(file)) {
-        out.utf16 = true;
+    if (!ini) {
+        out.readError = ini.error();
         return out;
     }
     Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(ini.value());

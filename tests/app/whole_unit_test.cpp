@@ -31,6 +31,11 @@ public:
         questions.push_back(text);
         return true;
     }
+    bool confirmWrite(const std::string& text, const std::string& details) override {
+        writeQuestions.push_back(text);
+        writeDetails.push_back(details);
+        return confirmWrites;
+    }
     std::string fileToSave(const std::string&, const std::string&) override { return file; }
     std::string fileToRead(const std::string&, const std::string&) override { return file; }
     void showDifferences(const std::string&, const std::string&, const std::vector<std::string>&,
@@ -38,6 +43,9 @@ public:
         differences = rows;
     }
     std::vector<std::string> questions;
+    std::vector<std::string> writeQuestions;
+    std::vector<std::string> writeDetails;
+    bool confirmWrites = true;
     std::string file;
     std::vector<DifferenceRow> differences;
 };
@@ -215,6 +223,7 @@ TEST_F(WholeUnit, AFileThatDoesNotCheckOutWritesNothing) {
     f.write("[floors]\nport3=12a\n");
     f.close();
     window()->writeFileIntoUnit();
+    finish();  // the file is read off the window's thread; no job follows it
     EXPECT_FALSE(window()->wholeUnitRunning());
     ASSERT_FALSE(presenter.notices.empty());
     EXPECT_NE(presenter.notices.back().find(key("IDD_WHOLE_BADFILE").left(8).toStdString()), std::string::npos);
@@ -244,6 +253,7 @@ TEST_F(WholeUnit, AFileThatDoesNotCheckOutIsExplainedInTheWindowsLanguage) {
         f.close();
         const std::size_t before = presenter.notices.size();
         window()->writeFileIntoUnit();
+        finish();  // the file is read off the window's thread; no job follows it
         EXPECT_FALSE(window()->wholeUnitRunning());
         ASSERT_GT(presenter.notices.size(), before);
         const QString reason = QString::fromStdString(prompts.file + ": ") + QString::fromUtf8(row.says);
@@ -276,6 +286,7 @@ TEST_F(WholeUnit, AFileThatCannotBeReadOrSavedIsExplainedInTheWindowsLanguage) {
             finish();
         } else {
             window()->writeFileIntoUnit();
+            finish();  // the file is read off the window's thread; no job follows it
             EXPECT_FALSE(window()->wholeUnitRunning());
         }
         ASSERT_GT(presenter.notices.size(), before);
