@@ -95,6 +95,11 @@ public:
     QProgressDialog* wholeUnitProgress() const { return progress_; }
     QString saveItemText() const;
     QString writeItemText() const;
+    // How the differences table names a profile's key ("Port 15 floor"), in the window's language.
+    QString differenceRowName(const std::string& section, const std::string& key) const {
+        return rowInWords(section, key);
+    }
+    std::uint64_t unrequestedAnswers() const { return unrequested_; }  // since the link opened
 
     LinkController& link() { return *link_; }
     ExtensionMode& extensionMode() { return extensionMode_; }
