@@ -73,7 +73,7 @@ TEST_F(PtyUnitFixture, AFloodOpensOneNoticeAtMostAndCountsTheAnswersNobodyAskedF
         << window->unrequestedAnswers() << " unasked answers, " << presses << " presses";
     EXPECT_LE(mostShown, 2) << "the window and one notice at most";
     // The count stands under the status line's text.
-    EXPECT_NE(window->controlText(C::StatusLine).indexOf(QStringLiteral("unasked answers ignored")), -1)
+    EXPECT_NE(window->controlText(C::StatusLine).indexOf(QStringLiteral("Unasked answers: ")), -1)
         << window->controlText(C::StatusLine).toStdString();
     // Nothing piled up: no window was left behind by the flood.
     QApplication::processEvents();
