@@ -531,6 +531,18 @@ TEST_F(WholeUnit, QtsOwnDialogsFollowTheWindowsLanguage) {
     EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
 }
 
+// A write that gets no fitting answer to its first request says what failed, not "0 of 0 values".
+TEST_F(WholeUnit, AWriteThatGotNothingDoneSaysWhatFailed) {
+    start({"--silent"});
+    prompts.file = dir.path(QStringLiteral("p.ini")).toStdString();
+    dir.write(QStringLiteral("p.ini"), "[floors]\nport1=12\n");
+    window()->writeFileIntoUnit();
+    const std::string report = finish();
+    EXPECT_EQ(report.rfind(key("IDD_WHOLE_NOANSWER_FIRST").toStdString(), 0), 0u) << report;
+    EXPECT_EQ(report.find("0 of 0"), std::string::npos) << report;
+    EXPECT_NE(report.find("set floor 1 12"), std::string::npos) << report;
+}
+
 // A damaged, noisy or slow line never puts a value into the wrong box.
 class WholeUnitOnABadLine : public WholeUnit, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
