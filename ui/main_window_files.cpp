@@ -90,16 +90,16 @@ std::string MainWindow::chosenSaveFile() {
 
 void MainWindow::readProfileThenWrite(const std::string& file) {
     jobFile_ = file;
-    refreshWholeUnitButtons();
     // A large file is read and checked on a thread of its own: the window keeps answering.
     fileReader_ = std::thread([this, file] {
         ProfileFileReading reading = readProfileFile(file);
         effects_.post([this, reading = std::move(reading)] { profileRead(reading); });
     });
+    refreshWholeUnitButtons();  // Query all and Set all wait for it
 }
 
 void MainWindow::profileRead(const ProfileFileReading& reading) {
-    if (fileReader_.joinable()) fileReader_.join();
+    if (fileReader_.joinable()) fileReader_.join();  // it has posted this, its last act
     refreshWholeUnitButtons();
     const TextLookup texts = catalog_.textLookup();
     if (reading.readError) {
@@ -125,7 +125,8 @@ void MainWindow::profileRead(const ProfileFileReading& reading) {
         showNotice(wholeText("IDD_WHOLE_BADFILE").arg(why).toStdString());
         return;
     }
-    if (!link_->isOpen() || job_) return;  // the link closed (or a job began) meanwhile
+    // The link may have closed while the file was read.
+    if (job_ || linkClosedNotice("IDD_MENU_WRITE_FILE")) return;
     writing_ = reading;
     if (!writing_.profile.hasExtensions) {
         askThenWrite({});

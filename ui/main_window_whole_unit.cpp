@@ -30,7 +30,7 @@ QString MainWindow::writeItemText() const { return textOr("IDD_MENU_WRITE_FILE",
 
 void MainWindow::refreshWholeUnitButtons() {
     if (!link_) return;
-    const bool usable = link_->isOpen() && !job_;
+    const bool usable = link_->isOpen() && !job_ && !fileReader_.joinable();
     for (ControlId id : {ControlId::QueryAllButton, ControlId::SetAllButton}) control(id)->setEnabled(usable);
 }
 

@@ -543,6 +543,26 @@ TEST_F(WholeUnit, AWriteThatGotNothingDoneSaysWhatFailed) {
     EXPECT_NE(report.find("set floor 1 12"), std::string::npos) << report;
 }
 
+// The file is read and checked off the window's thread: the call returns before anything is known
+// of it, the window keeps answering, and the verdict comes once the reading has ended.
+TEST_F(WholeUnit, AProfileIsReadOffTheWindowsThread) {
+    start();
+    prompts.file = dir.path(QStringLiteral("large.ini")).toStdString();
+    std::string large = "[floors]\n";
+    for (int i = 0; i < 60000; ++i) large += "; padding line " + std::to_string(i) + "\n";
+    large += "port1=x\n";
+    dir.write(QStringLiteral("large.ini"), large);
+    const std::size_t before = presenter.notices.size();
+    window()->writeFileIntoUnit();
+    EXPECT_EQ(presenter.notices.size(), before);
+    EXPECT_TRUE(window()->wholeUnitRunning());
+    EXPECT_FALSE(window()->control(C::QueryAllButton)->isEnabled());
+    finish();
+    ASSERT_EQ(presenter.notices.size(), before + 1);
+    EXPECT_NE(presenter.notices.back().find("port1: floor 'x' is not allowed"), std::string::npos) << presenter.notices.back();
+    EXPECT_TRUE(window()->control(C::QueryAllButton)->isEnabled());
+}
+
 // A damaged, noisy or slow line never puts a value into the wrong box.
 class WholeUnitOnABadLine : public WholeUnit, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
