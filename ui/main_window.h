@@ -66,6 +66,10 @@ public:
     void fillLanguageList();
     void languagePicked(int index);  // selection of the language list changed to `index`
     void relocalise();
+    // Start-up goes on while the language file is read (main_window_language.cpp): the language list
+    // waits, and the texts are applied once `ready` says the reading has ended (asked every 50 ms).
+    void waitForLanguage(std::function<bool()> ready);
+    bool languagePending() const { return languagePending_; }
 
     // Effects of the unit's answers: posted from any thread, applied here in order.
     void postEffects(WindowEffects&& effects);
@@ -202,6 +206,7 @@ private:
     bool choosePortOnShow_ = false;  // the system's ports are looked at only once the window shows
     std::string openingPort_;  // the name of the last Open, as handed to the link
     bool fitOnFirstFrame_ = true;  // fit again once a window manager has framed the window
+    bool languagePending_ = false;
     std::string statusBase_;            // the status line's own text
     std::uint64_t unrequested_ = 0;     // answers nobody asked for, on countedLine_
     const void* countedLine_ = nullptr;  // the line they came on
