@@ -19,6 +19,15 @@ Application::Application(Options options) : options_(std::move(options)) {}
 Application::~Application() {
     // The window (and the link it owns) goes before the catalog its worker looks texts up in.
     window_.reset();
+    if (!languageReader_.joinable()) return;
+    if (languageRead_->load()) {
+        languageReader_.join();
+        return;
+    }
+    // Closed while a large language file is still being read: the program does not wait for it.
+    // The reader keeps the catalog it works on; the process ends around both.
+    languageReader_.detach();
+    (void)catalog_.release();
 }
 
 void Application::prepareWindow() {
@@ -36,7 +45,22 @@ void Application::prepareWindow() {
     prepareSettingsFile(locations);
 
     catalog_ = std::make_unique<LanguageCatalog>(settingsPath_, locations.languageDir);
-    catalog_->selectLanguage({});
+    // The language file is read on a thread of its own: a large one must not keep the window from
+    // starting. Lookups are safe meanwhile (they give "" until the texts are in); nothing else
+    // selects a language until it has ended.
+    std::promise<void> selected;
+    std::future<void> languageRead = selected.get_future();
+    languageReader_ = std::thread([catalog = catalog_.get(), read = languageRead_, selected = std::move(selected)]() mutable {
+        catalog->selectLanguage({});
+        read->store(true);
+        selected.set_value();
+    });
+    const bool languageReady = !options_.languageWait ||
+                               languageRead.wait_for(*options_.languageWait) == std::future_status::ready;
+    if (languageReady) {
+        languageRead.wait();
+        languageReader_.join();
+    }
 
     // One look on every desktop, so that the layout checked here is the layout users get.
     QApplication::setStyle(QStringLiteral("Fusion"));
@@ -49,6 +73,10 @@ void Application::prepareWindow() {
     windowOptions.initialPort = options_.initialPort;
     windowOptions.prompts = options_.prompts;
     window_ = std::make_unique<MainWindow>(*catalog_, std::move(windowOptions));
+    if (!languageReady) {
+        auto read = std::make_shared<std::future<void>>(std::move(languageRead));
+        window_->waitForLanguage([read] { return read->wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    }
 }
 
 int Application::run() {

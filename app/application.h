@@ -5,7 +5,12 @@
 
 #include <QString>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <optional>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -22,6 +27,10 @@ public:
         std::function<void(int ms)> pause;     // empty: the link sleeps
         QString initialPort;                   // empty: chosen from the system's ports (see MainWindow)
         WholeUnitPrompts* prompts = nullptr;   // nullptr: real dialogs
+        // How long start-up waits for the language file, read on a thread of its own; past it the
+        // window starts with its built-in texts and takes the language's once read. Empty: as long
+        // as the reading takes.
+        std::optional<std::chrono::milliseconds> languageWait;
     };
 
     Application();
@@ -42,6 +51,8 @@ private:
     Options options_;
     std::string settingsPath_;
     std::unique_ptr<LanguageCatalog> catalog_;
+    std::thread languageReader_;  // selects the language; joined before the catalog goes
+    std::shared_ptr<std::atomic<bool>> languageRead_ = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<MainWindow> window_;
 };
 

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     // Ties the window to the installed desktop entry (Wayland app id, taskbar icon and name).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.liftdesk.Liftdesk"));
     liftdesk::Application::Options options;
+    // A language file that takes longer to read lets the window start with its built-in texts.
+    options.languageWait = std::chrono::milliseconds(300);
     // Set only by scripts/run-demo.sh: the simulated unit's port, typed into the port box for the user.
     if (const char* demoPort = std::getenv("LIFTDESK_DEMO_PORT"); demoPort && *demoPort)
         options.initialPort = QString::fromLocal8Bit(demoPort);

@@ -37,11 +37,15 @@ QWidget* makeShot(const std::string& what, liftdesk::Application& app) {
         progress->setValue(117);
         return progress;
     }
-    // A file written into a unit that kept two values of its own.
+    // A file written into a unit that kept values of its own, each row named in words.
+    auto row = [&](const char* section, const char* key) {
+        return app.mainWindow()->differenceRowName(section, key).toStdString();
+    };
     return liftdesk::makeDifferencesDialog(
         window, text("IDD_WHOLE_DIFF_TITLE"), text("IDD_WHOLE_DIFFERS"),
         {text("IDD_WHOLE_COL_WHAT"), text("IDD_WHOLE_COL_FILE"), text("IDD_WHOLE_COL_UNIT")},
-        {{"settings/unlock1", "15", "10"}, {"floors/port3", "12", ""}, {"extensions/id2.port5", "99", "98"}},
+        {{row("settings", "unlock1"), "15", "10"}, {row("floors", "port3"), "12", ""},
+         {row("extensions", "id2.port5"), "99", "98"}},
         text("IDD_WHOLE_CLOSE"));
 }
 }  // namespace

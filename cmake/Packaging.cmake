@@ -71,7 +71,7 @@ set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME "liftdesk")
 # Besides the computed dependencies: Qt loads its platform plugin (xcb) at run time, invisible to
 # the computation, and libqt6gui6 only recommends it.
 set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "liftdesk-tools (= ${PROJECT_VERSION}), qt6-qpa-plugins")
-set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
+set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-translations-l10n")
 set(CPACK_COMPONENT_WINDOW_DESCRIPTION
 "configure an intercom's elevator-control interface unit in a window
 Liftdesk is the desktop tool a technician uses to configure the

@@ -8,7 +8,7 @@ namespace liftdesk {
 std::string systemErrorText(int error);
 
 // What an error number means, for texts that name the cause in the user's language.
-enum class SystemErrorKind { AccessDenied, DiskFull, Other };
+enum class SystemErrorKind { AccessDenied, DiskFull, ReadOnly, SymlinkLoop, NameTooLong, NotFolder, InputOutput, Other };
 SystemErrorKind systemErrorKind(int error);
 
 // "No such file": ENOENT and ERROR_FILE_NOT_FOUND are both 2.

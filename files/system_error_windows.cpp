@@ -23,6 +23,10 @@ SystemErrorKind systemErrorKind(int error) {
     case ERROR_ACCESS_DENIED: return SystemErrorKind::AccessDenied;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return SystemErrorKind::DiskFull;
+    case ERROR_WRITE_PROTECT: return SystemErrorKind::ReadOnly;
+    case ERROR_CANT_RESOLVE_FILENAME: return SystemErrorKind::SymlinkLoop;
+    case ERROR_FILENAME_EXCED_RANGE: return SystemErrorKind::NameTooLong;
+    case ERROR_DIRECTORY: return SystemErrorKind::NotFolder;
     default: break;
     }
     return SystemErrorKind::Other;

@@ -4,6 +4,7 @@
 #   scripts/screenshot.sh [--what window|progress|differences] BUILD_DIR [OUT.png] [LANGUAGE] [WIDTHxHEIGHT SCALE]
 #     defaults: the window, docs/window-en.png English, the platform's default screen at scale 1.
 #   e.g. scripts/screenshot.sh build docs/window-1366x768-150-zh.png Chinese 1366x768 1.5
+#        scripts/screenshot.sh build docs/window-en.png English 1920x1080 1   (the README: natural size)
 #        scripts/screenshot.sh --what progress build docs/progress-zh.png Chinese
 # With a screen size the window is fitted to that screen (scrolling its page when too small).
 set -euo pipefail

@@ -30,6 +30,8 @@ constexpr NumberOption kNumberOptions[] = {
     {"--unit-speed", &SimOptions::unitSpeed, 50, 4000000, "bit/s",
      "answer only when the client has set the line to N bit/s (a pseudo-terminal only); at another\n"
      "                     speed requests are lost, as on a real line; default: any speed."},
+    {"--spray-garbage", &SimOptions::sprayGarbage, 1, 100000, "bursts a second",
+     "send N bursts a second of noise and valid-looking answers nobody asked for; default: none."},
 };
 
 bool parseInt(const std::string& text, int& out) {

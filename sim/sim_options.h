@@ -17,6 +17,7 @@ struct SimOptions {
     int delayMs = 0;        // answer N ms after the request
     int unitSpeed = 0;      // the unit's own line speed: on the terminal, requests sent at another
                             // speed reach it garbled and go unanswered; 0: any speed
+    int sprayGarbage = 0;   // N bursts a second of unasked noise and valid-looking answers; 0: none
     bool silent = false;    // never answer (requests still change the state)
     bool verbose = false;   // each request and answer, decoded, on standard error
 };

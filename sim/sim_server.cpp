@@ -27,7 +27,7 @@ timespec toTimespec(Clock::duration d) {
 }  // namespace
 
 SimServer::SimServer(SimOptions options, LogSink log)
-    : options_(std::move(options)), log_(std::move(log)), scheduler_(options_) {}
+    : options_(std::move(options)), log_(std::move(log)), scheduler_(options_), spray_(options_.sprayGarbage, 20261215) {}
 
 void SimServer::log(const std::string& line) const {
     if (log_)
@@ -85,6 +85,7 @@ bool SimServer::start(std::string& error) {
         stop();
         return false;
     }
+    spray_.start(Clock::now());
     thread_ = std::thread(&SimServer::serve, this);
     return true;
 }
@@ -124,6 +125,12 @@ void SimServer::serve() {
                 wait = due;
             timeout = &wait;
         }
+        if (spray_.on()) {
+            const timespec due = toTimespec(std::max(spray_.due() - Clock::now(), Clock::duration::zero()));
+            if (!timeout || due.tv_sec < wait.tv_sec || (due.tv_sec == wait.tv_sec && due.tv_nsec < wait.tv_nsec))
+                wait = due;
+            timeout = &wait;
+        }
         if (ppoll(fds, 4, timeout, nullptr) < 0 && errno != EINTR) {
             log(std::string("liftdesk-sim: poll failed: ") + std::strerror(errno));
             return;
@@ -137,8 +144,19 @@ void SimServer::serve() {
         // After the client's own input: a client that closed and connected again within one wake
         // finds its place free.
         if (fds[3].revents & POLLIN) acceptClient();
+        sprayDue();
         if (!flushDue(line_)) return;
         flushDue(client_);
+    }
+}
+
+void SimServer::sprayDue() {
+    std::vector<std::uint8_t> burst = spray_.take(Clock::now());
+    if (burst.empty()) return;
+    for (SimChannel* channel : {&line_, &client_}) {
+        // A reader that does not keep up is not queued for: what it cannot take is never made.
+        if (!channel->open() || channel->writeBlocked || channel->pending.size() > 4) continue;
+        channel->pending.push_back({Clock::now(), burst});
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "files/ini_file.h"
 #include "sim/answer_scheduler.h"
+#include "sim/garbage_spray.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/sim_channel.h"
 #include "sim/sim_options.h"
@@ -52,6 +53,7 @@ private:
     bool heardAtUnitSpeed(const SimChannel& channel) const;
     void answer(SimChannel& channel, const RequestFrame& request, std::chrono::steady_clock::time_point now);
     bool flushDue(SimChannel& channel);
+    void sprayDue();
     void acceptClient();
     void dropClient(const char* why);
     Result<Done> saveState(const UnitModel& model);
@@ -64,6 +66,7 @@ private:
     SimChannel line_{false};   // the pseudo-terminal
     SimChannel client_{true};  // the network client
     AnswerScheduler scheduler_;
+    GarbageSpray spray_;
     IniDocument stateDoc_;
 
     mutable std::mutex modelMutex_;

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -88,10 +87,12 @@ MainWindow::MainWindow(LanguageCatalog& catalog, Options options, QWidget* paren
         effects_.post(std::move(task));
     };
     callbacks.openEnded = [this] { openEnded(); };
+    callbacks.asked = &asked_;
     link_ = std::make_unique<LinkController>(catalog_.textLookup(), extensionMode_, std::move(callbacks));
 
     new CaretBlinkLimit(this);
     createControls();
+    createMenuBar();
     if (options.portScanner)
         static_cast<PortComboBox*>(list(ControlId::PortBox))->setScanner(std::move(options.portScanner));
     setUpUnitSearch(options);
@@ -104,6 +105,7 @@ MainWindow::~MainWindow() {
     if (timer_) timer_->stop();
     job_.reset();  // cancels and waits: the job writes to the link's port
     search_.reset();  // cancels and waits: its end is posted to this window
+    if (fileReader_.joinable()) fileReader_.join();  // it posts into this window
     if (link_) link_->divertReceive(nullptr);
     tap_.reset();
     link_.reset();
@@ -202,13 +204,7 @@ void MainWindow::createControls() {
     connect(languages, &QComboBox::activated, this, [this](int index) { languagePicked(index); });
     connect(languages->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { languageShown_ = text; });
-
-    auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(about, &QShortcut::activated, this, [this] { showAbout(); });
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    connect(save, &QShortcut::activated, this, [this] { saveUnitToFile(); });
-    auto* write = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
-    connect(write, &QShortcut::activated, this, [this] { writeFileIntoUnit(); });
+    // F1, Ctrl+S and Ctrl+O belong to the menu bar's items (createMenuBar).
 }
 
 void MainWindow::setInitialState(const QString& initialPort) {
@@ -270,7 +266,8 @@ void MainWindow::clearPortBoxes() {
 }
 
 void MainWindow::setStatusText(const std::string& text) {
-    setControlText(ControlId::StatusLine, text);
+    statusBase_ = text;
+    showStatusLine();
     // Every change of the link's state comes with a status text.
     refreshWholeUnitButtons();
     refreshPortControls();
@@ -361,6 +358,7 @@ void MainWindow::applyEffect(const WindowEffect& effect) {
     case WindowEffect::Kind::RefreshHeaders: refreshHeaders(effect.on); break;
     case WindowEffect::Kind::ClearPortBoxes: clearPortBoxes(); break;
     case WindowEffect::Kind::ValueRead: applyValueRead(effect); break;
+    case WindowEffect::Kind::Unrequested: countUnrequested(effect.text); break;
     case WindowEffect::Kind::LinkLost: {
         // A job on the lost line ends first (its reads fail at once): it uses the port being closed.
         if (job_) endWholeUnit();
@@ -418,7 +416,8 @@ void MainWindow::fitToScreen() {
         !QGuiApplication::platformName().startsWith(QLatin1String("offscreen")))
         frame = QSize(2 * kAssumedBorder, kAssumedTitleBar + 2 * kAssumedBorder);
     const QSize room = available.size() - frame;
-    const QSize content = page_->size();
+    // The menu bar stands above the page and never scrolls.
+    const QSize content = page_->size() + QSize(0, menuBarHeight());
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
     // A scroll bar in one direction takes room from the other.
     const bool scrollsDown = content.height() > room.height();
@@ -501,25 +500,20 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu bar's own items: one action each, wherever it is offered.
     QMenu menu(this);
-    QAction* save = menu.addAction(saveItemText());
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    save->setEnabled(link_->isOpen() && !job_);
-    connect(save, &QAction::triggered, this, [this] { saveUnitToFile(); });
-    QAction* write = menu.addAction(writeItemText());
-    write->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    write->setEnabled(link_->isOpen() && !job_);
-    connect(write, &QAction::triggered, this, [this] { writeFileIntoUnit(); });
+    menu.addAction(saveAction_);
+    menu.addAction(writeAction_);
     addFindUnitItem(menu);
     menu.addSeparator();
-    QAction* about = menu.addAction(aboutItemText());
-    connect(about, &QAction::triggered, this, [this] { showAbout(); });
+    menu.addAction(aboutAction_);
     menu.exec(event->globalPos());
 }
 
 // --- Accessibility and notes --------------------------------------------------------------------
 
 void MainWindow::afterRelabel() {
+    relabelMenuBar();
     layoutNotes();
     refreshAccessibleNames();
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "i18n/language_catalog.h"
 #include "window/link_controller.h"
@@ -20,11 +21,15 @@
 #include "ui/group_frame.h"
 #include "ui/labelled_dialog.h"
 #include "ui/notice_presenter.h"
+#include "ui/qt_translations.h"
 #include "ui/whole_unit_prompts.h"
 #include "window/answer_wait.h"
 #include "window/line_tap.h"
 #include "window/unit_search_job.h"
 #include "window/set_all_plan.h"
+#include "window/profile_files.h"
+#include "window/setting_rows.h"
+#include "window/requests_in_flight.h"
 #include "window/whole_unit_job.h"
 
 class QScrollArea;
@@ -32,7 +37,9 @@ class QTimer;
 class QComboBox;
 class QLabel;
 class QProgressDialog;
+class QMenuBar;
 class QMenu;
+class QAction;
 
 namespace liftdesk {
 
@@ -69,6 +76,10 @@ public:
     void fillLanguageList();
     void languagePicked(int index);  // selection of the language list changed to `index`
     void relocalise();
+    // Start-up goes on while the language file is read (main_window_language.cpp): the language list
+    // waits, and the texts are applied once `ready` says the reading has ended (asked every 50 ms).
+    void waitForLanguage(std::function<bool()> ready);
+    bool languagePending() const { return languagePending_; }
 
     // Effects of the unit's answers: posted from any thread, applied here in order.
     void postEffects(WindowEffects&& effects);
@@ -93,10 +104,16 @@ public:
     void saveUnitToFile();
     void writeFileIntoUnit();
     void cancelWholeUnit();
-    bool wholeUnitRunning() const { return job_ != nullptr; }
+    // A job runs, or a file for one is being read.
+    bool wholeUnitRunning() const { return job_ != nullptr || fileReader_.joinable(); }
     QProgressDialog* wholeUnitProgress() const { return progress_; }
     QString saveItemText() const;
     QString writeItemText() const;
+    // How the differences table names a profile's key ("Port 15 floor"), in the window's language.
+    QString differenceRowName(const std::string& section, const std::string& key) const {
+        return rowInWords(section, key);
+    }
+    std::uint64_t unrequestedAnswers() const { return unrequested_; }  // since the link opened
 
     // Find unit (main_window_find.cpp): the system's serial ports searched at each speed, off this
     // thread, with a progress dialog and Cancel; the port and speed found go into their boxes.
@@ -145,6 +162,10 @@ private:
     QString textOr(const char* key, const char* builtIn) const;  // looked up, or the built-in text
     void drainEffects();
     void setStatusText(const std::string& text);
+    // Answers no request asked for (main_window_answers.cpp): counted since the link opened, the
+    // count shown under the status line's text and in the monitor's title, never as a notice.
+    void countUnrequested(const std::string& frameHex);
+    void showStatusLine();
     void openEnded();  // the link's thread has ended an Open, opened or not
     void showOpenFailure();
     void showRecentPorts(const std::vector<std::string>& names);
@@ -169,7 +190,21 @@ private:
     QString setAllQuestion(const SetAllPlan& plan) const;
     QStringList leftOutLines(const SetAllPlan& plan) const;  // "Left out ...:" and each setting
     std::string lookup(const char* key, int capacity) const { return catalog_.lookup(key, capacity); }
-    enum class WholeUnitKind { QueryAll, SetAll, Save, Write };
+    enum class WholeUnitKind { QueryAll, SetAll, Save, Write, Survey };
+    // Files (main_window_files.cpp): the menu bar, the file a save may replace, the file a write
+    // reads (read on a thread of its own), the question before a write and the rows in words.
+    void createMenuBar();
+    int menuBarHeight() const;
+    void relabelMenuBar();
+    bool linkClosedNotice(const char* action);  // true (and a notice) when the link is closed
+    std::string chosenSaveFile();  // the file Save writes, or "" (refused with a notice, or cancelled)
+    void readProfileThenWrite(const std::string& file);
+    void profileRead(const ProfileFileReading& reading);
+    void askThenWrite(const ExtensionFloors& unitExtensions);
+    QString rowInWords(const std::string& section, const std::string& key) const;
+    QString adjustedText(const AdjustedValue& value) const;
+    void reportWrite(const WholeUnitResult& result, QStringList& lines);
+    void showWriteDifferences(const WholeUnitResult& result);
     // Lends the line to a new job and shows the progress; `begin` starts the job's work.
     void startWholeUnit(WholeUnitKind kind, const std::function<void(WholeUnitJob&)>& begin);
     void wholeUnitProgressed(int done, int total);
@@ -189,6 +224,7 @@ private:
     NoticePresenter* presenter_;
     ExtensionMode extensionMode_{false};
     EffectQueue effects_;
+    RequestsInFlight asked_;  // what single requests await; before link_, which records into it
     std::unique_ptr<LinkController> link_;
     static constexpr int kAssumedTitleBar = 32;  // px, until the window manager tells
     static constexpr int kAssumedBorder = 4;
@@ -202,7 +238,17 @@ private:
     std::unique_ptr<LineTap> tap_;         // the line lent to job_
     std::unique_ptr<WholeUnitJob> job_;
     WholeUnitKind jobKind_ = WholeUnitKind::QueryAll;
-    std::string jobFile_;                  // Save: where the profile goes
+    std::string jobFile_;                  // Save: where the profile goes; Write: the file read
+    ProfileFileReading writing_;           // Write: the file checked, its profile and adjusted values
+    std::thread fileReader_;               // reads writing_'s file; joined once it has posted its end
+    QtTranslations qtTranslations_;       // Qt's own dialogs in the window's language
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* writeAction_ = nullptr;
+    QAction* findAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
     std::vector<std::string> refused_;     // Set all: boxes refused by their own checks
     QProgressDialog* progress_ = nullptr;
     SearchLineOpener searchLine_;
@@ -225,6 +271,10 @@ private:
     bool windowSetsValues_ = false;  // the window itself changes a value list: no choice of the technician
     QPointer<QWidget> jobStarter_;   // the control that started the whole-unit job
     bool fitOnFirstFrame_ = true;  // fit again once a window manager has framed the window
+    bool languagePending_ = false;
+    std::string statusBase_;            // the status line's own text
+    std::uint64_t unrequested_ = 0;     // answers nobody asked for, on countedLine_
+    const void* countedLine_ = nullptr;  // the line they came on
 };
 
 }  // namespace liftdesk

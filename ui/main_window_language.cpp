@@ -1,6 +1,7 @@
 // The main window's language list, live switch and re-localisation.
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "window/option_lists.h"
 #include "window/link_status.h"
@@ -41,6 +42,27 @@ void MainWindow::languagePicked(int index) {
     relocalise();
     afterRelabel();
     update();
+}
+
+void MainWindow::waitForLanguage(std::function<bool()> ready) {
+    languagePending_ = true;
+    // No language is picked while one is still being read: the two would race.
+    list(ControlId::LanguageList)->setEnabled(false);
+    auto* poll = new QTimer(this);
+    poll->setInterval(50);
+    connect(poll, &QTimer::timeout, this, [this, poll, ready = std::move(ready)] {
+        if (!ready()) return;
+        poll->stop();
+        poll->deleteLater();
+        languagePending_ = false;
+        list(ControlId::LanguageList)->setEnabled(true);
+        catalog_.applyTexts(*this, kDialogId);
+        fillLanguageList();
+        relocalise();
+        afterRelabel();
+        update();
+    });
+    poll->start();
 }
 
 void MainWindow::relocalise() {

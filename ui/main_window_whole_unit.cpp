@@ -31,7 +31,7 @@ QString MainWindow::writeItemText() const { return textOr("IDD_MENU_WRITE_FILE",
 
 void MainWindow::refreshWholeUnitButtons() {
     if (!link_) return;
-    const bool usable = link_->isOpen() && !job_;
+    const bool usable = link_->isOpen() && !job_ && !fileReader_.joinable();
     for (ControlId id : {ControlId::QueryAllButton, ControlId::SetAllButton}) control(id)->setEnabled(usable);
 }
 
@@ -98,34 +98,20 @@ QStringList MainWindow::leftOutLines(const SetAllPlan& plan) const {
 }
 
 void MainWindow::saveUnitToFile() {
-    if (!link_->isOpen() || job_) return;
-    const std::string file =
-        prompts_->fileToSave(lookup("IDD_WHOLE_SAVE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
-    if (file.empty()) return;
+    if (job_ || fileReader_.joinable() || linkClosedNotice("IDD_MENU_SAVE_UNIT")) return;
+    const std::string file = chosenSaveFile();
+    if (file.empty() || !link_->isOpen() || job_) return;
     jobFile_ = file;
     startWholeUnit(WholeUnitKind::Save, [](WholeUnitJob& job) { job.save(); });
 }
 
 void MainWindow::writeFileIntoUnit() {
-    if (!link_->isOpen() || job_) return;
+    if (job_ || fileReader_.joinable() || linkClosedNotice("IDD_MENU_WRITE_FILE")) return;
     const std::string file =
         prompts_->fileToRead(lookup("IDD_WHOLE_WRITE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
     if (file.empty()) return;
     // The same refusals as liftctl apply: nothing is written for a file that does not check out.
-    const Result<IniDocument> ini = IniDocument::read(file);
-    if (!ini) {
-        showNotice(wholeText("IDD_WHOLE_UNREADABLE").arg(q(fileFailureText(ini.error(), catalog_.textLookup()))).toStdString());
-        return;
-    }
-    const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(ini.value());
-    if (!checked) {
-        const std::string why = profileFailureText(checked.error(), catalog_.textLookup());
-        showNotice(wholeText("IDD_WHOLE_BADFILE").arg(q(file + ": " + why)).toStdString());
-        return;
-    }
-    const UnitProfile& profile = checked.value();
-    jobFile_ = file;
-    startWholeUnit(WholeUnitKind::Write, [profile](WholeUnitJob& job) { job.write(profile); });
+    readProfileThenWrite(file);
 }
 
 // --- The job -----------------------------------------------------------------------------------
@@ -221,7 +207,9 @@ void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& resu
         lines << wholeText(writes ? "IDD_WHOLE_CANCELLED_WRITES" : "IDD_WHOLE_CANCELLED").arg(done).arg(total);
         break;
     case WholeUnitResult::End::NoAnswer:
-        lines << wholeText("IDD_WHOLE_NOANSWER").arg(result.done).arg(total)
+        // Nothing done at all (the first request got no fitting answer): no "0 of 0".
+        lines << (result.done == 0 ? wholeText("IDD_WHOLE_NOANSWER_FIRST")
+                                   : wholeText("IDD_WHOLE_NOANSWER").arg(result.done).arg(total))
               << q(exchangeFailureText(result.error, catalog_.textLookup()));
         break;
     case WholeUnitResult::End::LineLost:
@@ -254,22 +242,18 @@ void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& resu
             lines << wholeText("IDD_WHOLE_NOT_SAVED");
         }
         break;
-    case WholeUnitKind::Write:
-        if (result.complete() && result.applied.differences.empty())
-            lines << wholeText("IDD_WHOLE_WRITTEN").arg(result.applied.written).arg(result.applied.checked);
+    case WholeUnitKind::Write: reportWrite(result, lines); break;
+    case WholeUnitKind::Survey:
+        if (result.complete()) {
+            askThenWrite(result.profile.extensions);
+            return;
+        }
+        lines << wholeText("IDD_WHOLE_NOT_WRITTEN");
         break;
     }
     if (!lines.isEmpty()) showNotice(lines.join(QStringLiteral("\n")).toStdString());
 
-    if (kind == WholeUnitKind::Write && !result.applied.differences.empty()) {
-        std::vector<DifferenceRow> rows;
-        for (const ProfileDifference& d : result.applied.differences)
-            rows.push_back({d.section + "/" + d.key, d.profile, d.unit});
-        prompts_->showDifferences(lookup("IDD_WHOLE_DIFF_TITLE", kLongText), lookup("IDD_WHOLE_DIFFERS", kLongText),
-                                  {lookup("IDD_WHOLE_COL_WHAT", kLongText), lookup("IDD_WHOLE_COL_FILE", kLongText),
-                                   lookup("IDD_WHOLE_COL_UNIT", kLongText)},
-                                  rows);
-    }
+    if (kind == WholeUnitKind::Write) showWriteDifferences(result);
 }
 
 }  // namespace liftdesk

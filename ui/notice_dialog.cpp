@@ -33,6 +33,24 @@ int widestLineColumns(const std::string& text) {
         start = end + 1;
     }
 }
+// A notice shows every character it is given: a control character (a NUL from a UTF-16 file, an
+// escape) is written as \xNN instead of cutting the text short or moving the cursor.
+std::string visibleText(const std::string& text) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F) {
+            out += "\\x";
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 }  // namespace
 
 NoticeDialog::NoticeDialog(const LanguageCatalog& catalog, QWidget* parent)
@@ -54,7 +72,8 @@ NoticeDialog::NoticeDialog(const LanguageCatalog& catalog, QWidget* parent)
     setText({});
 }
 
-void NoticeDialog::setText(const std::string& text) {
+void NoticeDialog::setText(const std::string& given) {
+    const std::string text = visibleText(given);
     const QString shown = QString::fromStdString(text);
     int width = noticeWidth(widestLineColumns(text));
     if (const QScreen* screen = this->screen())

@@ -10,7 +10,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+
 #include "ui/confirm_dialog.h"
+#include "window/profile_files.h"
 
 namespace liftdesk {
 
@@ -25,12 +31,51 @@ bool DialogWholeUnitPrompts::confirm(const std::string& text) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool DialogWholeUnitPrompts::confirmWrite(const std::string& text, const std::string& details) {
+    QMessageBox box(QMessageBox::Question, q(catalog_.lookup("IDD134_Title", kLongText)), q(text),
+                    QMessageBox::Ok | QMessageBox::Cancel, parent_);
+    // "Show Details..." comes from Qt's own translations, the list from the window's language.
+    if (!details.empty()) box.setDetailedText(q(details));
+    const std::string ok = catalog_.lookup("IDD134_1", kLongText);
+    const std::string cancel = catalog_.lookup("IDD134_2", kLongText);
+    if (!ok.empty()) box.button(QMessageBox::Ok)->setText(q(ok));
+    if (!cancel.empty()) box.button(QMessageBox::Cancel)->setText(q(cancel));
+    // A stray Enter must not write: Cancel is the default.
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+QString DialogWholeUnitPrompts::startFolder() const {
+    const QString remembered = q(rememberedProfileFolder(catalog_.settingsPath()));
+    if (!remembered.isEmpty() && QDir(remembered).exists()) return remembered;
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) documents = QDir::homePath();
+    const QString folder = QDir(documents).filePath(QStringLiteral("Liftdesk"));
+    return QDir().mkpath(folder) ? folder : documents;
+}
+
+std::string DialogWholeUnitPrompts::chosen(const QString& file) {
+    if (file.isEmpty()) return {};
+    rememberProfileFolder(catalog_.settingsPath(), QFileInfo(file).absolutePath().toStdString());
+    return file.toStdString();
+}
+
 std::string DialogWholeUnitPrompts::fileToSave(const std::string& title, const std::string& filter) {
-    return QFileDialog::getSaveFileName(parent_, q(title), QString(), q(filter)).toStdString();
+    QFileDialog dialog(parent_, q(title), startFolder(), q(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name without an extension is a profile: ".ini" is added (and the overwrite question asks about that name).
+    dialog.setDefaultSuffix(QStringLiteral("ini"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? chosen(dialog.selectedFiles().front())
+                                                                                   : std::string();
 }
 
 std::string DialogWholeUnitPrompts::fileToRead(const std::string& title, const std::string& filter) {
-    return QFileDialog::getOpenFileName(parent_, q(title), QString(), q(filter)).toStdString();
+    QFileDialog dialog(parent_, q(title), startFolder(), q(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? chosen(dialog.selectedFiles().front())
+                                                                                   : std::string();
 }
 
 QWidget* makeDifferencesDialog(QWidget* parent, const std::string& title, const std::string& intro,

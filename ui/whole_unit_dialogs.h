@@ -18,12 +18,19 @@ public:
     DialogWholeUnitPrompts(const LanguageCatalog& catalog, QWidget* parent) : catalog_(catalog), parent_(parent) {}
 
     bool confirm(const std::string& text) override;
+    bool confirmWrite(const std::string& text, const std::string& details) override;
     std::string fileToSave(const std::string& title, const std::string& filter) override;
     std::string fileToRead(const std::string& title, const std::string& filter) override;
     void showDifferences(const std::string& title, const std::string& intro, const std::vector<std::string>& columns,
                          const std::vector<DifferenceRow>& rows) override;
 
+    // Where the file dialogs start: the folder of the last profile, else the Liftdesk folder in the
+    // user's documents (made when missing).
+    QString startFolder() const;
+
 private:
+    std::string chosen(const QString& file);  // remembers its folder; the name as the window takes it
+
     const LanguageCatalog& catalog_;
     QPointer<QWidget> parent_;
 };

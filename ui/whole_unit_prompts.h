@@ -9,7 +9,7 @@
 namespace liftdesk {
 
 struct DifferenceRow {
-    std::string what;       // setting or port ("settings/docking", "floors/port3")
+    std::string what;       // setting or port in words ("Port 15 floor")
     std::string fileValue;
     std::string unitValue;
 };
@@ -18,7 +18,12 @@ class WholeUnitPrompts {
 public:
     virtual ~WholeUnitPrompts() = default;
     virtual bool confirm(const std::string& text) = 0;  // true when confirmed
-    // A file name, or "" when the user cancelled. `filter` is the dialog's file-type filter.
+    // The question before a file is written into the unit: `text` says what it writes and deletes,
+    // `details` (may be empty) lists what it deletes, shown on request. Cancel is the default
+    // answer; true when confirmed.
+    virtual bool confirmWrite(const std::string& text, const std::string& details) = 0;
+    // A file name, or "" when the user cancelled. `filter` is the dialog's file-type filter. The
+    // dialogs start in the folder of the last profile (else the user's documents' Liftdesk folder).
     virtual std::string fileToSave(const std::string& title, const std::string& filter) = 0;
     virtual std::string fileToRead(const std::string& title, const std::string& filter) = 0;
     // Columns: setting or port, file value, unit value; returns when closed.

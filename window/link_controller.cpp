@@ -110,7 +110,7 @@ bool LinkController::openLink(const std::string& name, long speed) {
     std::unique_ptr<ReceiveWorker> worker;
     if (opened) {
         worker = std::make_unique<ReceiveWorker>(*line, lookup_, mode_, countdown_, monitor_, callbacks_.postEffects,
-                                                 callbacks_.countdownArmed);
+                                                 callbacks_.countdownArmed, callbacks_.asked);
         if (!worker->start()) {
             worker.reset();
             line->close();
@@ -149,6 +149,7 @@ void LinkController::closeLink() {
     if (worker) worker->stop();
     worker.reset();
     if (Line* line = this->line()) line->close();
+    if (callbacks_.asked) callbacks_.asked->clear();
 }
 
 bool LinkController::writeLine(const std::vector<std::uint8_t>& bytes) {
@@ -211,6 +212,8 @@ bool LinkController::sendRequest(const UnitOperation& op, const RequestBuilder::
         if (callbacks_.showNotice) callbacks_.showNotice(lookup_ ? lookup_(outcome.noticeKey, outcome.noticeCapacity) : "");
         return false;
     }
+    // Recorded before the write: a quick unit may answer before the write call returns.
+    if (open_ && callbacks_.asked) callbacks_.asked->sent(outcome.frame.bytes[1]);
     return sendGuard(outcome.frame.bytes.data(), outcome.frame.bytes.size()) > 0;
 }
 
@@ -248,7 +251,9 @@ void LinkController::rawSend(const std::string& text) {
         return;
     }
     const std::string bytes = text.substr(0, kRawSendLimit);
-    if (!bytes.empty()) writeOrReport(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    if (bytes.empty()) return;
+    if (callbacks_.asked) callbacks_.asked->sentUnframed();  // before the write, as for a request
+    writeOrReport(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 }  // namespace liftdesk

@@ -40,6 +40,9 @@ struct LinkCallbacks {
     std::function<void(std::function<void()>)> toWindow;
     // Window thread: an Open has ended, opened or not; the status is already set.
     std::function<void()> openEnded;
+    // When set (it must outlive the controller): every request sent is recorded in it, and an
+    // answer no request awaits becomes an Unrequested effect instead of its own.
+    RequestsInFlight* asked = nullptr;
 };
 
 class LinkController {

@@ -11,13 +11,13 @@ namespace liftdesk {
 
 ReceiveWorker::ReceiveWorker(Line& line, TextLookup lookup, ExtensionMode& mode,
                              InactivityCountdown& countdown, RawMonitor& monitor, PostEffects postEffects,
-                             std::function<void()> countdownArmed)
+                             std::function<void()> countdownArmed, RequestsInFlight* asked)
     : line_(line),
       countdown_(countdown),
       monitor_(monitor),
       postEffects_(std::move(postEffects)),
       countdownArmed_(std::move(countdownArmed)),
-      dispatcher_(std::move(lookup), mode),
+      dispatcher_(std::move(lookup), mode, asked),
       assembler_(dispatcher_, countdown) {}
 
 ReceiveWorker::~ReceiveWorker() { stop(); }

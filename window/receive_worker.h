@@ -31,8 +31,10 @@ public:
     // not block; when the device goes away it gets a last batch holding one LinkLost effect.
     // `countdownArmed` runs on the worker thread when a read rearms a countdown that had run out,
     // so that whoever ticks it (and stops ticking at 0) starts again; it must not block.
+    // `asked`, when given, sorts out the answers no request asked for (see ResponseDispatcher).
     ReceiveWorker(Line& line, TextLookup lookup, ExtensionMode& mode, InactivityCountdown& countdown,
-                  RawMonitor& monitor, PostEffects postEffects, std::function<void()> countdownArmed = {});
+                  RawMonitor& monitor, PostEffects postEffects, std::function<void()> countdownArmed = {},
+                  RequestsInFlight* asked = nullptr);
     ~ReceiveWorker();  // stops
     ReceiveWorker(const ReceiveWorker&) = delete;
     ReceiveWorker& operator=(const ReceiveWorker&) = delete;

@@ -74,6 +74,10 @@ bool ResponseDispatcher::dispatch(const FrameBytes& received, WindowEffects& out
     const std::optional<UnitAnswer> answer =
         decodeAnswer(received, mode_.load() ? PortReading::WindowExtensionMode : PortReading::WindowNormalMode);
     if (!answer) return false;
+    if (asked_ && !asked_->answered(answer->code)) {
+        out.push_back(WindowEffect::unrequested(frameToHex(received)));
+        return true;
+    }
 
     auto notice = [&](int number) { out.push_back(WindowEffect::notice(text(messageKey(number)))); };
     auto traceFlags = [&] {

@@ -8,13 +8,17 @@
 #include "protocol/frames.h"
 #include "i18n/text_lookup.h"
 #include "protocol/unit_answer.h"
+#include "window/requests_in_flight.h"
 #include "window/window_effect.h"
 
 namespace liftdesk {
 
 class ResponseDispatcher {
 public:
-    ResponseDispatcher(TextLookup lookup, ExtensionMode& mode) : lookup_(std::move(lookup)), mode_(mode) {}
+    // With `asked`, an answer whose code no request in flight awaits has one effect only, an
+    // Unrequested one (nothing shown, no mode switched); without it every answer is shown.
+    ResponseDispatcher(TextLookup lookup, ExtensionMode& mode, RequestsInFlight* asked = nullptr)
+        : lookup_(std::move(lookup)), mode_(mode), asked_(asked) {}
 
     // Appends the frame's effects to `out` in order. Returns false when the frame is dropped
     // (checksum, lead byte) or its code is unknown; nothing is appended then.
@@ -28,6 +32,7 @@ private:
 
     TextLookup lookup_;
     ExtensionMode& mode_;
+    RequestsInFlight* asked_;
 };
 
 }  // namespace liftdesk

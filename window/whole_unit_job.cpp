@@ -113,6 +113,20 @@ void WholeUnitJob::save() {
     });
 }
 
+void WholeUnitJob::readExtensions() {
+    launch([this] {
+        std::vector<UnitOperation> reads;
+        for (int id = 1; id <= kExtensionIdCount; ++id)
+            for (int port = 1; port <= kPortCount; ++port) reads.push_back(UnitOperation::getExt(id, port));
+        result_.total = static_cast<int>(reads.size());
+        std::size_t next = 0;
+        runEach(reads, [&](const OperationAnswer& answer) {
+            const UnitOperation& op = reads[next++];
+            if (!answer.value.empty()) result_.profile.extensions[{op.extensionId, op.port}] = answer.value;
+        });
+    });
+}
+
 void WholeUnitJob::write(UnitProfile profile) {
     launch([this, profile = std::move(profile)] {
         auto progress = [this](int done, int total) {

@@ -69,6 +69,9 @@ public:
     void setAll(std::vector<UnitOperation> writes);
     void save();                           // reads the unit into result().profile
     void write(UnitProfile profile);       // applies with read-back into result().applied
+    // Reads every extension floor into result().profile.extensions (the pairs that hold one), so
+    // that a write can say beforehand which of them it deletes.
+    void readExtensions();
 
     void cancel() { cancel_ = true; }
     void wait();  // joins the thread

@@ -19,6 +19,7 @@ struct WindowEffect {
         LinkLost,        // the device went away; the link closes as the Close action would
         ValueRead,       // the value list `controlId` shows what the unit holds: entry `index`
                          // (an option list) or `text` (a list of seconds)
+        Unrequested,     // an answer no request asked for: counted, not shown (`text`: its bytes in hex)
     };
     Kind kind;
     ControlId controlId = ControlId::None;
@@ -38,6 +39,10 @@ struct WindowEffect {
     static WindowEffect clearPortBoxes() { return {Kind::ClearPortBoxes, ControlId::None, {}, false}; }
     static WindowEffect linkLost(std::string reason) {
         return {Kind::LinkLost, ControlId::None, std::move(reason), false};
+    }
+
+    static WindowEffect unrequested(std::string hex) {
+        return {Kind::Unrequested, ControlId::None, std::move(hex), false};
     }
 
     bool operator==(const WindowEffect& o) const {

@@ -31,6 +31,7 @@ public:
         questions.push_back(text);
         return answer;
     }
+    bool confirmWrite(const std::string& text, const std::string&) override { return confirm(text); }
     std::string fileToSave(const std::string&, const std::string&) override { return {}; }
     std::string fileToRead(const std::string&, const std::string&) override { return {}; }
     void showDifferences(const std::string&, const std::string&, const std::vector<std::string>&,

@@ -135,5 +135,33 @@ TEST_F(StartUp, ClosingTheWindowEndsTheRun) {
     EXPECT_EQ(app->mainWindow(), nullptr);
 }
 
+// The language file is read on a thread of its own: a window that starts before it has been read
+// (here at once, with no wait at all) takes the language's texts once it has, and its language
+// list waits meanwhile.
+TEST_F(StartUp, AWindowStartedBeforeItsLanguageIsReadTakesItsTextsOnceRead) {
+    dir.addShippedLanguages();
+    writeProfileString(dir.settingsPath(), "Setting", "Language", "Chinese");
+    // A large language file: the padding comes before the texts.
+    std::string big = "[Setting]\nLanguage=Large\n[String]\n";
+    for (int i = 0; i < 20000; ++i) big += "IDD_PAD_" + std::to_string(i) + "=padding\n";
+    dir.write(QStringLiteral("Language/Large.ini"), big);
+    CurrentDir here(dir.path());
+    ASSERT_TRUE(here.ok());
+    Application::Options options;
+    options.presenter = &presenter;
+    options.pause = [](int) {};
+    options.languageWait = std::chrono::milliseconds(0);
+    app = std::make_unique<Application>(std::move(options));
+    app->prepareWindow();
+    MainWindow* window = app->mainWindow();
+    ASSERT_NE(window, nullptr);
+    const std::string chinese = dir.path(QStringLiteral("Language/Chinese.ini")).toStdString();
+    EXPECT_TRUE(waitFor([&] { return !window->languagePending(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(text(C::OpenButton), readProfileString(chinese, "String", "IDD102_1005"));
+    EXPECT_EQ(window->windowTitle().toStdString(), readProfileString(chinese, "String", "IDD102_Title"));
+    EXPECT_TRUE(window->list(C::LanguageList)->isEnabled());
+    EXPECT_EQ(window->list(C::LanguageList)->currentText(), QString::fromUtf8("中文"));
+}
+
 }  // namespace
 }  // namespace liftdesk::test

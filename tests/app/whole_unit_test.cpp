@@ -6,11 +6,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <memory>
 
 #include "app/application.h"
@@ -18,6 +21,7 @@
 #include "tests/app/pty_unit_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/qt/window_test_support.h"
+#include "ui/qt_translations.h"
 #include "window/port_rows.h"
 
 namespace liftdesk::test {
@@ -31,6 +35,11 @@ public:
         questions.push_back(text);
         return true;
     }
+    bool confirmWrite(const std::string& text, const std::string& details) override {
+        writeQuestions.push_back(text);
+        writeDetails.push_back(details);
+        return confirmWrites;
+    }
     std::string fileToSave(const std::string&, const std::string&) override { return file; }
     std::string fileToRead(const std::string&, const std::string&) override { return file; }
     void showDifferences(const std::string&, const std::string&, const std::vector<std::string>&,
@@ -38,6 +47,9 @@ public:
         differences = rows;
     }
     std::vector<std::string> questions;
+    std::vector<std::string> writeQuestions;
+    std::vector<std::string> writeDetails;
+    bool confirmWrites = true;
     std::string file;
     std::vector<DifferenceRow> differences;
 };
@@ -220,6 +232,7 @@ TEST_F(WholeUnit, AFileThatDoesNotCheckOutWritesNothing) {
     f.write("[floors]\nport3=12a\n");
     f.close();
     window()->writeFileIntoUnit();
+    finish();  // the file is read off the window's thread; no job follows it
     EXPECT_FALSE(window()->wholeUnitRunning());
     ASSERT_FALSE(presenter.notices.empty());
     EXPECT_NE(presenter.notices.back().find(key("IDD_WHOLE_BADFILE").left(8).toStdString()), std::string::npos);
@@ -249,6 +262,7 @@ TEST_F(WholeUnit, AFileThatDoesNotCheckOutIsExplainedInTheWindowsLanguage) {
         f.close();
         const std::size_t before = presenter.notices.size();
         window()->writeFileIntoUnit();
+        finish();  // the file is read off the window's thread; no job follows it
         EXPECT_FALSE(window()->wholeUnitRunning());
         ASSERT_GT(presenter.notices.size(), before);
         const QString reason = QString::fromStdString(prompts.file + ": ") + QString::fromUtf8(row.says);
@@ -281,6 +295,7 @@ TEST_F(WholeUnit, AFileThatCannotBeReadOrSavedIsExplainedInTheWindowsLanguage) {
             finish();
         } else {
             window()->writeFileIntoUnit();
+            finish();  // the file is read off the window's thread; no job follows it
             EXPECT_FALSE(window()->wholeUnitRunning());
         }
         ASSERT_GT(presenter.notices.size(), before);
@@ -348,6 +363,209 @@ TEST_F(WholeUnit, AWindowSavedFileAppliesWithLiftctlAndTheReverse) {
     const std::string written = finish();
     EXPECT_TRUE(prompts.differences.empty());
     EXPECT_NE(written.find(key("IDD_WHOLE_WRITTEN").left(10).toStdString()), std::string::npos) << written;
+}
+
+// A file that lists fewer extension floors than the unit holds: before anything is written the
+// question says what it writes and what it deletes (the list on request); Cancel writes nothing,
+// OK writes and says how many were deleted. A time the unit keeps otherwise is said, and is a
+// difference afterwards, not "all equal".
+TEST_F(WholeUnit, WritingAFileSaysBeforehandWhatItDeletes) {
+    dir.write(QStringLiteral("unit-state.ini"), "[Unit]\nPortFunction=4\n[Floors]\nPort2=22\n[Extension]\nID1=5,6\nID3=,,,7\n");
+    start({"--state", dir.path(QStringLiteral("unit-state.ini")).toStdString()});
+    prompts.file = dir.path(QStringLiteral("few.ini")).toStdString();
+    dir.write(QStringLiteral("few.ini"),
+              "[settings]\nfunction=ext-setting\nunlock1=17\n[floors]\nport2=\n[extensions]\nid1.port1=5\n");
+    auto unitHolds = [&](const char* line) {
+        prompts.file = dir.path(QStringLiteral("check.ini")).toStdString();
+        window()->saveUnitToFile();
+        finish();
+        prompts.file = dir.path(QStringLiteral("few.ini")).toStdString();
+        return readFile(dir.path(QStringLiteral("check.ini")).toStdString()).find(line) != std::string::npos;
+    };
+
+    prompts.confirmWrites = false;
+    window()->writeFileIntoUnit();
+    finish();
+    ASSERT_EQ(prompts.writeQuestions.size(), 1u);
+    const std::string& question = prompts.writeQuestions.front();
+    EXPECT_NE(question.find("few.ini"), std::string::npos) << question;
+    EXPECT_NE(question.find("It writes 3 values and deletes 3: 1 port floors the file leaves empty and 2 extension "
+                            "floors the unit holds that the file does not list."),
+              std::string::npos)
+        << question;
+    EXPECT_NE(question.find("Unlock time 1: 17 s is stored as 15 s."), std::string::npos) << question;
+    const std::string& details = prompts.writeDetails.front();
+    for (const char* row : {"Port 2 floor", "Port 2, ID 1 floor: 6", "Port 4, ID 3 floor: 7"})
+        EXPECT_NE(details.find(row), std::string::npos) << row << " in " << details;
+    EXPECT_TRUE(unitHolds("id3.port4=7"));
+    EXPECT_TRUE(unitHolds("port2=22"));
+
+    prompts.confirmWrites = true;
+    window()->writeFileIntoUnit();
+    const std::string report = finish();
+    EXPECT_NE(report.find("2 extension floors the file does not list were deleted."), std::string::npos) << report;
+    EXPECT_EQ(report.find(key("IDD_WHOLE_WRITTEN").left(30).toStdString() + "all equal"), std::string::npos) << report;
+    ASSERT_EQ(prompts.differences.size(), 1u);
+    EXPECT_EQ(prompts.differences.front().what, "Unlock time 1: 17 s is stored as 15 s.");
+    EXPECT_EQ(prompts.differences.front().fileValue, "17");
+    EXPECT_EQ(prompts.differences.front().unitValue, "15");
+    EXPECT_FALSE(unitHolds("id3.port4=7"));
+    EXPECT_FALSE(unitHolds("port2=22"));
+}
+
+// The differences table names each row in words, in the window's language.
+TEST_F(WholeUnit, DifferencesNameTheirRowsInWords) {
+    startUnit();
+    startWindow();
+    const struct {
+        const char* language;
+        const char* section;
+        const char* key;
+        const char* words;
+    } rows[] = {
+        {"English", "floors", "port15", "Port 15 floor"},
+        {"English", "extensions", "id2.port5", "Port 5, ID 2 floor"},
+        {"English", "settings", "unlock1", "Unlock time 1"},
+        {"Chinese", "floors", "port15", "端口 15 楼层"},
+        {"中文", "extensions", "id2.port5", "端口 5、分机 2 楼层"},
+    };
+    for (const auto& row : rows) {
+        pickLanguage(*window(), QString::fromUtf8(row.language));
+        EXPECT_EQ(window()->differenceRowName(row.section, row.key).toStdString(), row.words);
+    }
+}
+
+// A file with bad lines lists each of them with its number; a UTF-16 file is named as such,
+// and no notice is cut short at a NUL.
+TEST_F(WholeUnit, AFileWithBadLinesListsEachOfThem) {
+    start();
+    prompts.file = dir.path(QStringLiteral("bad.ini")).toStdString();
+    dir.write(QStringLiteral("bad.ini"), "[floors]\nport1=1\nnonsense\nport2=2\nmore nonsense\n[floors\n");
+    window()->writeFileIntoUnit();
+    finish();
+    ASSERT_FALSE(presenter.notices.empty());
+    const std::string notice = presenter.notices.back();
+    for (const char* line : {"Line 3: 'nonsense'", "Line 5: 'more nonsense'", "Line 6: '[floors'"})
+        EXPECT_NE(notice.find(line), std::string::npos) << line << " in " << notice;
+    EXPECT_TRUE(prompts.writeQuestions.empty());
+
+    QFile utf16(QString::fromStdString(prompts.file));
+    ASSERT_TRUE(utf16.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QString text = QStringLiteral("[floors]\nport1=1\n");
+    utf16.write("\xFF\xFE", 2);
+    utf16.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    utf16.close();
+    window()->writeFileIntoUnit();
+    finish();
+    EXPECT_EQ(presenter.notices.back(), prompts.file + " is UTF-16 text, which a profile cannot be; nothing was written. "
+                                                       "Save it as UTF-8 and try again.");
+    EXPECT_TRUE(prompts.writeQuestions.empty());
+}
+
+// Save unit to file never replaces the program's own settings file, a language file or a file that
+// is not a unit profile, and says why; a name without an extension gets ".ini".
+TEST_F(WholeUnit, SavingRefusesFilesThatAreNotProfiles) {
+    start();
+    dir.write(QStringLiteral("notes.txt"), "[Notes]\nkeep=me\n");
+    const struct {
+        QString file;
+        const char* says;
+    } rows[] = {
+        {dir.path(QStringLiteral("setting.ini")), " is this program's own settings file"},
+        {dir.path(QStringLiteral("Language/English.ini")), " is a language file of this program"},
+        {dir.path(QStringLiteral("notes.txt")), " holds something other than a unit profile"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file.toStdString());
+        const std::string before = readFile(row.file.toStdString());
+        prompts.file = row.file.toStdString();
+        window()->saveUnitToFile();
+        finish();
+        ASSERT_FALSE(presenter.notices.empty());
+        EXPECT_EQ(presenter.notices.back().rfind(prompts.file + row.says, 0), 0u) << presenter.notices.back();
+        EXPECT_EQ(readFile(row.file.toStdString()), before);
+    }
+    prompts.file = dir.path(QStringLiteral("unit one")).toStdString();
+    window()->saveUnitToFile();
+    finish();
+    EXPECT_NE(readFile(prompts.file + ".ini").find("[floors]"), std::string::npos);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(prompts.file)));
+}
+
+// The file items sit in the window's menu bar with their shortcuts, in the window's language; with
+// the link closed they say why they do nothing.
+TEST_F(WholeUnit, FileItemsAreInTheMenuBarAndSayWhyTheyWaitForTheLink) {
+    startUnit();
+    startWindow();
+    auto* bar = window()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisibleTo(window()));
+    std::map<QString, QString> shortcuts;
+    for (QAction* menu : bar->actions())
+        for (QAction* item : menu->menu()->actions()) shortcuts[item->text()] = item->shortcut().toString();
+    EXPECT_EQ(shortcuts[key("IDD_MENU_SAVE_UNIT")], QStringLiteral("Ctrl+S"));
+    EXPECT_EQ(shortcuts[key("IDD_MENU_WRITE_FILE")], QStringLiteral("Ctrl+O"));
+    EXPECT_EQ(shortcuts[key("IDD_MENU_ABOUT")], QStringLiteral("F1"));
+
+    for (auto [language, save] : {std::pair{"English", true}, std::pair{"Chinese", false}}) {
+        pickLanguage(*window(), QString::fromUtf8(language));
+        EXPECT_EQ(bar->actions().front()->text(), key("IDD_MENU_FILE"));
+        const std::size_t before = presenter.notices.size();
+        if (save)
+            window()->saveUnitToFile();
+        else
+            window()->writeFileIntoUnit();
+        ASSERT_EQ(presenter.notices.size(), before + 1);
+        QString item = key(save ? "IDD_MENU_SAVE_UNIT" : "IDD_MENU_WRITE_FILE");
+        item.remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+        EXPECT_EQ(QString::fromStdString(presenter.notices.back()),
+                  key("IDD_FILES_LINK_CLOSED").replace(QStringLiteral("{action}"), item));
+    }
+}
+
+// Qt's own dialogs speak the window's language, switched live with it.
+TEST_F(WholeUnit, QtsOwnDialogsFollowTheWindowsLanguage) {
+    startUnit();
+    startWindow();
+    if (!QFileInfo::exists(QtTranslations::folder() + QStringLiteral("/qtbase_zh_CN.qm")))
+        GTEST_SKIP() << "Qt's Chinese translations are not installed (Debian qt6-translations-l10n)";
+    auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    pickLanguage(*window(), QStringLiteral("Chinese"));
+    EXPECT_EQ(cancel(), QString::fromUtf8("取消"));
+    pickLanguage(*window(), QString::fromUtf8("英语"));
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+}
+
+// A write that gets no fitting answer to its first request says what failed, not "0 of 0 values".
+TEST_F(WholeUnit, AWriteThatGotNothingDoneSaysWhatFailed) {
+    start({"--silent"});
+    prompts.file = dir.path(QStringLiteral("p.ini")).toStdString();
+    dir.write(QStringLiteral("p.ini"), "[floors]\nport1=12\n");
+    window()->writeFileIntoUnit();
+    const std::string report = finish();
+    EXPECT_EQ(report.rfind(key("IDD_WHOLE_NOANSWER_FIRST").toStdString(), 0), 0u) << report;
+    EXPECT_EQ(report.find("0 of 0"), std::string::npos) << report;
+    EXPECT_NE(report.find("set floor 1 12"), std::string::npos) << report;
+}
+
+// The file is read and checked off the window's thread: the call returns before anything is known
+// of it, the window keeps answering, and the verdict comes once the reading has ended.
+TEST_F(WholeUnit, AProfileIsReadOffTheWindowsThread) {
+    start();
+    prompts.file = dir.path(QStringLiteral("large.ini")).toStdString();
+    std::string large = "[floors]\n";
+    for (int i = 0; i < 60000; ++i) large += "; padding line " + std::to_string(i) + "\n";
+    large += "port1=x\n";
+    dir.write(QStringLiteral("large.ini"), large);
+    const std::size_t before = presenter.notices.size();
+    window()->writeFileIntoUnit();
+    EXPECT_EQ(presenter.notices.size(), before);
+    EXPECT_TRUE(window()->wholeUnitRunning());
+    EXPECT_FALSE(window()->control(C::QueryAllButton)->isEnabled());
+    finish();
+    ASSERT_EQ(presenter.notices.size(), before + 1);
+    EXPECT_NE(presenter.notices.back().find("port1: floor 'x' is not allowed"), std::string::npos) << presenter.notices.back();
+    EXPECT_TRUE(window()->control(C::QueryAllButton)->isEnabled());
 }
 
 // A damaged, noisy or slow line never puts a value into the wrong box.

@@ -92,6 +92,17 @@ std::vector<std::string> requiredKeys() {
                             "IDD_WHOLE_LEFT_OUT", "IDD_WHOLE_SECONDS", "IDD_ACC_PROGRESS", "IDD_NOANSWER_PORT",
                             "IDD_NOANSWER"})
         keys.push_back(key);
+    // The files of the window (menu bar, refusals, the write question, rows in words), the one
+    // notice at a time, answers nobody asked for, and causes of file failures.
+    for (const char* key :
+         {"IDD_QT_LOCALE",          "IDD_MENU_FILE",           "IDD_MENU_HELP",           "IDD_FILES_LINK_CLOSED",
+          "IDD_SAVE_REFUSE_SETTINGS", "IDD_SAVE_REFUSE_LANGUAGE", "IDD_SAVE_REFUSE_NOTPROFILE", "IDD_WRITE_UTF16",
+          "IDD_WRITE_MORE_FAULTS",  "IDD_WRITE_QUESTION",      "IDD_WRITE_WHAT",          "IDD_WRITE_ADJUSTED",
+          "IDD_WRITE_DETAILS_HEAD", "IDD_WRITE_DELETED",       "IDD_WRITE_WRITTEN_ADJUSTED", "IDD_WHOLE_NOT_WRITTEN",
+          "IDD_WHOLE_NOANSWER_FIRST", "IDD_ROW_PORT_FLOOR",    "IDD_ROW_EXT_FLOOR",       "IDD_NOTICE_MORE",
+          "IDD_UNREQUESTED_COUNT",  "IDD_UNREQUESTED_LAST",    "IDD_SYSERR_READONLY",     "IDD_SYSERR_LOOP",
+          "IDD_SYSERR_NAMETOOLONG", "IDD_SYSERR_NOTFOLDER",    "IDD_SYSERR_IO"})
+        keys.push_back(key);
     // Why a request to the unit failed, and why a file could not be read or saved.
     for (const char* key : {"IDD_EXCHANGE_NOANSWER",      "IDD_EXCHANGE_UNSENT",       "IDD_EXCHANGE_UNSENT_TIMEOUT",
                             "IDD_EXCHANGE_UNSENT_CLOSED", "IDD_EXCHANGE_PASSEDOVER",   "IDD_EXCHANGE_NOISE",

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -216,7 +217,11 @@ TEST_F(MainWindowControls, MonitorExistsHiddenAndDisabledAndTwoButtonsAreInert) 
 
 TEST_F(MainWindowControls, HasAFixedSizeInDialogUnitsOfItsFontAndNoMaximiseBox) {
     const DialogUnits du(window->font());
-    EXPECT_EQ(window->size(), QSize(du.x(549), du.y(366)));
+    // The page of controls, and above it the menu bar of the file items.
+    EXPECT_EQ(window->page()->size(), QSize(du.x(549), du.y(366)));
+    const auto* menuBar = window->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_EQ(window->size(), window->page()->size() + QSize(0, menuBar->sizeHint().height()));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);

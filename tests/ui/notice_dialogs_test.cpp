@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "tests/support/qt/window_test_support.h"
 #include "ui/about_dialog.h"
 #include "ui/confirm_dialog.h"
+#include "ui/dialog_notice_presenter.h"
 #include "ui/notice_dialog.h"
 #include "ui/notice_width.h"
 #include "ui/whole_unit_dialogs.h"
@@ -227,6 +229,62 @@ TEST_F(DialogTest, WholeUnitPromptsLabelTheirButtonsFromTheLanguageFile) {
         ASSERT_NE(box, nullptr);
         ASSERT_EQ(box->buttons().size(), 1);
         EXPECT_EQ(box->buttons().front()->text().toStdString(), catalog->lookup("IDD_WHOLE_CLOSE", 999)) << language;
+    }
+}
+
+// A notice that arrives while one is shown never opens inside it: the one notice shows the newest
+// text and counts the others; the next notice after it is closed starts afresh.
+TEST_F(DialogTest, OneNoticeAtATimeCountsTheOthers) {
+    DialogNoticePresenter presenter(*catalog, nullptr);
+    int shownAtOnce = 0;
+    QString last;
+    QTimer::singleShot(0, [&] {
+        for (int i = 1; i <= 12; ++i) presenter.showNotice("notice " + std::to_string(i));
+        int notices = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<NoticeDialog*>(w) && w->isVisible()) ++notices;
+        shownAtOnce = notices;
+        ASSERT_NE(presenter.openNotice(), nullptr);
+        last = presenter.openNotice()->text();
+        presenter.openNotice()->accept();
+    });
+    presenter.showNotice("notice 0");
+    EXPECT_EQ(shownAtOnce, 1);
+    EXPECT_EQ(last, QStringLiteral("notice 12\n(and 12 more)"));
+    EXPECT_EQ(presenter.openNotice(), nullptr);
+
+    QTimer::singleShot(0, [&] {
+        last = presenter.openNotice()->text();
+        presenter.openNotice()->accept();
+    });
+    presenter.showNotice("alone");
+    EXPECT_EQ(last, QStringLiteral("alone"));
+}
+
+// A notice shows every character it is given: a NUL or an escape never cuts it short.
+TEST_F(DialogTest, NoticeShowsControlCharactersInsteadOfStoppingAtThem) {
+    NoticeDialog notice(*catalog);
+    notice.setText(std::string("line [fl\0oors\x1B]\nnext", 20));
+    EXPECT_EQ(notice.text(), QStringLiteral("line [fl\\x00oors\\x1B]\nnext"));
+}
+
+// The question before a file is written: Cancel is the default (a stray Enter writes nothing), the
+// buttons in the window's language, the list of what it deletes behind Qt's details button.
+TEST_F(DialogTest, WriteQuestionDefaultsToCancelAndKeepsTheListForRequest) {
+    for (const char* language : {"English", "Chinese"}) {
+        catalog->selectLanguage(language);
+        DialogWholeUnitPrompts prompts(*catalog, nullptr);
+        QString defaultButton, details;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            defaultButton = box->defaultButton()->text();
+            details = box->detailedText();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_FALSE(prompts.confirmWrite("Write f.ini?", "Port 2 floor")) << language;
+        EXPECT_EQ(defaultButton.toStdString(), catalog->lookup("IDD134_2", 999)) << language;
+        EXPECT_EQ(details, QStringLiteral("Port 2 floor"));
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <QMenuBar>
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,7 +77,11 @@ int checkWindow(const Screen& screen) {
                      window.width(), window.height(), window.page()->width(), window.page()->height(), window.frameGeometry().x(), window.frameGeometry().y(),
                      window.scrollArea()->viewport()->width(), window.scrollArea()->viewport()->height());
     if (screen.roomForAll && scrolls) fail("scroll bars though the screen has room");
-    if (screen.roomForAll && window.size() != window.page()->size()) fail("not shown at its natural size");
+    // Its natural size: the page whole, and the menu bar above it.
+    const auto* menuBar = window.findChild<QMenuBar*>();
+    const int menuHeight = menuBar ? menuBar->sizeHint().height() : 0;
+    if (screen.roomForAll && window.size() != window.page()->size() + QSize(0, menuHeight))
+        fail("not shown at its natural size");
 
     for (QWidget* control : window.controls().controls()) {
         if (control->isHidden() || qobject_cast<QGroupBox*>(control)) continue;  // groups only frame

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include "files/system_error.h"
+
 #include "tests/support/request_failures.h"
 
 #include "client/unit_profile.h"
@@ -108,6 +112,13 @@ Error hardLinked(unsigned long links) {
 
 TEST(FileFailureText, NamesTheFileAndWhyInEitherLanguage) {
     const std::string f = "/home/t/unit.ini";
+    // The system's sentence, as a clause: lower case first, no full stop ("unknown error 1117").
+    std::string unnamed = systemErrorText(kUnnamedError);
+    while (!unnamed.empty() && (unnamed.back() == '.' || unnamed.back() == ' ' || unnamed.back() == '\n' || unnamed.back() == '\r'))
+        unnamed.pop_back();
+    if (!unnamed.empty() && std::isupper(static_cast<unsigned char>(unnamed[0])) &&
+        !(unnamed.size() > 1 && std::isupper(static_cast<unsigned char>(unnamed[1]))))
+        unnamed[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(unnamed[0])));
     const TextCase rows[] = {
         {"missing", file(ErrorCode::FileMissing, 2), f + " does not exist.", f + " 不存在。"},
         {"directory", file(ErrorCode::FileNotRegular, 0, kNotRegularDirectory), f + " is a folder, not a file.",
@@ -123,8 +134,9 @@ TEST(FileFailureText, NamesTheFileAndWhyInEitherLanguage) {
         {"too large", file(ErrorCode::FileTooLarge), f + " is larger than 4 MiB.", f + " 大于 4 MiB。"},
         {"not allowed to read", file(ErrorCode::FileUnreadable, kAccessDenied), "No permission to read " + f + ".",
          "没有读取 " + f + " 的权限。"},
-        {"unreadable", file(ErrorCode::FileUnreadable, kUnnamedError),
-         f + " cannot be read (system error 1117).", "无法读取 " + f + "（系统错误 1117）。"},
+        // A cause the texts do not name is the system's own sentence, never a bare number.
+        {"unreadable", file(ErrorCode::FileUnreadable, kUnnamedError), f + " cannot be read: " + unnamed + ".",
+         "无法读取 " + f + "：" + unnamed + "。"},
         {"undecodable", file(ErrorCode::FileUndecodable), f + " is neither UTF-8 nor GB18030 text.",
          f + " 既不是 UTF-8 文本，也不是 GB18030 文本。"},
         {"hard linked", hardLinked(3),
@@ -134,8 +146,16 @@ TEST(FileFailureText, NamesTheFileAndWhyInEitherLanguage) {
          "没有写入 " + f + " 的权限。"},
         {"disk full", file(ErrorCode::FileWriteFailed, kDiskFull), "There is no space left on the disk for " + f + ".",
          "磁盘空间不足，无法保存 " + f + "。"},
-        {"write failed", file(ErrorCode::FileWriteFailed, kUnnamedError), f + " could not be written (system error 1117).",
-         "无法写入 " + f + "（系统错误 1117）。"},
+        {"write failed", file(ErrorCode::FileWriteFailed, kUnnamedError), f + " could not be written: " + unnamed + ".",
+         "无法写入 " + f + "：" + unnamed + "。"},
+#ifndef _WIN32
+        {"read-only", file(ErrorCode::FileWriteFailed, EROFS), f + " could not be written: read-only file system.",
+         "无法写入 " + f + "：只读文件系统。"},
+        {"symlink loop", file(ErrorCode::FileUnreadable, ELOOP),
+         f + " cannot be read: too many levels of symbolic links.", "无法读取 " + f + "：符号链接层数过多。"},
+        {"name too long", file(ErrorCode::FileWriteFailed, ENAMETOOLONG), f + " could not be written: file name too long.",
+         "无法写入 " + f + "：文件名过长。"},
+#endif
     };
     for (const TextCase& row : rows) expectBothLanguages(row, fileFailureText);
 }

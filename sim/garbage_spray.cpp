@@ -1,0 +1,29 @@
+#include "sim/garbage_spray.h"
+
+#include <algorithm>
+
+#include "protocol/frames.h"
+
+namespace liftdesk {
+
+GarbageSpray::GarbageSpray(int perSecond, std::uint32_t seed) : perSecond_(perSecond), random_(seed) {
+    if (perSecond_ > 0) period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / perSecond_;
+}
+
+std::vector<std::uint8_t> GarbageSpray::take(Clock::time_point now) {
+    std::vector<std::uint8_t> burst;
+    if (!on() || now < due_) return burst;
+    // Bursts missed while the reader was slow are not made up: the line stays at the rate asked.
+    due_ = std::max(due_ + period_, now);
+    std::uniform_int_distribution<int> byte(0, 255), noise(0, 7), code(1, 13);
+    for (int i = noise(random_); i > 0; --i) burst.push_back(static_cast<std::uint8_t>(byte(random_)));
+    FrameBytes frame{};
+    frame[0] = kResponseLead;
+    frame[1] = static_cast<std::uint8_t>(code(random_));
+    for (std::size_t i = 2; i < kFrameSize - 1; ++i) frame[i] = static_cast<std::uint8_t>(byte(random_));
+    sealFrame(frame);
+    burst.insert(burst.end(), frame.begin(), frame.end());
+    return burst;
+}
+
+}  // namespace liftdesk
