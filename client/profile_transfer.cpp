@@ -64,6 +64,7 @@ int applyRequestCount(const UnitProfile& profile) {
 ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const std::atomic<bool>* stop,
                          const TransferProgress& progress) {
     ApplyReport report;
+    report.planned = static_cast<int>(profile.valueCount());
     int done = 0;
     int total = applyRequestCount(profile);
     auto run = [&](const UnitOperation& op, std::string* value) {

@@ -27,6 +27,7 @@ Result<UnitProfile> dumpUnit(UnitClient& client, const std::atomic<bool>* stop =
                              const TransferProgress& progress = {});
 
 struct ApplyReport {
+    int planned = 0;   // the profile's values (UnitProfile::valueCount), known before the first request
     int written = 0;   // requests that set or deleted a value
     int checked = 0;   // values read back
     int removed = 0;   // extension floors the profile does not list, deleted
