@@ -210,10 +210,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const char* p
     const CliCommand& cmd = p.line.command;
     const bool deleteAll = cmd.op.kind == UnitOperation::Kind::DeleteAll &&
                            (cmd.verb == CliCommand::Verb::Operation || cmd.verb == CliCommand::Verb::Encode);
-    if (p.yes && !deleteAll) {
-        p.fail("--yes only confirms delete-all");
+    if (p.yes && !deleteAll && cmd.verb != CliCommand::Verb::Apply) {
+        p.fail("--yes only confirms delete-all and apply");
         return p.line;
     }
+    p.line.command.confirmed = p.yes;
     if (cmd.needsDevice() && p.line.options.port.empty()) {
         if (portFromEnvironment && *portFromEnvironment) p.line.options.port = portFromEnvironment;
         if (p.line.options.port.empty()) {

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <istream>
 #include <ostream>
 
+#include "cli/apply_plan_text.h"
 #include "cli/exchange_error_text.h"
 #include "cli/file_error_text.h"
 #include "cli/help_text.h"
 #include "cli/json_writer.h"
 #include "cli/profile_error_text.h"
+#include "client/apply_plan.h"
 #include "client/profile_transfer.h"
 #include "client/unit_client.h"
 #include "protocol/frame_stream.h"
+#include "i18n/system_error.h"
 #include "protocol/request_encoder.h"
 
 namespace liftdesk {
@@ -116,6 +121,21 @@ int LiftctlApp::deviceError(const std::string& message) {
 
 int LiftctlApp::run(const std::vector<std::string>& args) {
     line_ = parseCommandLine(args, env_.portFromEnvironment);
+    // An output closed from the start could never tell what a command did: nothing is sent.
+    if (!*env_.out) return finishOutput(kExitSuccess);
+    return finishOutput(runCommand());
+}
+
+int LiftctlApp::finishOutput(int status) {
+    env_.out->flush();
+    int error = env_.finishOutput ? env_.finishOutput() : 0;
+    if (!error && !*env_.out) error = EIO;
+    if (!error) return status;
+    *env_.err << "liftctl: could not write the output: " << systemErrorText(error) << "\n";
+    return status == kExitSuccess ? kExitDeviceFailure : status;
+}
+
+int LiftctlApp::runCommand() {
     switch (line_.outcome) {
     case CommandLine::Outcome::UsageError:
         *env_.err << "liftctl: " << line_.error << "\n";
@@ -232,6 +252,9 @@ int LiftctlApp::runApply() {
     if (!session) return status;
     // A stop ends the wait for an answer and any further request; what was written is reported.
     session->exchange.stopWhen(env_.interrupted);
+    if (!line_.command.confirmed) {
+        if (const int refused = confirmApply(*session, file, profile); refused != kExitSuccess) return refused;
+    }
     const ApplyReport report = applyProfile(session->client, profile, env_.interrupted);
 
     if (line_.options.json) {
@@ -273,6 +296,44 @@ int LiftctlApp::runApply() {
     return kExitSuccess;
 }
 
+int LiftctlApp::confirmApply(Session& session, const std::string& file, const UnitProfile& profile) {
+    const Result<ApplyPlan> planned = planApply(session.client, profile, env_.interrupted);
+    if (!planned) {
+        deviceError(exchangeErrorText(planned.error()));
+        *env_.err << "liftctl: apply stopped while reading what " << file << " would delete; nothing was written\n";
+        return planned.error().code == ErrorCode::Interrupted ? kExitInterrupted : kExitDeviceFailure;
+    }
+    const ApplyPlan& plan = planned.value();
+    if (!env_.inIsTerminal || !env_.in) {
+        if (!plan.deletesAnything()) return kExitSuccess;
+        // Nobody can be asked: a script deletes only what it says it means to.
+        return usageError(file + " " + planDeletesText(plan) +
+                          " the unit holds; nothing was written: add --yes to allow it (standard input is not a "
+                          "terminal, so nobody could be asked)");
+    }
+    *env_.err << file << " " << planWritesText(plan) << "\nand " << planDeletesText(plan)
+              << (plan.deletesAnything() ? " the unit holds" : "") << ".\n";
+    for (;;) {
+        *env_.err << (plan.deletesAnything() ? "Write it into the unit? [y/N, l lists what is deleted] "
+                                             : "Write it into the unit? [y/N] ")
+                  << std::flush;
+        std::string answer;
+        const bool read = static_cast<bool>(std::getline(*env_.in, answer));
+        if (env_.interrupted && env_.interrupted->load()) {
+            *env_.err << "\nliftctl: interrupted; nothing was written\n";
+            return kExitInterrupted;
+        }
+        for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (read && (answer == "l" || answer == "list") && plan.deletesAnything()) {
+            *env_.err << planDeletesList(plan);
+            continue;
+        }
+        if (read && (answer == "y" || answer == "yes")) return kExitSuccess;
+        if (!read) *env_.err << "\n";
+        return usageError("apply cancelled; nothing was written");
+    }
+}
+
 int LiftctlApp::runMonitor() {
     int status = kExitSuccess;
     const std::unique_ptr<Transport> transport = openLine(status);
@@ -292,7 +353,8 @@ int LiftctlApp::runMonitor() {
     };
 
     std::uint8_t buffer[256];
-    while (!(env_.interrupted && env_.interrupted->load())) {
+    // A monitor whose output is gone has nobody to show frames to.
+    while (!(env_.interrupted && env_.interrupted->load()) && *env_.out) {
         const long n = transport->receive(buffer, sizeof buffer, kMonitorWaitMs);
         if (n < 0) return deviceError(exchangeErrorText(Error{ErrorCode::LineGone}));
         cutter.feed(buffer, static_cast<std::size_t>(n));

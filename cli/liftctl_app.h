@@ -12,6 +12,7 @@
 
 #include "cli/command_line.h"
 #include "client/paired_exchange.h"
+#include "client/unit_profile.h"
 #include "client/transport.h"
 #include "link/serial_port_list.h"
 
@@ -19,7 +20,7 @@ namespace liftdesk {
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitDeviceFailure = 1;  // no answer, a value that differs, a file that cannot be written
-constexpr int kExitUsage = 2;          // refused before anything was sent
+constexpr int kExitUsage = 2;          // refused before anything was sent (apply: before anything was written)
 constexpr int kExitInterrupted = 130;  // apply stopped by SIGINT or SIGTERM, as a shell reports Ctrl-C
 
 struct LiftctlEnvironment {
@@ -28,6 +29,12 @@ struct LiftctlEnvironment {
 
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
+    // Flushes and closes the output once the command has run: the system's error number of the
+    // first write to `out` that failed, 0 when all went out. Empty: only the stream's state counts.
+    std::function<int()> finishOutput;
+    // Where apply asks before writing; it asks only when `in` is a terminal someone can answer at.
+    std::istream* in = nullptr;
+    bool inIsTerminal = false;
     const char* portFromEnvironment = nullptr;   // LIFTDESK_PORT
     TransportOpener openTransport;
     std::function<std::vector<SerialPortEntry>()> listPorts;  // liftctl ports
@@ -43,6 +50,9 @@ public:
     int run(const std::vector<std::string>& args);
 
 private:
+    int runCommand();
+    // The status once the output is flushed: a write that failed makes a success a failure (1).
+    int finishOutput(int status);
     int usageError(const std::string& message);
     int deviceError(const std::string& message);
     struct Session;
@@ -53,6 +63,9 @@ private:
     int runOperation();
     int runDump();
     int runApply();
+    // At a terminal: the plan, then a question (default no); elsewhere: goes ahead only when the
+    // apply deletes nothing the unit holds. kExitSuccess to go ahead, else the exit status.
+    int confirmApply(Session& session, const std::string& file, const UnitProfile& profile);
     int runMonitor();
     int runEncode();
     int runDecode();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli/command_line.h"
 
 namespace liftdesk {
@@ -42,6 +44,7 @@ TEST(CommandLine, AcceptedLinesNameTheirOperation) {
         {{"dump"}, Verb::Dump, ""},
         {{"dump", "unit.ini"}, Verb::Dump, ""},
         {{"apply", "unit.ini"}, Verb::Apply, ""},
+        {{"apply", "--yes", "unit.ini"}, Verb::Apply, ""},
         {{"monitor"}, Verb::Monitor, ""},
         {{"decode", "82", "02", "12", "8F"}, Verb::Decode, ""},
         {{"--", "get", "floor", "9"}, Verb::Operation, "get floor 9"},
@@ -51,6 +54,7 @@ TEST(CommandLine, AcceptedLinesNameTheirOperation) {
         const CommandLine line = parseCommandLine(row.args, "/dev/ttyENV");
         ASSERT_EQ(line.outcome, CommandLine::Outcome::Run) << line.error;
         EXPECT_EQ(line.command.verb, row.verb);
+        EXPECT_EQ(line.command.confirmed, std::find(row.args.begin(), row.args.end(), "--yes") != row.args.end());
         if (!row.label.empty()) {
             EXPECT_EQ(operationLabel(line.command.op), row.label);
         }
@@ -128,6 +132,7 @@ TEST(CommandLine, RefusedLinesSayWhatIsAllowed) {
         {{"delete", "docking"}, "only floors can be deleted"},
         {{"delete-all"}, "add --yes to confirm"},
         {{"get", "floor", "3", "--yes"}, "--yes only confirms delete-all"},
+        {{"dump", "--yes"}, "--yes only confirms delete-all and apply"},
         {{"get", "floor"}, "missing arguments: usage: liftctl get floor PORT"},
         {{"set", "ext", "1", "2"}, "usage: liftctl set ext ID PORT FLOOR"},
         {{"get", "floor", "1", "2"}, "too many arguments"},

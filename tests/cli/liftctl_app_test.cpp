@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "cli/liftctl_app.h"
+#include "cli/output_file.h"
 #include "fake_line.h"
 #include "tests/support/hex.h"
 #include "i18n/ini_file.h"
@@ -74,6 +76,13 @@ protected:
         env.portFromEnvironment = "/dev/ttyFAKE";
         env.clock = line_.clock();
         env.interrupted = &interrupted_;
+        std::istringstream in(input_);
+        env.in = &in;
+        env.inIsTerminal = terminal_;
+        if (output_) {
+            env.out = output_;
+            env.finishOutput = finishOutput_;
+        }
         const bool monitor = std::find(args.begin(), args.end(), "monitor") != args.end();
         env.openTransport = [this, monitor](const std::string& device, long baud, std::string& error) -> std::unique_ptr<Transport> {
             ++opens_;
@@ -101,6 +110,10 @@ protected:
     std::string lastDevice_;
     long lastBaud_ = 0;
     std::string openError_;
+    std::string input_;       // what is typed at the terminal
+    bool terminal_ = false;   // whether standard input is one
+    std::ostream* output_ = nullptr;  // standard output instead of a string
+    std::function<int()> finishOutput_;
     TraceSink previousTrace_;
 };
 
@@ -222,7 +235,19 @@ TEST_F(LiftctlAppTest, DumpApplyDumpGivesTheSameProfile) {
     // A fresh unit holding a pair the profile does not list.
     unit_ = UnitModel();
     ASSERT_EQ(run({"set", "ext", "3", "3", "33"}).status, kExitSuccess);
-    const Outcome applied = run({"apply", dir.file("a.ini")});
+    // Nobody can be asked here: the apply that would delete it is refused before any write.
+    line_.sent.clear();
+    const Outcome refused = run({"apply", dir.file("a.ini")});
+    EXPECT_EQ(refused.status, kExitUsage);
+    EXPECT_EQ(refused.err, "liftctl: " + dir.file("a.ini") +
+                               " deletes 1 unlisted extension floor the unit holds; nothing was written: add --yes to "
+                               "allow it (standard input is not a terminal, so nobody could be asked)\n");
+    EXPECT_EQ(unit_.extensionFloor(3, 3), "33");
+    EXPECT_EQ(line_.sent.size(), 14u + 256u);  // the 14 ports the profile empties and every pair, read only
+    EXPECT_TRUE(std::all_of(line_.sent.begin(), line_.sent.end(),
+                            [](const FrameBytes& f) { return f[1] == CMD_FLOOR_QUERY || f[1] == CMD_EXT_QUERY; }));
+
+    const Outcome applied = run({"--yes", "apply", dir.file("a.ini")});
     ASSERT_EQ(applied.status, kExitSuccess) << applied.err;
     EXPECT_EQ(applied.out, "applied " + dir.file("a.ini") +
                                ": 26 values written, 280 read back, all equal, 1 unlisted extension floors deleted\n");
@@ -290,13 +315,115 @@ TEST_F(LiftctlAppTest, ApplyStoppedMidwaySaysWhatItWrote) {
             return Bytes();
         });
         std::swap(line_, stopping);
-        const Outcome o = run({"--timeout", "100", "--retries", "0", "apply", dir.file("p.ini")});
+        // --yes: no plan is read first, so the third request is the floor of port 5.
+        const Outcome o = run({"--timeout", "100", "--retries", "0", "--yes", "apply", dir.file("p.ini")});
         std::swap(line_, stopping);
         EXPECT_EQ(o.status, row.status);
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err, row.err);
         EXPECT_EQ(requests, 3);
     }
+}
+
+// At a terminal apply first says what the file writes and what of the unit it deletes, then asks;
+// anything but yes (Enter, no, the end of input) writes nothing.
+TEST_F(LiftctlAppTest, ApplyAtATerminalSaysWhatItWritesAndDeletesAndAsks) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string file = dir.file("p.ini");
+    test::writeFile(file, "[settings]\nfunction=ext-setting\n[floors]\nport5=55\nport6=\n[extensions]\nid1.port1=7\n");
+    const std::string summary = file +
+                                " writes 1 setting, 1 port floor and 1 extension floor\n"
+                                "and deletes 1 emptied port floor and 1 unlisted extension floor the unit holds.\n";
+    const std::string question = "Write it into the unit? [y/N, l lists what is deleted] ";
+    const std::string list = "  [floors] port6 (holds 66)\n  [extensions] id3.port3 (holds 33)\n";
+    const std::string cancelled = "liftctl: apply cancelled; nothing was written\n";
+    const struct {
+        const char* typed;
+        int status;
+        std::string err;
+    } rows[] = {
+        {"y\n", kExitSuccess, summary + question},
+        {"YES\n", kExitSuccess, summary + question},
+        {"l\ny\n", kExitSuccess, summary + question + list + question},
+        {"\n", kExitUsage, summary + question + cancelled},
+        {"n\n", kExitUsage, summary + question + cancelled},
+        {"yes please\n", kExitUsage, summary + question + cancelled},
+        {"", kExitUsage, summary + question + "\n" + cancelled},
+    };
+    terminal_ = true;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        unit_ = UnitModel();
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"set", "function", "ext-setting"}, {"set", "ext", "3", "3", "33"}, {"set", "floor", "6", "66"}})
+            ASSERT_EQ(run(args).status, kExitSuccess);
+        input_ = row.typed;
+        const Outcome o = run({"apply", file});
+        EXPECT_EQ(o.status, row.status);
+        EXPECT_EQ(o.err, row.err);
+        const bool written = row.status == kExitSuccess;
+        EXPECT_EQ(o.out, written ? "applied " + file +
+                                       ": 5 values written, 260 read back, all equal, 1 unlisted extension floors deleted\n"
+                                 : "");
+        EXPECT_EQ(unit_.floor(5), written ? "55" : "");
+        EXPECT_EQ(unit_.floor(6), written ? "" : "66");
+        EXPECT_EQ(unit_.extensionFloor(3, 3), written ? "" : "33");
+    }
+}
+
+// Without a terminal, an apply that deletes nothing the unit holds goes ahead: scripts that only
+// write keep working; --yes skips the reading of the plan.
+TEST_F(LiftctlAppTest, ApplyWithoutATerminalGoesAheadWhenNothingIsDeleted) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    test::writeFile(dir.file("p.ini"), "[floors]\nport5=55\nport6=\n");
+    const Outcome o = run({"apply", dir.file("p.ini")});
+    ASSERT_EQ(o.status, kExitSuccess) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(line_.sent.size(), 1u + 2u + 2u);  // port 6 read for the plan, two writes, two read-backs
+    line_.sent.clear();
+    ASSERT_EQ(run({"apply", "--yes", dir.file("p.ini")}).status, kExitSuccess);
+    EXPECT_EQ(line_.sent.size(), 2u + 2u);
+}
+
+// Standard output that cannot be written (a full disk, a closed descriptor) fails the command with
+// the system's reason, whatever the command printed; a closed one fails before anything is sent.
+TEST_F(LiftctlAppTest, OutputThatCannotBeWrittenFailsTheCommand) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    test::writeFile(dir.file("p.ini"), "[floors]\nport5=55\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"dump"},         {"dump", "-"},         {"--json", "dump"}, {"get", "floor", "3"},
+        {"set", "floor", "3", "1"}, {"apply", dir.file("p.ini")}, {"--json", "get", "call"},
+        {"encode", "get", "floor", "12"}, {"decode", "82 02 12 8F FF FF FF A0"}, {"--help"},
+        {"dump", dir.file("d.ini")},
+    };
+    for (const auto& args : commands) {
+        for (const bool closed : {false, true}) {
+            SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : "") + (closed ? ", closed" : ", /dev/full"));
+            const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            OutputFile file(fd);
+            std::ostream out(&file);
+            if (closed) {
+                file.fail(EBADF);
+                out.setstate(std::ios::badbit);
+            }
+            output_ = &out;
+            finishOutput_ = [&file] { return file.finish(); };
+            line_.sent.clear();
+            const Outcome o = run(args);
+            EXPECT_EQ(o.status, kExitDeviceFailure);
+            EXPECT_EQ(o.err, std::string("liftctl: could not write the output: ") +
+                                 (closed ? "Bad file descriptor" : "No space left on device") + "\n");
+            if (closed) {
+                EXPECT_TRUE(line_.sent.empty());
+            }
+            output_ = nullptr;
+        }
+    }
+    EXPECT_EQ(unit_.floor(5), "55");  // the apply itself went through; only its report was lost
 }
 
 TEST_F(LiftctlAppTest, ApplyRefusesABadProfileBeforeSending) {
