@@ -241,12 +241,18 @@ int LiftctlApp::runDump() {
 
 int LiftctlApp::runApply() {
     const std::string& file = line_.command.file;
-    const Result<IniDocument> ini = IniDocument::read(file);
+    // A stop while a large profile is read ends the read within a few thousand lines.
+    const Result<IniDocument> ini = IniDocument::read(file, env_.interrupted);
+    if (!ini && ini.error().code == ErrorCode::Interrupted) {
+        *env_.err << "liftctl: interrupted while reading the profile " << file << "; nothing was sent\n";
+        return kExitInterrupted;
+    }
     if (!ini) return usageError("cannot read the profile " + file + ": " + fileErrorText(ini.error()));
     const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(ini.value());
     if (!checked) return usageError(file + ": " + profileErrorText(checked.error()));
     const UnitProfile& profile = checked.value();
 
+    if (env_.catchInterrupts) env_.catchInterrupts();
     int status = kExitSuccess;
     const std::unique_ptr<Session> session = openSession(status);
     if (!session) return status;
@@ -335,6 +341,7 @@ int LiftctlApp::confirmApply(Session& session, const std::string& file, const Un
 }
 
 int LiftctlApp::runMonitor() {
+    if (env_.catchInterrupts) env_.catchInterrupts();
     int status = kExitSuccess;
     const std::unique_ptr<Transport> transport = openLine(status);
     if (!transport) return status;

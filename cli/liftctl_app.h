@@ -39,6 +39,9 @@ struct LiftctlEnvironment {
     TransportOpener openTransport;
     std::function<std::vector<SerialPortEntry>()> listPorts;  // liftctl ports
     const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set; apply stops then
+    // Makes Ctrl-C set `interrupted` instead of ending the program: called by monitor, and by apply
+    // once its profile is read and checked (before that nothing was sent, so ending at once is right).
+    std::function<void()> catchInterrupts;
     PairedExchange::Clock clock;                     // empty: the steady clock
 };
 

@@ -27,16 +27,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const char* portFromEnvironment = std::getenv("LIFTDESK_PORT");
 
-    // The monitor runs until interrupted and then ends normally; an apply stops between requests
-    // (or at its question) and says what it wrote. Any other command keeps the default, so Ctrl-C
-    // stops a dump at once (its file is written whole or not at all).
-    const liftdesk::CommandLine line = liftdesk::parseCommandLine(args, portFromEnvironment);
-    using Verb = liftdesk::CliCommand::Verb;
-    if (line.outcome == liftdesk::CommandLine::Outcome::Run &&
-        (line.command.verb == Verb::Monitor || line.command.verb == Verb::Apply)) {
-        liftdesk::stopOnInterrupt(interrupted);
-    }
-
+    // The monitor runs until interrupted and then ends normally; an apply, once it starts sending,
+    // stops between requests (or at its question) and says what it wrote. Until then, and for any
+    // other command, Ctrl-C ends the program at once: nothing was sent, and a dump's file is
+    // written whole or not at all.
     // Every write to standard output is checked, the last flush and the close included.
     liftdesk::OutputFile output(1);
     std::ostream out(&output);
@@ -53,6 +47,7 @@ int main(int argc, char** argv) {
     env.inIsTerminal = isatty(0) != 0;
     env.portFromEnvironment = portFromEnvironment;
     env.interrupted = &interrupted;
+    env.catchInterrupts = [] { liftdesk::stopOnInterrupt(interrupted); };
     env.openTransport = liftdesk::openLineTransport;
     env.listPorts = liftdesk::systemSerialPorts;
     return liftdesk::LiftctlApp(env).run(args);
