@@ -4,6 +4,7 @@
 
 #include "i18n/safe_file.h"
 #include "i18n/system_error.h"
+#include "i18n/text_encoding.h"
 
 namespace liftdesk {
 
@@ -24,7 +25,11 @@ std::string fileErrorText(const Error& error) {
     case ErrorCode::FileNotRegular: return notRegularText(error);
     case ErrorCode::FileTooLarge: return "is larger than " + std::to_string(kMaxTextFileBytes / (1024 * 1024)) + " MiB";
     case ErrorCode::FileUnreadable: return "is not readable: " + systemErrorText(error.systemError);
-    case ErrorCode::FileUndecodable: return "is neither UTF-8 nor GB18030 text";
+    case ErrorCode::FileUndecodable:
+        if (error.detail == kUtf16Le || error.detail == kUtf16Be)
+            return "is " + error.detail + " text, not UTF-8 or GB18030: save it as UTF-8";
+        if (error.detail == kNulBytes) return "holds NUL bytes, which no UTF-8 or GB18030 text has";
+        return "is neither UTF-8 nor GB18030 text";
     case ErrorCode::FileHardLinked:
         return "has " + std::to_string(error.links) + " hard links, which replacing it would split: left as it is";
     default: break;

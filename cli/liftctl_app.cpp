@@ -95,6 +95,10 @@ std::string meaningKind(const FrameMeaning& m) {
     return "invalid";
 }
 
+// A file or port name as messages show it: control characters escaped as in JSON ("a\nb.ini" is
+// shown as a\\nb.ini), so that a name cannot break or forge a line.
+std::string shown(const std::string& name) { return JsonWriter::escapedControls(name); }
+
 std::string profileJson(const UnitProfile& profile) {
     JsonWriter settings, floors, extensions;
     for (std::size_t i = 0; i < kSettings.size(); ++i)
@@ -110,12 +114,12 @@ std::string profileJson(const UnitProfile& profile) {
 }  // namespace
 
 int LiftctlApp::usageError(const std::string& message) {
-    *env_.err << "liftctl: " << message << "\n";
+    *env_.err << "liftctl: " << shown(message) << "\n";
     return kExitUsage;
 }
 
 int LiftctlApp::deviceError(const std::string& message) {
-    *env_.err << "liftctl: " << line_.options.port << ": " << message << "\n";
+    *env_.err << "liftctl: " << shown(line_.options.port) << ": " << shown(message) << "\n";
     return kExitDeviceFailure;
 }
 
@@ -138,7 +142,7 @@ int LiftctlApp::finishOutput(int status) {
 int LiftctlApp::runCommand() {
     switch (line_.outcome) {
     case CommandLine::Outcome::UsageError:
-        *env_.err << "liftctl: " << line_.error << "\n";
+        *env_.err << "liftctl: " << shown(line_.error) << "\n";
         return kExitUsage;
     case CommandLine::Outcome::Help:
         *env_.out << helpText(line_.helpTopic);
@@ -219,7 +223,8 @@ int LiftctlApp::runDump() {
     const std::string file = line_.command.file == "-" ? std::string() : line_.command.file;
     if (!file.empty()) {
         if (const Result<Done> saved = profile.toIni().saveAtomic(file); !saved) {
-            *env_.err << "liftctl: cannot write the profile to " << file << ": " << fileErrorText(saved.error()) << "\n";
+            *env_.err << "liftctl: cannot write the profile to " << shown(file) << ": "
+                      << shown(fileErrorText(saved.error())) << "\n";
             return kExitDeviceFailure;
         }
     }
@@ -234,15 +239,16 @@ int LiftctlApp::runDump() {
     } else if (file.empty()) {
         *env_.out << profile.toIni().serialize();
     } else {
-        *env_.out << "dumped " << profile.valueCount() << " values to " << file << "\n";
+        *env_.out << "dumped " << profile.valueCount() << " values to " << shown(file) << "\n";
     }
     return kExitSuccess;
 }
 
 int LiftctlApp::runApply() {
-    const std::string& file = line_.command.file;
+    const std::string& path = line_.command.file;
+    const std::string file = shown(path);  // as messages show it
     // A stop while a large profile is read ends the read within a few thousand lines.
-    const Result<IniDocument> ini = IniDocument::read(file, env_.interrupted);
+    const Result<IniDocument> ini = IniDocument::read(path, env_.interrupted);
     if (!ini && ini.error().code == ErrorCode::Interrupted) {
         *env_.err << "liftctl: interrupted while reading the profile " << file << "; nothing was sent\n";
         return kExitInterrupted;
@@ -275,7 +281,7 @@ int LiftctlApp::runApply() {
                                .str();
         }
         JsonWriter json;
-        json.field("command", "apply").field("file", file).field("written", report.written);
+        json.field("command", "apply").field("file", path).field("written", report.written);
         json.field("checked", report.checked).field("removed", report.removed);
         json.rawField("differences", differences + "]");
         if (report.error) json.field("error", exchangeErrorText(*report.error)).field("in_flight", report.inFlight);

@@ -170,9 +170,13 @@ IniDocument IniDocument::load(const std::string& path) {
 Result<IniDocument> IniDocument::read(const std::string& path, const std::atomic<bool>* stop) {
     const Result<std::string> text = readWholeFile(path);
     if (!text) return text.error();
-    if (!isDecodable(text.value())) {
+    // NUL bytes are valid UTF-8, but no text file holds them: UTF-16 does, and would read as
+    // names and values cut at every other byte.
+    const std::string form = undecodableForm(text.value());
+    if (!form.empty() || !isDecodable(text.value())) {
         Error undecodable{ErrorCode::FileUndecodable};
         undecodable.subject = path;
+        undecodable.detail = form;
         return undecodable;
     }
     std::optional<IniDocument> doc = parseUntil(text.value(), stop);

@@ -426,6 +426,40 @@ TEST_F(LiftctlAppTest, OutputThatCannotBeWrittenFailsTheCommand) {
     EXPECT_EQ(unit_.floor(5), "55");  // the apply itself went through; only its report was lost
 }
 
+// A profile whose lines end in a lone CR (as old Mac editors save them) is read line by line, and
+// its layout is checked line by line too.
+TEST_F(LiftctlAppTest, AProfileWithCrOnlyLineEndsIsReadAsLines) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    test::writeFile(dir.file("cr.ini"), "[settings]\rcall=up-down\r[floors]\rport5=55\r");
+    const Outcome o = run({"apply", dir.file("cr.ini")});
+    ASSERT_EQ(o.status, kExitSuccess) << o.err;
+    EXPECT_EQ(unit_.floor(5), "55");
+    test::writeFile(dir.file("twice.ini"), "[settings]\rcall=none\rCALL=down\r");
+    const Outcome twice = run({"apply", dir.file("twice.ini")});
+    EXPECT_EQ(twice.status, kExitUsage);
+    EXPECT_NE(twice.err.find("line 3: key 'CALL' appears a second time in [settings] (first on line 2)"), std::string::npos)
+        << twice.err;
+}
+
+// Control characters in a file or port name are shown escaped, as JSON writes them: a name can
+// neither break an error line nor send the terminal an escape sequence.
+TEST_F(LiftctlAppTest, ControlCharactersInNamesAreEscapedInMessages) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string odd = dir.file("a\nb\x1b[2J\t.ini");
+    const Outcome missing = run({"apply", odd});
+    EXPECT_EQ(missing.err, "liftctl: cannot read the profile " + dir.file("a\\nb\\u001b[2J\\t.ini") +
+                               ": No such file or directory\n");
+    test::writeFile(odd, "[settings]\ncall=sometimes\n");
+    const Outcome refused = run({"apply", odd});
+    EXPECT_EQ(refused.err.rfind("liftctl: " + dir.file("a\\nb\\u001b[2J\\t.ini") + ": [settings] call: ", 0), 0u)
+        << refused.err;
+    openError_ = "cannot open it";
+    const Outcome port = run({"--port", "/dev/tty\rUSB0", "get", "call"});
+    EXPECT_EQ(port.err, "liftctl: /dev/tty\\rUSB0: cannot open it\n");
+}
+
 TEST_F(LiftctlAppTest, ApplyRefusesABadProfileBeforeSending) {
     test::ScratchDir dir;
     ASSERT_TRUE(dir.ok());
@@ -455,6 +489,10 @@ TEST_F(LiftctlAppTest, ApplySaysWhyAFileCannotBeReadAsAProfile) {
     test::writeFile(dir.file("huge.ini"), "[settings]\ncall=none\n");
     ASSERT_EQ(::truncate(dir.file("huge.ini").c_str(), 6700000), 0);
     test::writeFile(dir.file("binary.ini"), "[settings]\ncall=\xFF\xFE\x80\n");
+    const std::string utf16le("\xFF\xFE[\0s\0]\0\n\0", 10), utf16be("\0[\0s\0]\0\n\0c\0=\0n", 14);
+    test::writeFile(dir.file("utf16le.ini"), utf16le);
+    test::writeFile(dir.file("utf16be.ini"), utf16be);
+    test::writeFile(dir.file("nul.ini"), std::string("[settings]\ncall=none\0\n", 22));
     const struct {
         std::string path;
         const char* reason;
@@ -464,6 +502,9 @@ TEST_F(LiftctlAppTest, ApplySaysWhyAFileCannotBeReadAsAProfile) {
         {"/dev/zero", "is a device, not a regular file"},
         {dir.file("huge.ini"), "is larger than 4 MiB"},
         {dir.file("binary.ini"), "is neither UTF-8 nor GB18030 text"},
+        {dir.file("utf16le.ini"), "is UTF-16LE text, not UTF-8 or GB18030: save it as UTF-8"},
+        {dir.file("utf16be.ini"), "is UTF-16BE text, not UTF-8 or GB18030: save it as UTF-8"},
+        {dir.file("nul.ini"), "holds NUL bytes, which no UTF-8 or GB18030 text has"},
         {dir.file("none.ini"), "No such file or directory"},
     };
     for (const auto& row : rows) {

@@ -44,6 +44,7 @@ public:
         return start(ProgramStart(std::move(argv)), outPath, errPath);
     }
     void signal(int number);
+    pid_t pid() const { return pid_; }  // -1 when nothing runs
     // The exit status, 128 + the signal that ended it, or -1 when nothing ran.
     int wait();
     // Sends the signal (none: just waits) and returns wait()'s status.
