@@ -55,28 +55,18 @@ ApplyPlan planApply(const UnitProfile& profile, const UnitHoldings& held) {
 Result<ApplyPlan> planApply(UnitClient& client, const UnitProfile& profile, const std::atomic<bool>* stop,
                             const TransferProgress& progress) {
     UnitHoldings held;
-    const int total = planRequestCount(profile);
-    int done = 0;
-    std::optional<Error> error;
-    auto read = [&](const UnitOperation& op, std::string& value) {
-        if (stop && stop->load()) return error = Error{ErrorCode::Interrupted}, false;
-        OperationResult r = client.run(op);
-        if (!r) return error = r.error(), false;
-        value = std::move(r.value().value);
-        if (progress) progress(++done, total);
-        return true;
-    };
+    UnitReader reader(client, stop, progress, planRequestCount(profile));
     std::string value;
     for (int port = 1; port <= kPortCount; ++port) {
         const auto& floor = floorOf(profile, port);
         if (!floor || !floor->empty()) continue;
-        if (!read(UnitOperation::getFloor(port), value)) return *error;
+        if (!reader.read(UnitOperation::getFloor(port), value)) return reader.error();
         held.floors.emplace_back(port, value);
     }
     if (profile.hasExtensions) {
         for (int id = 1; id <= kExtensionIdCount; ++id) {
             for (int port = 1; port <= kPortCount; ++port) {
-                if (!read(UnitOperation::getExt(id, port), value)) return *error;
+                if (!reader.read(UnitOperation::getExt(id, port), value)) return reader.error();
                 held.extensions.push_back({{id, port}, value});
             }
         }

@@ -20,6 +20,7 @@ constexpr NumberOption kNumberOptions[] = {
     {"--split-ms", &SimOptions::splitMs, 1, 60000},
     {"--noise", &SimOptions::noise, 1, 4096},
     {"--delay-ms", &SimOptions::delayMs, 1, 60000},
+    {"--idle-timeout", &SimOptions::idleTimeoutS, 1, 86400},
 };
 
 bool parseInt(const std::string& text, int& out) {
@@ -32,7 +33,7 @@ bool parseInt(const std::string& text, int& out) {
 
 std::string simUsage() {
     return "usage: liftdesk-sim --link PATH [--listen HOST:PORT] [--state FILE] [--baud N] [--corrupt-every N]\n"
-           "                    [--split-ms N] [--noise N] [--silent] [--delay-ms N] [--verbose]\n"
+           "                    [--split-ms N] [--noise N] [--silent] [--delay-ms N] [--idle-timeout S] [--verbose]\n"
            "       liftdesk-sim --listen HOST:PORT [options]   (serves TCP only; PORT 0: any free port)\n";
 }
 

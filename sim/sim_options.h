@@ -15,6 +15,7 @@ struct SimOptions {
     int splitMs = 0;        // each answer in two parts N ms apart; 0: in one piece
     int noise = 0;          // random bytes before each answer
     int delayMs = 0;        // answer N ms after the request
+    int idleTimeoutS = 60;  // a network client silent this long is dropped, freeing the unit
     bool silent = false;    // never answer (requests still change the state)
     bool verbose = false;   // each request and answer, decoded, on standard error
 };

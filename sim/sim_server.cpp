@@ -123,6 +123,13 @@ void SimServer::serve() {
                 wait = due;
             timeout = &wait;
         }
+        // A client that has gone silent is dropped when its idle time is up.
+        if (client_.open()) {
+            const timespec due = toTimespec(std::max(idleDeadline() - Clock::now(), Clock::duration::zero()));
+            if (!timeout || due.tv_sec < wait.tv_sec || (due.tv_sec == wait.tv_sec && due.tv_nsec < wait.tv_nsec))
+                wait = due;
+            timeout = &wait;
+        }
         if (ppoll(fds, 4, timeout, nullptr) < 0 && errno != EINTR) {
             log(std::string("liftdesk-sim: poll failed: ") + std::strerror(errno));
             return;
@@ -135,6 +142,11 @@ void SimServer::serve() {
         }
         // After the client's own input: a client that closed and connected again within one wake
         // finds its place free.
+        if (client_.open() && Clock::now() >= idleDeadline()) {
+            log("liftdesk-sim: dropped " + peerText(client_.fd) + ": silent for " + std::to_string(options_.idleTimeoutS) +
+                " s (--idle-timeout)");
+            dropClient("dropped");
+        }
         if (fds[3].revents & POLLIN) acceptClient();
         if (!flushDue(line_)) return;
         flushDue(client_);
@@ -151,7 +163,12 @@ void SimServer::acceptClient() {
         return;
     }
     client_.fd = fd;
+    client_.lastHeard = Clock::now();
     if (options_.verbose) log("   client " + peerText(fd) + " connected");
+}
+
+std::chrono::steady_clock::time_point SimServer::idleDeadline() const {
+    return client_.lastHeard + std::chrono::seconds(options_.idleTimeoutS);
 }
 
 void SimServer::dropClient(const char* why) {
@@ -166,6 +183,7 @@ void SimServer::receive(SimChannel& channel) {
     ssize_t n;
     while ((n = read(channel.fd, chunk, sizeof chunk)) > 0) {
         const auto now = Clock::now();
+        channel.lastHeard = now;
         const auto requests = channel.stream.feed(chunk, static_cast<std::size_t>(n), now);
         if (options_.verbose)
             if (const std::size_t skipped = channel.stream.takeDiscarded())
