@@ -28,7 +28,6 @@ std::string fileErrorText(const Error& error) {
     case ErrorCode::FileUndecodable:
         if (error.detail == kUtf16Le || error.detail == kUtf16Be)
             return "is " + error.detail + " text, not UTF-8 or GB18030: save it as UTF-8";
-        if (error.detail == kNulBytes) return "holds NUL bytes, which no UTF-8 or GB18030 text has";
         return "is neither UTF-8 nor GB18030 text";
     case ErrorCode::FileHardLinked:
         return "has " + std::to_string(error.links) + " hard links, which replacing it would split: left as it is";

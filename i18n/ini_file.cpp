@@ -170,13 +170,14 @@ IniDocument IniDocument::load(const std::string& path) {
 Result<IniDocument> IniDocument::read(const std::string& path, const std::atomic<bool>* stop) {
     const Result<std::string> text = readWholeFile(path);
     if (!text) return text.error();
-    // NUL bytes are valid UTF-8, but no text file holds them: UTF-16 does, and would read as
-    // names and values cut at every other byte.
+    // UTF-16 is no UTF-8 text even where its bytes pass for it (NULs are valid UTF-8): read as
+    // such, its names and values would be cut at every other byte.
     const std::string form = undecodableForm(text.value());
-    if (!form.empty() || !isDecodable(text.value())) {
+    const bool utf16 = form == kUtf16Le || form == kUtf16Be;
+    if (utf16 || !isDecodable(text.value())) {
         Error undecodable{ErrorCode::FileUndecodable};
         undecodable.subject = path;
-        undecodable.detail = form;
+        undecodable.detail = utf16 ? form : std::string();
         return undecodable;
     }
     std::optional<IniDocument> doc = parseUntil(text.value(), stop);

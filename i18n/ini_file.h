@@ -44,8 +44,8 @@ class IniDocument {
 public:
     static IniDocument parse(std::string_view text);   // a UTF-8 byte-order mark is skipped (and kept)
     static IniDocument load(const std::string& path);  // missing or unreadable file -> empty document
-    // The whole file, which must be valid UTF-8 or GB18030 text without NUL bytes (else
-    // FileUndecodable, detail: undecodableForm, such as UTF-16LE); the file
+    // The whole file, which must be valid UTF-8 or GB18030 text and not UTF-16 (else
+    // FileUndecodable; detail: "UTF-16LE" or "UTF-16BE" for UTF-16); the file
     // layer's Error (see safe_file.h) on any failure, FileMissing included. Once `stop` is set the
     // parse ends within a few thousand lines: Interrupted.
     static Result<IniDocument> read(const std::string& path, const std::atomic<bool>* stop = nullptr);

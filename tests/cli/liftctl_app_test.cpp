@@ -455,6 +455,12 @@ TEST_F(LiftctlAppTest, ControlCharactersInNamesAreEscapedInMessages) {
     const Outcome refused = run({"apply", odd});
     EXPECT_EQ(refused.err.rfind("liftctl: " + dir.file("a\\nb\\u001b[2J\\t.ini") + ": [settings] call: ", 0), 0u)
         << refused.err;
+    // A NUL in a value is shown, not where the line ends.
+    test::writeFile(dir.file("nul.ini"), std::string("[settings]\ncall=no\0ne\n", 22));
+    const Outcome nul = run({"apply", dir.file("nul.ini")});
+    EXPECT_EQ(nul.status, kExitUsage);
+    EXPECT_NE(nul.err.find("'no\\u0000ne'"), std::string::npos) << nul.err;
+    EXPECT_EQ(nul.err.back(), '\n');
     openError_ = "cannot open it";
     const Outcome port = run({"--port", "/dev/tty\rUSB0", "get", "call"});
     EXPECT_EQ(port.err, "liftctl: /dev/tty\\rUSB0: cannot open it\n");
@@ -492,7 +498,6 @@ TEST_F(LiftctlAppTest, ApplySaysWhyAFileCannotBeReadAsAProfile) {
     const std::string utf16le("\xFF\xFE[\0s\0]\0\n\0", 10), utf16be("\0[\0s\0]\0\n\0c\0=\0n", 14);
     test::writeFile(dir.file("utf16le.ini"), utf16le);
     test::writeFile(dir.file("utf16be.ini"), utf16be);
-    test::writeFile(dir.file("nul.ini"), std::string("[settings]\ncall=none\0\n", 22));
     const struct {
         std::string path;
         const char* reason;
@@ -504,7 +509,6 @@ TEST_F(LiftctlAppTest, ApplySaysWhyAFileCannotBeReadAsAProfile) {
         {dir.file("binary.ini"), "is neither UTF-8 nor GB18030 text"},
         {dir.file("utf16le.ini"), "is UTF-16LE text, not UTF-8 or GB18030: save it as UTF-8"},
         {dir.file("utf16be.ini"), "is UTF-16BE text, not UTF-8 or GB18030: save it as UTF-8"},
-        {dir.file("nul.ini"), "holds NUL bytes, which no UTF-8 or GB18030 text has"},
         {dir.file("none.ini"), "No such file or directory"},
     };
     for (const auto& row : rows) {
