@@ -248,10 +248,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const char* p
         p.fail("--speeds only chooses the speeds of find");
         return p.line;
     }
-    if (p.yes && !deleteAll) {
-        p.fail("--yes only confirms delete-all");
+    if (p.yes && !deleteAll && cmd.verb != CliCommand::Verb::Apply) {
+        p.fail("--yes only confirms delete-all and apply");
         return p.line;
     }
+    p.line.command.confirmed = p.yes;
     if (cmd.needsDevice() && p.line.options.port.empty()) {
         if (portFromEnvironment && *portFromEnvironment) p.line.options.port = portFromEnvironment;
         if (p.line.options.port.empty()) {

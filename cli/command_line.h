@@ -27,6 +27,7 @@ struct CliCommand {
     UnitOperation op;                   // Operation and Encode
     std::string file;                   // Dump (empty: standard output) and Apply
     std::vector<std::string> hexWords;  // Decode
+    bool confirmed = false;             // --yes: delete-all, and an apply that deletes, go ahead unasked
 
     bool needsDevice() const {
         return verb != Verb::Encode && verb != Verb::Decode && verb != Verb::Ports && verb != Verb::Find;

@@ -4,6 +4,7 @@
 
 #include "files/safe_file.h"
 #include "files/system_error.h"
+#include "files/text_encoding.h"
 
 namespace liftdesk {
 
@@ -24,7 +25,10 @@ std::string fileErrorText(const Error& error) {
     case ErrorCode::FileNotRegular: return notRegularText(error);
     case ErrorCode::FileTooLarge: return "is larger than " + std::to_string(kMaxTextFileBytes / (1024 * 1024)) + " MiB";
     case ErrorCode::FileUnreadable: return "is not readable: " + systemErrorText(error.systemError);
-    case ErrorCode::FileUndecodable: return "is neither UTF-8 nor GB18030 text";
+    case ErrorCode::FileUndecodable:
+        if (error.detail == kUtf16Le || error.detail == kUtf16Be)
+            return "is " + error.detail + " text, not UTF-8 or GB18030: save it as UTF-8";
+        return "is neither UTF-8 nor GB18030 text";
     case ErrorCode::FileHardLinked:
         return "has " + std::to_string(error.links) + " hard links, which replacing it would split: left as it is";
     default: break;

@@ -30,7 +30,7 @@ Device commands:
   delete floor PORT | delete ext ID PORT
   delete-all --yes
   dump [FILE]       read the whole unit into a profile (INI)
-  apply FILE        write a profile into the unit and read every value back
+  apply FILE        write a profile into the unit, asking before it deletes; read it all back
   monitor           print every frame received until interrupted
   find              which port, at which speed, has a unit that answers (queries only)
 Offline commands:
@@ -48,8 +48,9 @@ Settings and their values (by name, or by number in the window's order):
   call      1 none, 2 down, 3 up-down
   function  1 set-floor, 2 ext-even, 3 ext-odd, 4 ext-setting
 
-Exit status: 0 success; 1 the device failed to open or answer, a value read back differs, or a
-decoded frame is invalid; 2 usage error (nothing was sent); 130 an apply stopped by Ctrl-C (or
+Exit status: 0 success; 1 the device failed to open or answer, a value read back differs, a
+decoded frame is invalid, or standard output could not be written; 2 usage error (nothing was
+sent), or an apply not confirmed (nothing was written); 130 an apply stopped by Ctrl-C (or
 SIGTERM) between requests. Errors go to standard error.
 
 Examples:
@@ -135,7 +136,7 @@ Examples:
   liftctl dump unit-a.ini
   liftctl --json dump             (the same values as one JSON object)
 )"},
-    {"apply", R"(Usage: liftctl apply FILE
+    {"apply", R"(Usage: liftctl apply [--yes] FILE
 
 Writes a profile (as written by dump) into the unit, then reads every value back and lists each
 one that differs; the exit status is 1 when any does. Settings are written first (the port
@@ -147,9 +148,16 @@ key=value, or a section or key given twice, is refused with its line number. An 
 midway (no answer, Ctrl-C) says how many values it wrote and which request was in flight; running
 it again completes the profile.
 
+Before writing, apply reads what the file would delete (port floors it empties, and with
+[extensions] the extension floors it does not list). When standard input is a terminal it says what
+the file writes and deletes and asks (Enter means no; l lists what is deleted). Otherwise (a script)
+it goes ahead only when nothing the unit holds would be deleted, and else exits with 2, nothing
+written; --yes writes without reading or asking.
+
 Examples:
   liftctl --port /dev/ttyUSB0 dump unit-a.ini
   liftctl --port /dev/ttyUSB1 apply unit-a.ini
+  liftctl --port /dev/ttyUSB1 apply --yes unit-a.ini   (a script that may delete)
 )"},
     {"monitor", R"(Usage: liftctl monitor
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <istream>
 #include <ostream>
 
 #include "base/build_version.h"
+#include "cli/apply_plan_text.h"
 #include "cli/exchange_error_text.h"
 #include "cli/file_error_text.h"
 #include "cli/help_text.h"
@@ -12,10 +15,12 @@
 #include "cli/json_writer.h"
 #include "cli/profile_error_text.h"
 #include "cli/traffic_trace.h"
+#include "client/apply_plan.h"
 #include "client/profile_transfer.h"
 #include "client/unit_client.h"
 #include "transport/port_name.h"
 #include "protocol/frame_stream.h"
+#include "files/system_error.h"
 #include "protocol/request_encoder.h"
 
 namespace liftdesk {
@@ -83,6 +88,10 @@ std::string meaningKind(const FrameMeaning& m) {
     return "invalid";
 }
 
+// A file or port name as messages show it: control characters escaped as in JSON ("a\nb.ini" is
+// shown as a\\nb.ini), so that a name cannot break or forge a line.
+std::string shown(const std::string& name) { return JsonWriter::escapedControls(name); }
+
 std::string profileJson(const UnitProfile& profile) {
     JsonWriter settings, floors, extensions;
     for (std::size_t i = 0; i < kSettings.size(); ++i)
@@ -98,20 +107,35 @@ std::string profileJson(const UnitProfile& profile) {
 }  // namespace
 
 int LiftctlApp::usageError(const std::string& message) {
-    *env_.err << "liftctl: " << message << "\n";
+    *env_.err << "liftctl: " << shown(message) << "\n";
     return kExitUsage;
 }
 
 int LiftctlApp::deviceError(const std::string& message) {
-    *env_.err << "liftctl: " << line_.options.port << ": " << message << "\n";
+    *env_.err << "liftctl: " << shown(line_.options.port) << ": " << shown(message) << "\n";
     return kExitDeviceFailure;
 }
 
 int LiftctlApp::run(const std::vector<std::string>& args) {
     line_ = parseCommandLine(args, env_.portFromEnvironment);
+    // An output closed from the start could never tell what a command did: nothing is sent.
+    if (!*env_.out) return finishOutput(kExitSuccess);
+    return finishOutput(runCommand());
+}
+
+int LiftctlApp::finishOutput(int status) {
+    env_.out->flush();
+    int error = env_.finishOutput ? env_.finishOutput() : 0;
+    if (!error && !*env_.out) error = EIO;
+    if (!error) return status;
+    *env_.err << "liftctl: could not write the output: " << systemErrorText(error) << "\n";
+    return status == kExitSuccess ? kExitDeviceFailure : status;
+}
+
+int LiftctlApp::runCommand() {
     switch (line_.outcome) {
     case CommandLine::Outcome::UsageError:
-        *env_.err << "liftctl: " << line_.error << "\n";
+        *env_.err << "liftctl: " << shown(line_.error) << "\n";
         return kExitUsage;
     case CommandLine::Outcome::Help:
         *env_.out << helpText(line_.helpTopic);
@@ -222,7 +246,8 @@ int LiftctlApp::runDump() {
     const std::string file = line_.command.file == "-" ? std::string() : line_.command.file;
     if (!file.empty()) {
         if (const Result<Done> saved = profile.toIni().saveAtomic(file); !saved) {
-            *env_.err << "liftctl: cannot write the profile to " << file << ": " << fileErrorText(saved.error()) << "\n";
+            *env_.err << "liftctl: cannot write the profile to " << shown(file) << ": "
+                      << shown(fileErrorText(saved.error())) << "\n";
             return kExitDeviceFailure;
         }
     }
@@ -237,24 +262,34 @@ int LiftctlApp::runDump() {
     } else if (file.empty()) {
         *env_.out << profile.toIni().serialize();
     } else {
-        *env_.out << "dumped " << profile.valueCount() << " values to " << file << "\n";
+        *env_.out << "dumped " << profile.valueCount() << " values to " << shown(file) << "\n";
     }
     return kExitSuccess;
 }
 
 int LiftctlApp::runApply() {
-    const std::string& file = line_.command.file;
-    const Result<IniDocument> ini = IniDocument::read(file);
+    const std::string& path = line_.command.file;
+    const std::string file = shown(path);  // as messages show it
+    // A stop while a large profile is read ends the read within a few thousand lines.
+    const Result<IniDocument> ini = IniDocument::read(path, env_.interrupted);
+    if (!ini && ini.error().code == ErrorCode::Interrupted) {
+        *env_.err << "liftctl: interrupted while reading the profile " << file << "; nothing was sent\n";
+        return kExitInterrupted;
+    }
     if (!ini) return usageError("cannot read the profile " + file + ": " + fileErrorText(ini.error()));
     const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(ini.value());
     if (!checked) return usageError(file + ": " + profileErrorText(checked.error()));
     const UnitProfile& profile = checked.value();
 
+    if (env_.catchInterrupts) env_.catchInterrupts();
     int status = kExitSuccess;
     const std::unique_ptr<Session> session = openSession(status);
     if (!session) return status;
     // A stop ends the wait for an answer and any further request; what was written is reported.
     session->exchange.stopWhen(env_.interrupted);
+    if (!line_.command.confirmed) {
+        if (const int refused = confirmApply(*session, file, profile); refused != kExitSuccess) return refused;
+    }
     const ApplyReport report = applyProfile(session->client, profile, env_.interrupted);
 
     if (line_.options.json) {
@@ -269,7 +304,7 @@ int LiftctlApp::runApply() {
                                .str();
         }
         JsonWriter json;
-        json.field("command", "apply").field("file", file).field("written", report.written);
+        json.field("command", "apply").field("file", path).field("written", report.written);
         json.field("checked", report.checked).field("removed", report.removed);
         json.rawField("differences", differences + "]");
         if (report.error) json.field("error", exchangeErrorText(*report.error)).field("in_flight", report.inFlight);
@@ -296,7 +331,46 @@ int LiftctlApp::runApply() {
     return kExitSuccess;
 }
 
+int LiftctlApp::confirmApply(Session& session, const std::string& file, const UnitProfile& profile) {
+    const Result<ApplyPlan> planned = planApply(session.client, profile, env_.interrupted);
+    if (!planned) {
+        deviceError(exchangeErrorText(planned.error()));
+        *env_.err << "liftctl: apply stopped while reading what " << file << " would delete; nothing was written\n";
+        return planned.error().code == ErrorCode::Interrupted ? kExitInterrupted : kExitDeviceFailure;
+    }
+    const ApplyPlan& plan = planned.value();
+    if (!env_.inIsTerminal || !env_.in) {
+        if (!plan.deletesAnything()) return kExitSuccess;
+        // Nobody can be asked: a script deletes only what it says it means to.
+        return usageError(file + " " + planDeletesText(plan) +
+                          " the unit holds; nothing was written: add --yes to allow it (standard input is not a "
+                          "terminal, so nobody could be asked)");
+    }
+    *env_.err << file << " " << planWritesText(plan) << "\nand " << planDeletesText(plan)
+              << (plan.deletesAnything() ? " the unit holds" : "") << ".\n";
+    for (;;) {
+        *env_.err << (plan.deletesAnything() ? "Write it into the unit? [y/N, l lists what is deleted] "
+                                             : "Write it into the unit? [y/N] ")
+                  << std::flush;
+        std::string answer;
+        const bool read = static_cast<bool>(std::getline(*env_.in, answer));
+        if (env_.interrupted && env_.interrupted->load()) {
+            *env_.err << "\nliftctl: interrupted; nothing was written\n";
+            return kExitInterrupted;
+        }
+        for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (read && (answer == "l" || answer == "list") && plan.deletesAnything()) {
+            *env_.err << planDeletesList(plan);
+            continue;
+        }
+        if (read && (answer == "y" || answer == "yes")) return kExitSuccess;
+        if (!read) *env_.err << "\n";
+        return usageError("apply cancelled; nothing was written");
+    }
+}
+
 int LiftctlApp::runMonitor() {
+    if (env_.catchInterrupts) env_.catchInterrupts();
     int status = kExitSuccess;
     const std::unique_ptr<Transport> transport = openLine(status);
     if (!transport) return status;
@@ -318,7 +392,8 @@ int LiftctlApp::runMonitor() {
     // shown once the line has been quiet for a moment, in one piece rather than byte by byte.
     std::uint8_t buffer[256];
     int waitMs = -1;
-    while (!(env_.interrupted && env_.interrupted->load())) {
+    // A monitor whose output is gone has nobody to show frames to.
+    while (!(env_.interrupted && env_.interrupted->load()) && *env_.out) {
         const long n = transport->receive(buffer, sizeof buffer, waitMs);
         if (n < 0) return deviceError(exchangeErrorText(transport->goneError()));
         cutter.feed(buffer, static_cast<std::size_t>(n));
@@ -404,6 +479,8 @@ int LiftctlApp::runFind() {
         *env_.err << "liftctl: find: no serial port found (give --port DEV to search one)\n";
         return kExitDeviceFailure;
     }
+    // Ctrl-C ends each port's search after the wait in hand, and what was found is still reported.
+    if (env_.catchInterrupts) env_.catchInterrupts();
     UnitSearchOptions options;
     if (!line_.options.speeds.empty()) options.speeds = line_.options.speeds;
     options.waitMs = line_.options.timeoutMs;

@@ -12,6 +12,7 @@
 
 #include "cli/command_line.h"
 #include "client/paired_exchange.h"
+#include "client/unit_profile.h"
 #include "client/transport.h"
 #include "client/unit_finder.h"
 #include "transport/serial_port_list.h"
@@ -20,7 +21,7 @@ namespace liftdesk {
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitDeviceFailure = 1;  // no answer, a value that differs, a file that cannot be written
-constexpr int kExitUsage = 2;          // refused before anything was sent
+constexpr int kExitUsage = 2;          // refused before anything was sent (apply: before anything was written)
 constexpr int kExitInterrupted = 130;  // apply stopped by SIGINT or SIGTERM, as a shell reports Ctrl-C
 
 struct LiftctlEnvironment {
@@ -29,11 +30,21 @@ struct LiftctlEnvironment {
 
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
+    // Flushes and closes the output once the command has run: the system's error number of the
+    // first write to `out` that failed, 0 when all went out. Empty: only the stream's state counts.
+    std::function<int()> finishOutput;
+    // Where apply asks before writing; it asks only when `in` is a terminal someone can answer at.
+    std::istream* in = nullptr;
+    bool inIsTerminal = false;
     const char* portFromEnvironment = nullptr;   // LIFTDESK_PORT
     TransportOpener openTransport;
     std::function<std::vector<SerialPortEntry>()> listPorts;  // liftctl ports
     SearchLineOpener openSearchLine;                           // liftctl find
     const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set; apply and find stop then
+    // Makes Ctrl-C set `interrupted` instead of ending the program: called by monitor and find, and
+    // by apply once its profile is read and checked (before that nothing was sent, so ending at once
+    // is right).
+    std::function<void()> catchInterrupts;
     PairedExchange::Clock clock;                     // empty: the steady clock
 };
 
@@ -45,6 +56,9 @@ public:
     int run(const std::vector<std::string>& args);
 
 private:
+    int runCommand();
+    // The status once the output is flushed: a write that failed makes a success a failure (1).
+    int finishOutput(int status);
     int usageError(const std::string& message);
     int deviceError(const std::string& message);
     struct Session;
@@ -55,6 +69,9 @@ private:
     int runOperation();
     int runDump();
     int runApply();
+    // At a terminal: the plan, then a question (default no); elsewhere: goes ahead only when the
+    // apply deletes nothing the unit holds. kExitSuccess to go ahead, else the exit status.
+    int confirmApply(Session& session, const std::string& file, const UnitProfile& profile);
     int runMonitor();
     int runEncode();
     int runDecode();

@@ -1,5 +1,7 @@
 #include "cli/line_error_text.h"
 
+#include "transport/device_diagnosis.h"
+
 #include "files/system_error.h"
 #include "transport/line.h"
 #include "transport/port_name.h"
@@ -32,7 +34,13 @@ std::string serialOpenText(const Error& e) {
         return "No permission to open " + path + ": join the group \"" + e.group + "\" (sudo usermod -aG " + e.group +
                " $USER), then log out and in again for it to take effect.";
     case ErrorCode::InUse:
-        return path + " is in use by another program" + (e.holder.empty() ? "." : ": " + e.holder + ".");
+        if (e.holder.empty()) return path + " is in use by another program.";
+        if (e.detail == kHeldOpen)
+            return path + " is in use by another program: " + e.holder +
+                   " has it open (without a lock) and would take the unit's answers.";
+        if (e.detail == kHeldByLockFile)
+            return path + " is in use by another program: " + e.holder + " (its lock file is in the lock folder).";
+        return path + " is in use by another program: " + e.holder + ".";
     case ErrorCode::BadSpeed: return "The line " + path + " cannot take a speed of " + e.detail + " bit/s.";
     case ErrorCode::NotSerial: return path + " is not a serial port.";
     case ErrorCode::OwnTerminal:

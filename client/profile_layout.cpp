@@ -1,8 +1,12 @@
 #include "client/profile_layout.h"
 
+#include "files/ini_file.h"
+
 #include <algorithm>
 #include <cctype>
-#include <map>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace liftdesk {
 
@@ -13,11 +17,41 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+
+// Names in any case and the line each first stood on, as views into the text: a file of many
+// keys costs no copy of each, and an open-addressing table no allocation per name.
+class NameLines {
+public:
+    // The line `name` first stood on, or 0 after noting it on `line`.
+    int firstLine(std::string_view name, int line) {
+        if (2 * (names_.size() + 1) > slots_.size()) grow();
+        std::size_t slot = findSlot(name);
+        if (slots_[slot] != 0) return names_[slots_[slot] - 1].second;
+        names_.emplace_back(name, line);
+        slots_[slot] = static_cast<std::uint32_t>(names_.size());
+        return 0;
+    }
+    bool empty() const { return names_.empty(); }
+    void clear() {
+        names_.clear();
+        slots_.assign(16, 0);
+    }
+
+private:
+    std::size_t findSlot(std::string_view name) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = iniNameHash(name) & mask;
+        while (slots_[slot] != 0 && !sameIniName(names_[slots_[slot] - 1].first, name)) slot = (slot + 1) & mask;
+        return slot;
+    }
+    void grow() {
+        slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), 0);
+        for (std::size_t i = 0; i < names_.size(); ++i) slots_[findSlot(names_[i].first)] = static_cast<std::uint32_t>(i + 1);
+    }
+
+    std::vector<std::pair<std::string_view, int>> names_;
+    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(16, 0);
+};
 
 ProfileRefusal fault(ProfileProblem problem, int line, std::string_view text) {
     ProfileRefusal refusal{problem, line};
@@ -30,14 +64,12 @@ std::optional<ProfileRefusal> checkProfileLayout(std::string_view text) {
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
 
-    std::map<std::string, int> sectionLines;  // lower-case name -> line of its header
-    std::map<std::string, int> keyLines;      // keys of the current section
+    NameLines sectionLines;  // name (any case) -> line of its header
+    NameLines keyLines;      // keys of the current section
     std::string section;                      // as written; empty before the first
     int number = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t end = std::min(text.find('\n', pos), text.size());
-        const std::string_view line = trimmed(text.substr(pos, end - pos));
-        pos = end + 1;
+        const std::string_view line = trimmed(nextTextLine(text, pos).text);
         ++number;
         if (line.empty() || line.front() == ';') continue;
 
@@ -45,11 +77,10 @@ std::optional<ProfileRefusal> checkProfileLayout(std::string_view text) {
             const std::size_t close = line.find(']');
             if (close == std::string_view::npos) return fault(ProfileProblem::UnclosedSection, number, line);
             section = std::string(trimmed(line.substr(1, close - 1)));
-            const auto [first, fresh] = sectionLines.emplace(lower(section), number);
-            if (!fresh) {
+            if (const int first = sectionLines.firstLine(trimmed(line.substr(1, close - 1)), number)) {
                 ProfileRefusal twice = fault(ProfileProblem::RepeatedSection, number, line);
                 twice.section = section;
-                twice.firstLine = first->second;
+                twice.firstLine = first;
                 return twice;
             }
             keyLines.clear();
@@ -59,12 +90,11 @@ std::optional<ProfileRefusal> checkProfileLayout(std::string_view text) {
         const std::string_view key = eq == std::string_view::npos ? std::string_view() : trimmed(line.substr(0, eq));
         if (key.empty()) return fault(ProfileProblem::NotKeyValue, number, line);
         if (section.empty() && sectionLines.empty()) return fault(ProfileProblem::KeyBeforeSection, number, line);
-        const auto [first, fresh] = keyLines.emplace(lower(key), number);
-        if (!fresh) {
+        if (const int first = keyLines.firstLine(key, number)) {
             ProfileRefusal twice = fault(ProfileProblem::RepeatedKey, number, line);
             twice.section = section;
             twice.key = std::string(key);
-            twice.firstLine = first->second;
+            twice.firstLine = first;
             return twice;
         }
     }

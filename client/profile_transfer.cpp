@@ -12,38 +12,44 @@ const char* const kFunctionWithExtensions = "ext-setting";
 Error stopped() { return Error{ErrorCode::Interrupted}; }
 }  // namespace
 
+bool UnitReader::read(const UnitOperation& op, std::string& value) {
+    if (stop_ && stop_->load()) {
+        error_ = stopped();
+        return false;
+    }
+    OperationResult r = client_.run(op);
+    if (!r) {
+        error_ = r.error();
+        return false;
+    }
+    value = std::move(r.value().value);
+    if (progress_) progress_(++done_, total_);
+    return true;
+}
+
 int dumpRequestCount(bool withExtensions) {
     return static_cast<int>(kSettings.size()) + kPortCount + (withExtensions ? kExtensionIdCount * kPortCount : 0);
 }
 
 Result<UnitProfile> dumpUnit(UnitClient& client, const std::atomic<bool>* stop, const TransferProgress& progress) {
     UnitProfile out;
-    std::optional<Error> error;
-    int done = 0;
-    int total = dumpRequestCount(false);
-    auto read = [&](const UnitOperation& op, std::string& value) {
-        if (stop && stop->load()) return error = stopped(), false;
-        OperationResult r = client.run(op);
-        if (!r) return error = r.error(), false;
-        value = std::move(r.value().value);
-        if (progress) progress(++done, total);
-        return true;
-    };
+    UnitReader reader(client, stop, progress, dumpRequestCount(false));
     std::string value;
     for (std::size_t i = 0; i < kSettings.size(); ++i) {
-        if (!read(UnitOperation::getSetting(kSettings[i]), value)) return *error;
+        if (!reader.read(UnitOperation::getSetting(kSettings[i]), value)) return reader.error();
         out.settings[i] = value;
     }
-    if (out.settings[settingIndex(*findSetting("function"))] == kFunctionWithExtensions) total = dumpRequestCount(true);
+    if (out.settings[settingIndex(*findSetting("function"))] == kFunctionWithExtensions)
+        reader.setTotal(dumpRequestCount(true));
     for (int port = 1; port <= kPortCount; ++port) {
-        if (!read(UnitOperation::getFloor(port), value)) return *error;
+        if (!reader.read(UnitOperation::getFloor(port), value)) return reader.error();
         out.floors[static_cast<std::size_t>(port - 1)] = value;
     }
     if (out.settings[settingIndex(*findSetting("function"))] != kFunctionWithExtensions) return out;
     out.hasExtensions = true;
     for (int id = 1; id <= kExtensionIdCount; ++id) {
         for (int port = 1; port <= kPortCount; ++port) {
-            if (!read(UnitOperation::getExt(id, port), value)) return *error;
+            if (!reader.read(UnitOperation::getExt(id, port), value)) return reader.error();
             if (!value.empty()) out.extensions[{id, port}] = value;
         }
     }
@@ -64,6 +70,7 @@ int applyRequestCount(const UnitProfile& profile) {
 ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const std::atomic<bool>* stop,
                          const TransferProgress& progress) {
     ApplyReport report;
+    report.planned = static_cast<int>(profile.valueCount());
     int done = 0;
     int total = applyRequestCount(profile);
     auto run = [&](const UnitOperation& op, std::string* value) {

@@ -17,6 +17,26 @@ namespace liftdesk {
 // (a dump learns whether extension floors follow once it has read the port function).
 using TransferProgress = std::function<void(int done, int total)>;
 
+// Queries made one after another, each told to `progress`, until one fails or `stop` is set: what
+// a dump and the plan of an apply read the unit with.
+class UnitReader {
+public:
+    UnitReader(UnitClient& client, const std::atomic<bool>* stop, const TransferProgress& progress, int total)
+        : client_(client), stop_(stop), progress_(progress), total_(total) {}
+    // The value read; false once a query failed or a stop came (error() says which).
+    bool read(const UnitOperation& op, std::string& value);
+    void setTotal(int total) { total_ = total; }
+    const Error& error() const { return error_; }
+
+private:
+    UnitClient& client_;
+    const std::atomic<bool>* stop_;
+    const TransferProgress& progress_;
+    int total_;
+    int done_ = 0;
+    Error error_{ErrorCode::Interrupted};
+};
+
 // Requests a dump makes: every setting and floor, and with extension floors the 256 pairs too.
 int dumpRequestCount(bool withExtensions);
 
@@ -27,6 +47,7 @@ Result<UnitProfile> dumpUnit(UnitClient& client, const std::atomic<bool>* stop =
                              const TransferProgress& progress = {});
 
 struct ApplyReport {
+    int planned = 0;   // the profile's values (UnitProfile::valueCount), known before the first request
     int written = 0;   // requests that set or deleted a value
     int checked = 0;   // values read back
     int removed = 0;   // extension floors the profile does not list, deleted

@@ -25,13 +25,6 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Names are listed once, in the spelling of their first appearance.
-void appendOnce(std::vector<std::string>& names, const std::string& name) {
-    for (const std::string& n : names)
-        if (sameName(n, name)) return;
-    names.push_back(name);
-}
-
 // Arguments become one line of valid UTF-8: a line break would start a line of its own, and an
 // invalid byte would make the file read as a legacy one next time.
 std::string asLineText(std::string_view s) {
@@ -48,30 +41,125 @@ bool isDecodable(std::string_view text) {
 
 }  // namespace
 
-IniDocument IniDocument::parse(std::string_view text) {
+bool sameIniName(std::string_view a, std::string_view b) { return sameName(a, b); }
+
+// FNV-1a over the ASCII-lower-case name, then a final mix: FNV's low bits depend only on the
+// inputs' low bits, and the tables use the low bits.
+std::size_t iniNameHash(std::string_view name, std::uint64_t seed) {
+    std::uint64_t h = 1469598103934665603ull ^ seed;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(asciiLower(c));
+        h *= 1099511628211ull;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h);
+}
+
+TextLine nextTextLine(std::string_view text, std::size_t& pos) {
+    const std::size_t start = pos;
+    const std::size_t cut = text.find_first_of("\r\n", start);
+    if (cut == std::string_view::npos) {
+        pos = text.size();
+        return {text.substr(start), {}};
+    }
+    const std::size_t endSize = text[cut] == '\r' && cut + 1 < text.size() && text[cut + 1] == '\n' ? 2 : 1;
+    pos = cut + endSize;
+    return {text.substr(start, cut - start), text.substr(cut, endSize)};
+}
+
+namespace {
+constexpr std::size_t kLinesBetweenStopChecks = 4096;
+
+std::size_t nameHash(std::uint32_t section, std::string_view name) { return iniNameHash(name, section); }
+
+std::string lowerName(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = asciiLower(c);
+    return out;
+}
+
+std::string_view eolText(std::uint8_t eol) {
+    static constexpr std::string_view kEnds[] = {"", "\n", "\r\n", "\r"};
+    return kEnds[eol];
+}
+}  // namespace
+
+IniDocument IniDocument::parse(std::string_view text) { return *parseUntil(text, nullptr); }
+
+std::optional<IniDocument> IniDocument::parseUntil(std::string_view text, const std::atomic<bool>* stop) {
     IniDocument doc;
     if (text.substr(0, kBom.size()) == kBom) {
         doc.bom_ = true;
         text.remove_prefix(kBom.size());
     }
     doc.legacy_ = !isValidUtf8(text);
-    while (!text.empty()) {
-        const auto nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        std::string eol;
-        if (nl == std::string_view::npos) {
-            text = {};
-        } else {
-            text.remove_prefix(nl + 1);
-            eol = "\n";
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-                eol = "\r\n";
-            }
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (stop && ++count % kLinesBetweenStopChecks == 0 && stop->load()) return std::nullopt;
+        const TextLine line = nextTextLine(text, pos);
+        const Eol eol = line.end.empty() ? Eol::None : line.end == "\n" ? Eol::Lf : line.end == "\r" ? Eol::Cr : Eol::CrLf;
+        // A blank line after other lines joins their run without a Line of its own.
+        if (trim(line.text).empty() && !doc.lines_.empty() && doc.lines_.back().kind == Line::Kind::Other) {
+            Line& run = doc.lines_.back();
+            run.raw += eolText(static_cast<std::uint8_t>(run.eol));
+            run.raw += line.text;
+            run.eol = eol;
+            continue;
         }
-        doc.lines_.push_back(doc.makeLine(std::string(line), std::move(eol)));
+        doc.append(doc.makeLine(line.text, eol));
     }
+    doc.buildIndex();
     return doc;
+}
+
+// A line that is neither section nor entry joins the run of such lines before it.
+void IniDocument::append(Line line) {
+    if (line.kind == Line::Kind::Other && !lines_.empty() && lines_.back().kind == Line::Kind::Other) {
+        Line& run = lines_.back();
+        run.raw.append(eolText(static_cast<std::uint8_t>(run.eol)));
+        run.raw += line.raw;
+        run.eol = line.eol;
+        return;
+    }
+    lines_.push_back(std::move(line));
+}
+
+void IniDocument::buildIndex() {
+    sections_.clear();
+    sectionByName_.clear();
+    std::size_t entries = 0;
+    for (const Line& line : lines_) entries += line.kind == Line::Kind::Entry;
+    std::size_t capacity = 16;
+    while (capacity < 2 * entries) capacity *= 2;
+    slots_.assign(capacity, 0);
+
+    std::uint32_t current = kNoSection;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        Line& line = lines_[i];
+        if (line.kind == Line::Kind::Section) {
+            const auto [at, fresh] = sectionByName_.emplace(lowerName(line.name), static_cast<std::uint32_t>(sections_.size()));
+            if (fresh) sections_.push_back(Section{i, {}});
+            current = at->second;
+        } else if (line.kind == Line::Kind::Entry) {
+            line.section = current;
+            if (current == kNoSection) continue;
+            std::size_t slot = nameHash(current, line.name) & (capacity - 1);
+            for (; slots_[slot] != 0; slot = (slot + 1) & (capacity - 1)) {
+                const Line& other = lines_[slots_[slot] - 1];
+                if (other.section == current && sameName(other.name, line.name)) break;
+            }
+            if (slots_[slot] != 0) continue;  // the first of duplicate keys wins
+            slots_[slot] = static_cast<std::uint32_t>(i + 1);
+            sections_[current].keyLines.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+}
+
+std::uint32_t IniDocument::sectionOf(std::string_view name) const {
+    const auto found = sectionByName_.find(lowerName(trim(name)));
+    return found == sectionByName_.end() ? kNoSection : found->second;
 }
 
 IniDocument IniDocument::load(const std::string& path) {
@@ -79,22 +167,33 @@ IniDocument IniDocument::load(const std::string& path) {
     return parse(text ? text.value() : std::string());
 }
 
-Result<IniDocument> IniDocument::read(const std::string& path) {
+Result<IniDocument> IniDocument::read(const std::string& path, const std::atomic<bool>* stop) {
     const Result<std::string> text = readWholeFile(path);
     if (!text) return text.error();
-    if (!isDecodable(text.value())) {
+    // UTF-16 is no UTF-8 text even where its bytes pass for it (NULs are valid UTF-8): read as
+    // such, its names and values would be cut at every other byte.
+    const std::string form = undecodableForm(text.value());
+    const bool utf16 = form == kUtf16Le || form == kUtf16Be;
+    if (utf16 || !isDecodable(text.value())) {
         Error undecodable{ErrorCode::FileUndecodable};
         undecodable.subject = path;
+        undecodable.detail = utf16 ? form : std::string();
         return undecodable;
     }
-    return parse(text.value());
+    std::optional<IniDocument> doc = parseUntil(text.value(), stop);
+    if (!doc) {
+        Error stopped{ErrorCode::Interrupted};
+        stopped.subject = path;
+        return stopped;
+    }
+    return std::move(*doc);
 }
 
-IniDocument::Line IniDocument::makeLine(std::string raw, std::string eol) const {
+IniDocument::Line IniDocument::makeLine(std::string_view raw, Eol eol) const {
     Line line;
     // GB18030 trail bytes include '[' and ']', so the structure is read from the decoded text.
-    const std::string decoded = legacy_ ? gb18030ToUtf8(raw) : raw;
-    const std::string_view text = trim(decoded);
+    const std::string decoded = legacy_ ? gb18030ToUtf8(raw) : std::string();
+    const std::string_view text = trim(legacy_ ? std::string_view(decoded) : raw);
     if (!text.empty() && text.front() == '[') {
         const auto close = text.find(']');
         if (close != std::string_view::npos) {
@@ -109,8 +208,8 @@ IniDocument::Line IniDocument::makeLine(std::string raw, std::string eol) const 
             line.value = std::string(trim(text.substr(eq + 1)));
         }
     }
-    line.raw = std::move(raw);
-    line.eol = std::move(eol);
+    line.raw = std::string(raw);
+    line.eol = eol;
     return line;
 }
 
@@ -118,19 +217,27 @@ std::string IniDocument::toFileEncoding(std::string_view utf8) const {
     return legacy_ ? utf8ToGb18030(utf8) : std::string(utf8);
 }
 
-std::string IniDocument::lineEnd() const {
-    for (const Line& line : lines_)
-        if (!line.eol.empty()) return line.eol;
-    return "\n";
+IniDocument::Eol IniDocument::lineEnd() const {
+    for (const Line& line : lines_) {
+        // A run of other lines ends its inner lines too: the first of them counts.
+        if (line.kind == Line::Kind::Other) {
+            std::size_t pos = 0;
+            const TextLine first = nextTextLine(line.raw, pos);
+            if (!first.end.empty()) return first.end == "\n" ? Eol::Lf : first.end == "\r" ? Eol::Cr : Eol::CrLf;
+        }
+        if (line.eol != Eol::None) return line.eol;
+    }
+    return Eol::Lf;
 }
 
 const IniDocument::Line* IniDocument::find(std::string_view section, std::string_view key) const {
-    section = trim(section);
+    const std::uint32_t ordinal = sectionOf(section);
+    if (ordinal == kNoSection) return nullptr;
     key = trim(key);
-    bool inSection = false;
-    for (const Line& line : lines_) {
-        if (line.kind == Line::Kind::Section) inSection = sameName(line.name, section);
-        else if (inSection && line.kind == Line::Kind::Entry && sameName(line.name, key)) return &line;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = nameHash(ordinal, key) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const Line& line = lines_[slots_[slot] - 1];
+        if (line.section == ordinal && sameName(line.name, key)) return &line;
     }
     return nullptr;
 }
@@ -152,8 +259,7 @@ void IniDocument::set(std::string_view sectionArg, std::string_view keyArg, std:
     // on, and a line may then belong to another section than before: read it as that now, and
     // write the value again if it no longer lands where asked.
     if (legacy_ && isValidUtf8(serialize().substr(bom_ ? kBom.size() : 0))) {
-        legacy_ = false;
-        for (Line& line : lines_) line = makeLine(std::move(line.raw), std::move(line.eol));
+        *this = parse(serialize());
         if (get(section, key) != value) setLine(section, key, value);
     }
 }
@@ -170,57 +276,54 @@ void IniDocument::setLine(const std::string& section, const std::string& key, co
         return;
     }
 
-    const std::string eol = lineEnd();
-    auto insertAt = [&](std::size_t pos, std::string raw) {
-        if (pos > 0 && lines_[pos - 1].eol.empty()) lines_[pos - 1].eol = eol;
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(pos), makeLine(std::move(raw), eol));
+    const Eol eol = lineEnd();
+    auto insertAt = [&](std::size_t pos, const std::string& raw) {
+        if (pos > 0 && lines_[pos - 1].eol == Eol::None) lines_[pos - 1].eol = eol;
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(pos), makeLine(raw, eol));
     };
     const std::string entry = toFileEncoding(key) + "=" + toFileEncoding(value);
 
-    std::size_t header = lines_.size();
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind == Line::Kind::Section && sameName(lines_[i].name, section)) {
-            header = i;
-            break;
-        }
-    }
-    if (header == lines_.size()) {
+    const std::uint32_t ordinal = sectionOf(section);
+    if (ordinal == kNoSection) {
         insertAt(lines_.size(), "[" + toFileEncoding(section) + "]");
         insertAt(lines_.size(), entry);
-        return;
+    } else {
+        // After the section's last entry, so that comments and blank lines that lead into the next
+        // section stay with it.
+        const std::size_t header = sections_[ordinal].header;
+        std::size_t pos = header + 1;
+        for (std::size_t i = header + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i)
+            if (lines_[i].kind == Line::Kind::Entry) pos = i + 1;
+        insertAt(pos, entry);
     }
-    // After the section's last entry, so that comments and blank lines that lead into the next
-    // section stay with it.
-    std::size_t pos = header + 1;
-    for (std::size_t i = header + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i)
-        if (lines_[i].kind == Line::Kind::Entry) pos = i + 1;
-    insertAt(pos, entry);
+    buildIndex();
 }
 
 std::vector<std::string> IniDocument::keys(std::string_view section) const {
-    section = trim(section);
     std::vector<std::string> out;
-    bool inSection = false;
-    for (const Line& line : lines_) {
-        if (line.kind == Line::Kind::Section) {
-            inSection = sameName(line.name, section);
-        } else if (inSection && line.kind == Line::Kind::Entry) {
-            appendOnce(out, line.name);
-        }
-    }
+    const std::uint32_t ordinal = sectionOf(section);
+    if (ordinal == kNoSection) return out;
+    out.reserve(sections_[ordinal].keyLines.size());
+    for (const std::uint32_t line : sections_[ordinal].keyLines) out.push_back(lines_[line].name);
     return out;
 }
 
 std::vector<std::string> IniDocument::sections() const {
     std::vector<std::string> out;
-    for (const Line& line : lines_)
-        if (line.kind == Line::Kind::Section) appendOnce(out, line.name);
+    out.reserve(sections_.size());
+    for (const Section& section : sections_) out.push_back(lines_[section.header].name);
     return out;
 }
 
 std::string IniDocument::serialize() const {
     std::string out = bom_ ? std::string(kBom) : std::string();
-    for (const Line& line : lines_) out += line.raw + line.eol;
+    std::size_t size = out.size();
+    for (const Line& line : lines_) size += line.raw.size() + 2;
+    out.reserve(size);
+    for (const Line& line : lines_) {
+        out += line.raw;
+        out += eolText(static_cast<std::uint8_t>(line.eol));
+    }
     return out;
 }
 

@@ -1,14 +1,21 @@
 #pragma once
 // Private-profile files (settings and language files): sections and keys match without regard to
 // ASCII case, the first of duplicate keys wins, values are trimmed. A document keeps the file's
-// lines as read, so a write changes one line and keeps every other byte. Files that are not valid
+// lines as read, so a write changes one line and keeps every other byte. A line ends at "\n",
+// "\r\n" or a lone "\r" (kept as it was). Parsing is one pass; sections and keys are found through
+// an index built with it, so a lookup does not depend on the file's length, and a run of blank or
+// comment lines is kept as one piece, so a file costs little more memory than its bytes. Files that are not valid
 // UTF-8 are legacy GB18030 files: their names and values are read as UTF-8 and written back as
 // GB18030. Nothing here throws. A file over kMaxIniFileBytes, far beyond any settings or language
 // file, counts as unreadable: it reads as empty and is never rewritten, so a stray huge file
 // neither stalls start-up nor is replaced by a small one.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,13 +27,28 @@ namespace liftdesk {
 
 constexpr std::size_t kMaxIniFileBytes = kMaxTextFileBytes;
 
+// One line of a text: its bytes and the line end that follows them ("" for a last line without).
+struct TextLine {
+    std::string_view text;
+    std::string_view end;
+};
+// The line that starts at `pos`, which moves on to the next one; lines end at "\n", "\r\n" or a
+// lone "\r". Every reader of INI lines cuts them here.
+TextLine nextTextLine(std::string_view text, std::size_t& pos);
+
+// Section and key names match without regard to ASCII case; the hash agrees with the match.
+bool sameIniName(std::string_view a, std::string_view b);
+std::size_t iniNameHash(std::string_view name, std::uint64_t seed = 0);
+
 class IniDocument {
 public:
     static IniDocument parse(std::string_view text);   // a UTF-8 byte-order mark is skipped (and kept)
     static IniDocument load(const std::string& path);  // missing or unreadable file -> empty document
-    // The whole file, which must be valid UTF-8 or GB18030 text (else FileUndecodable); the file
-    // layer's Error (see safe_file.h) on any failure, FileMissing included.
-    static Result<IniDocument> read(const std::string& path);
+    // The whole file, which must be valid UTF-8 or GB18030 text and not UTF-16 (else
+    // FileUndecodable; detail: "UTF-16LE" or "UTF-16BE" for UTF-16); the file
+    // layer's Error (see safe_file.h) on any failure, FileMissing included. Once `stop` is set the
+    // parse ends within a few thousand lines: Interrupted.
+    static Result<IniDocument> read(const std::string& path, const std::atomic<bool>* stop = nullptr);
 
     // Value of the first matching key in a matching section, trimmed; def when there is none.
     std::string get(std::string_view section, std::string_view key, std::string_view def = {}) const;
@@ -45,24 +67,42 @@ public:
     bool isLegacyEncoding() const { return legacy_; }
 
 private:
+    enum class Eol : std::uint8_t { None, Lf, CrLf, Cr };
+    static constexpr std::uint32_t kNoSection = 0xFFFFFFFFu;
+
     struct Line {
-        enum class Kind { Other, Section, Entry };
-        std::string raw;    // bytes as in the file, without the line end
-        std::string eol;    // "\r\n", "\n", or "" for a last line without one
-        Kind kind = Kind::Other;
+        enum class Kind : std::uint8_t { Other, Section, Entry };
+        std::string raw;    // bytes as in the file, without the line end; Other: a run of lines
+                            // that are neither section nor entry, their inner line ends included
         std::string name;   // section or key name, UTF-8, trimmed
         std::string value;  // entry value, UTF-8, trimmed
+        std::uint32_t section = kNoSection;  // Entry: the section it stands in (index of sections_)
+        Eol eol = Eol::None;
+        Kind kind = Kind::Other;
+    };
+    struct Section {
+        std::size_t header = 0;                // line of its first header
+        std::vector<std::uint32_t> keyLines;   // the first entry of each key, in file order
     };
 
-    Line makeLine(std::string raw, std::string eol) const;
+    static std::optional<IniDocument> parseUntil(std::string_view text, const std::atomic<bool>* stop);
+    Line makeLine(std::string_view raw, Eol eol) const;
+    void append(Line line);
+    void buildIndex();
+    std::uint32_t sectionOf(std::string_view name) const;  // kNoSection when there is none
     std::string toFileEncoding(std::string_view utf8) const;
-    std::string lineEnd() const;
+    Eol lineEnd() const;
     const Line* find(std::string_view section, std::string_view key) const;
     void setLine(const std::string& section, const std::string& key, const std::string& value);
 
     std::vector<Line> lines_;
     bool bom_ = false;
     bool legacy_ = false;
+    // The index: sections by lower-case name, and an open-addressing table of entry lines (index
+    // + 1, 0 for a free slot) hashed by section and lower-case key, holding each key's first entry.
+    std::vector<Section> sections_;
+    std::unordered_map<std::string, std::uint32_t> sectionByName_;
+    std::vector<std::uint32_t> slots_;
 };
 
 // Private-profile style helpers that read the file afresh on each call.

@@ -70,4 +70,19 @@ std::string truncateUtf8(std::string_view text, std::size_t maxChars) {
     return std::string(text.substr(0, pos));
 }
 
+std::string undecodableForm(std::string_view bytes) {
+    if (bytes.substr(0, 2) == "\xFF\xFE") return kUtf16Le;
+    if (bytes.substr(0, 2) == "\xFE\xFF") return kUtf16Be;
+    // ASCII text in UTF-16 has a NUL in every other byte: after each character (LE) or before it.
+    const std::string_view head = bytes.substr(0, 4096);
+    std::size_t even = 0, odd = 0;
+    for (std::size_t i = 0; i < head.size(); ++i)
+        if (head[i] == '\0') ++(i % 2 ? odd : even);
+    const std::size_t pairs = head.size() / 2;
+    if (pairs > 0 && odd * 5 >= pairs * 2 && even * 10 <= pairs) return kUtf16Le;
+    if (pairs > 0 && even * 5 >= pairs * 2 && odd * 10 <= pairs) return kUtf16Be;
+    if (bytes.find('\0') != std::string_view::npos) return kNulBytes;
+    return {};
+}
+
 }  // namespace liftdesk

@@ -24,6 +24,14 @@ std::string gb18030ToUtf8(std::string_view bytes);
 // UTF-8 to GB18030 (which encodes every character); invalid input bytes become '?'.
 std::string utf8ToGb18030(std::string_view text);
 
+// What a text is when it is no UTF-8 or GB18030 text, as the detail of a FileUndecodable error:
+// UTF-16 (told by its byte-order mark, or by NUL bytes in every other place); kNulBytes for other
+// bytes with NULs in them (valid UTF-8 all the same); "" when neither.
+inline constexpr const char* kUtf16Le = "UTF-16LE";
+inline constexpr const char* kUtf16Be = "UTF-16BE";
+inline constexpr const char* kNulBytes = "NUL bytes";
+std::string undecodableForm(std::string_view bytes);
+
 // The first maxChars characters of a UTF-8 text, never ending inside a multi-byte sequence.
 std::string truncateUtf8(std::string_view text, std::size_t maxChars);
 

@@ -4,17 +4,43 @@
 #include <cerrno>
 #include <iconv.h>
 
+#include <string_view>
+
 namespace liftdesk {
 
 namespace {
 
-// Runs iconv over the whole input; each byte it cannot convert is replaced and skipped, so one
+// One converter per direction and thread, opened at its first use: opening one loads the
+// conversion tables, which would cost more than converting a line of a file.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+iconv_t converterFor(const char* to) {
+    thread_local Converter toUtf8("UTF-8", "GB18030");
+    thread_local Converter toGb18030("GB18030", "UTF-8");
+    const Converter& converter = std::string_view(to) == "UTF-8" ? toUtf8 : toGb18030;
+    return converter.ok() ? converter.get() : reinterpret_cast<iconv_t>(-1);
+}
+
+// Runs iconv over the whole input, to UTF-8 from GB18030 or back; each byte it cannot convert is replaced and skipped, so one
 // damaged character never costs the rest of the text. `clean`, when given, tells whether nothing
 // had to be replaced.
-std::string convert(const char* to, const char* from, std::string_view in, std::string_view replacement,
+std::string convert(const char* to, std::string_view in, std::string_view replacement,
                     bool* clean = nullptr) {
     if (clean) *clean = true;
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = converterFor(to);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // Without the converter, keep what is certain (ASCII) and mark the rest.
         std::string out;
@@ -25,6 +51,7 @@ std::string convert(const char* to, const char* from, std::string_view in, std::
         // Without the converter nothing tells a damaged text from a sound one; none is refused.
         return out;
     }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a fresh start, whatever the last call left
     std::string out;
     char* src = const_cast<char*>(in.data());
     std::size_t srcLeft = in.size();
@@ -43,7 +70,6 @@ std::string convert(const char* to, const char* from, std::string_view in, std::
         --srcLeft;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
     return out;
 }
 
@@ -51,16 +77,16 @@ std::string convert(const char* to, const char* from, std::string_view in, std::
 
 bool isValidGb18030(std::string_view bytes) {
     bool clean = true;
-    (void)convert("UTF-8", "GB18030", bytes, "", &clean);
+    (void)convert("UTF-8", bytes, "", &clean);
     return clean;
 }
 
 std::string gb18030ToUtf8(std::string_view bytes) {
-    return convert("UTF-8", "GB18030", bytes, "\xEF\xBF\xBD");
+    return convert("UTF-8", bytes, "\xEF\xBF\xBD");
 }
 
 std::string utf8ToGb18030(std::string_view text) {
-    return convert("GB18030", "UTF-8", text, "?");
+    return convert("GB18030", text, "?");
 }
 
 }  // namespace liftdesk

@@ -3,6 +3,7 @@
 // the moment. Each has its own input cutting and its own queue of answers, so answers go back the
 // way their request came and a client that leaves takes its unsent answers with it.
 
+#include <chrono>
 #include <deque>
 
 #include "sim/answer_scheduler.h"
@@ -18,6 +19,7 @@ struct SimChannel {
     RequestStream stream;
     std::deque<OutputChunk> pending;
     bool writeBlocked = false;  // the reader's queue is full: wait for room before writing more
+    std::chrono::steady_clock::time_point lastHeard{};  // a network client: when it last sent bytes
 
     bool open() const { return fd >= 0; }
     // Forgets the bytes of the last user; the descriptor is the owner's to close.

@@ -32,6 +32,9 @@ constexpr NumberOption kNumberOptions[] = {
      "                     speed requests are lost, as on a real line; default: any speed."},
     {"--spray-garbage", &SimOptions::sprayGarbage, 1, 100000, "bursts a second",
      "send N bursts a second of noise and valid-looking answers nobody asked for; default: none."},
+    {"--idle-timeout", &SimOptions::idleTimeoutS, 1, 86400, "seconds",
+     "drop a network client that has sent nothing for N seconds (the terminal is never dropped);\n"
+     "                     default: 60."},
 };
 
 bool parseInt(const std::string& text, int& out) {

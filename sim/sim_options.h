@@ -18,6 +18,7 @@ struct SimOptions {
     int unitSpeed = 0;      // the unit's own line speed: on the terminal, requests sent at another
                             // speed reach it garbled and go unanswered; 0: any speed
     int sprayGarbage = 0;   // N bursts a second of unasked noise and valid-looking answers; 0: none
+    int idleTimeoutS = 60;  // a network client silent this long is dropped, freeing the unit
     bool silent = false;    // never answer (requests still change the state)
     bool verbose = false;   // each request and answer, decoded, on standard error
 };

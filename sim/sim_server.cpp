@@ -118,19 +118,18 @@ void SimServer::serve() {
                          {listener_.fd(), POLLIN, 0}};
         timespec wait{};
         const timespec* timeout = nullptr;  // idle: sleep until input or stop
-        for (const SimChannel* c : {&line_, &client_}) {
-            if (c->pending.empty() || c->writeBlocked) continue;
-            const timespec due = toTimespec(std::max(c->pending.front().due - Clock::now(), Clock::duration::zero()));
+        // The wait ends at the earliest thing due.
+        const auto wakeBy = [&](Clock::time_point dueAt) {
+            const timespec due = toTimespec(std::max(dueAt - Clock::now(), Clock::duration::zero()));
             if (!timeout || due.tv_sec < wait.tv_sec || (due.tv_sec == wait.tv_sec && due.tv_nsec < wait.tv_nsec))
                 wait = due;
             timeout = &wait;
-        }
-        if (spray_.on()) {
-            const timespec due = toTimespec(std::max(spray_.due() - Clock::now(), Clock::duration::zero()));
-            if (!timeout || due.tv_sec < wait.tv_sec || (due.tv_sec == wait.tv_sec && due.tv_nsec < wait.tv_nsec))
-                wait = due;
-            timeout = &wait;
-        }
+        };
+        for (const SimChannel* c : {&line_, &client_})
+            if (!c->pending.empty() && !c->writeBlocked) wakeBy(c->pending.front().due);
+        if (spray_.on()) wakeBy(spray_.due());
+        // A client that has gone silent is dropped when its idle time is up.
+        if (client_.open()) wakeBy(idleDeadline());
         if (ppoll(fds, 4, timeout, nullptr) < 0 && errno != EINTR) {
             log(std::string("liftdesk-sim: poll failed: ") + std::strerror(errno));
             return;
@@ -143,6 +142,11 @@ void SimServer::serve() {
         }
         // After the client's own input: a client that closed and connected again within one wake
         // finds its place free.
+        if (client_.open() && Clock::now() >= idleDeadline()) {
+            log("liftdesk-sim: dropped " + peerText(client_.fd) + ": silent for " + std::to_string(options_.idleTimeoutS) +
+                " s (--idle-timeout)");
+            dropClient("dropped");
+        }
         if (fds[3].revents & POLLIN) acceptClient();
         sprayDue();
         if (!flushDue(line_)) return;
@@ -170,7 +174,12 @@ void SimServer::acceptClient() {
         return;
     }
     client_.fd = fd;
+    client_.lastHeard = Clock::now();
     if (options_.verbose) log("   client " + peerText(fd) + " connected");
+}
+
+std::chrono::steady_clock::time_point SimServer::idleDeadline() const {
+    return client_.lastHeard + std::chrono::seconds(options_.idleTimeoutS);
 }
 
 void SimServer::dropClient(const char* why) {
@@ -189,6 +198,7 @@ void SimServer::receive(SimChannel& channel) {
             continue;
         }
         const auto now = Clock::now();
+        channel.lastHeard = now;
         const auto requests = channel.stream.feed(chunk, static_cast<std::size_t>(n), now);
         if (options_.verbose)
             if (const std::size_t skipped = channel.stream.takeDiscarded())

@@ -4,6 +4,7 @@
 // at once), answers them through the unit model with the configured faults and line speed, keeps
 // the state file up to date. Serves on its own thread, waking only for input, due output or stop.
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -56,6 +57,8 @@ private:
     void sprayDue();
     void acceptClient();
     void dropClient(const char* why);
+    // When the client of the moment, silent since it last sent, is dropped (--idle-timeout).
+    std::chrono::steady_clock::time_point idleDeadline() const;
     Result<Done> saveState(const UnitModel& model);
     void log(const std::string& line) const;
 

@@ -7,8 +7,14 @@
 
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -34,8 +40,8 @@ std::vector<std::string> numericEntries(const std::string& dir) {
     return names;
 }
 
-bool holdsDevice(const std::string& pid, dev_t device) {
-    const std::string fdDir = "/proc/" + pid + "/fd/";
+bool holdsDevice(const std::string& procDir, const std::string& pid, dev_t device) {
+    const std::string fdDir = procDir + "/" + pid + "/fd/";
     for (const auto& fd : numericEntries(fdDir)) {
         struct stat st {};
         if (stat((fdDir + fd).c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == device) return true;
@@ -43,14 +49,102 @@ bool holdsDevice(const std::string& pid, dev_t device) {
     return false;
 }
 
+// Whether the process holds the controlling side of pseudo-terminal number `index`: an open
+// /dev/ptmx whose fdinfo names that terminal.
+bool holdsPtyController(const std::string& procDir, const std::string& pid, long index) {
+    const std::string fdDir = procDir + "/" + pid + "/fd/";
+    for (const auto& fd : numericEntries(fdDir)) {
+        struct stat st {};
+        if (stat((fdDir + fd).c_str(), &st) != 0 || !S_ISCHR(st.st_mode) || st.st_rdev != makedev(5, 2)) continue;
+        std::ifstream info(procDir + "/" + pid + "/fdinfo/" + fd);
+        for (std::string line; std::getline(info, line);)
+            if (line.rfind("tty-index:", 0) == 0 && std::atol(line.c_str() + 10) == index) return true;
+    }
+    return false;
+}
+
 // "minicom (pid 1234)".
-std::string describeProcess(const std::string& pid) {
+std::string describeProcess(const std::string& procDir, const std::string& pid) {
     std::string command;
-    std::ifstream comm("/proc/" + pid + "/comm");
+    std::ifstream comm(procDir + "/" + pid + "/comm");
     std::getline(comm, command);
     return (command.empty() ? std::string("a program") : command) + " (pid " + pid + ")";
 }
+std::string describeProcess(const std::string& pid) { return describeProcess("/proc", pid); }
+
+std::string readText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+bool isAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
+// The names a lock file may carry for the device: its name under /dev ("ttyUSB0"; "pts_3" for
+// /dev/pts/3), for the path as given and for the device it leads to.
+std::vector<std::string> lockNames(const std::string& path) {
+    std::vector<std::string> names;
+    auto add = [&](std::string full) {
+        if (full.rfind("/dev/", 0) == 0) full.erase(0, 5);
+        else if (const std::size_t slash = full.rfind('/'); slash != std::string::npos) full.erase(0, slash + 1);
+        for (char& c : full) c = c == '/' ? '_' : c;
+        if (!full.empty() && std::find(names.begin(), names.end(), full) == names.end()) names.push_back(full);
+    };
+    add(path);
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) add(resolved);
+    return names;
+}
+
+// The pseudo-terminal number of /dev/pts/N, -1 for any other device.
+long ptyIndex(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved)) return -1;
+    const std::string full = resolved;
+    const std::string prefix = "/dev/pts/";
+    if (full.rfind(prefix, 0) != 0 || !isNumber(full.c_str() + prefix.size())) return -1;
+    return std::atol(full.c_str() + prefix.size());
+}
 }  // namespace
+
+long lockFilePid(const std::string& content) {
+    long pid = 0;
+    std::istringstream text(content);
+    if (text >> pid && pid > 0) return pid;
+    // Binary: the pid as a native int, as some older programs wrote it.
+    if (content.size() == sizeof(int)) {
+        int binary = 0;
+        std::memcpy(&binary, content.data(), sizeof binary);
+        return binary > 0 ? binary : 0;
+    }
+    return 0;
+}
+
+DeviceHold otherHolder(const std::string& path, const HolderSearch& where) {
+    struct stat target {};
+    if (stat(path.c_str(), &target) != 0 || !S_ISCHR(target.st_mode)) return {};
+    const std::string self = std::to_string(::getpid());
+
+    const std::string locksText = readText(where.procDir + "/locks");
+    if (const long pid = lockHolderPid(locksText, target.st_dev, target.st_ino); pid && std::to_string(pid) != self)
+        return {describeProcess(where.procDir, std::to_string(pid)), kHeldLocked};
+
+    for (const std::string& dir : where.lockDirs) {
+        for (const std::string& name : lockNames(path)) {
+            const long pid = lockFilePid(readText(dir + "/LCK.." + name));
+            // A lock file left by a program that has ended holds nothing.
+            if (pid > 0 && std::to_string(pid) != self && isAlive(pid))
+                return {describeProcess(where.procDir, std::to_string(pid)), kHeldByLockFile};
+        }
+    }
+
+    const long pty = ptyIndex(path);
+    for (const auto& pid : numericEntries(where.procDir)) {
+        if (pid == self || !holdsDevice(where.procDir, pid, target.st_rdev)) continue;
+        if (pty >= 0 && holdsPtyController(where.procDir, pid, pty)) continue;
+        return {describeProcess(where.procDir, pid), kHeldOpen};
+    }
+    return {};
+}
 
 std::string devicePath(const std::string& name) {
     return name.find('/') == std::string::npos ? "/dev/" + name : name;
@@ -109,7 +203,7 @@ std::string deviceHolder(const std::string& path) {
     const std::string locksText((std::istreambuf_iterator<char>(locks)), std::istreambuf_iterator<char>());
     if (const long pid = lockHolderPid(locksText, target.st_dev, target.st_ino)) return describeProcess(std::to_string(pid));
     for (const auto& pid : numericEntries("/proc"))
-        if (holdsDevice(pid, target.st_rdev)) return describeProcess(pid);
+        if (holdsDevice("/proc", pid, target.st_rdev)) return describeProcess(pid);
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace liftdesk {
 
@@ -19,6 +20,34 @@ std::string deviceGroup(const std::string& path);
 // no lock is listed, the first process that /proc shows holding the device open; empty when none
 // is visible (another user's processes are hidden from an unprivileged user).
 std::string deviceHolder(const std::string& path);
+
+// How another program has a device, as the detail of an InUse error: it holds the device's lock
+// (flock, TIOCEXCL), a UUCP lock file in a lock folder names it ("LCK..ttyUSB0", as minicom and cu
+// write them), or it merely has the device open, where its reads would take the unit's answers.
+inline constexpr const char* kHeldLocked = "locked";
+inline constexpr const char* kHeldByLockFile = "lock file";
+inline constexpr const char* kHeldOpen = "open";
+
+// Where other programs are looked for; tests point these elsewhere.
+struct HolderSearch {
+    std::string procDir = "/proc";
+    std::vector<std::string> lockDirs = {"/run/lock", "/var/lock"};
+};
+
+struct DeviceHold {
+    std::string holder;  // "minicom (pid 1234)"; empty when no other program is seen
+    std::string how;     // kHeldLocked, kHeldByLockFile or kHeldOpen
+};
+
+// Another program that has the device, looked for before it is opened: the holder of its lock
+// (/proc/locks), then a live process named by a UUCP lock file, then, as far as permissions let
+// /proc show it, a process that has the device open. This process is never counted, nor the
+// program at the other end of a pseudo-terminal (it holds the controlling side, as the simulated
+// unit does). Another user's processes cannot be seen without privileges: those are missed.
+DeviceHold otherHolder(const std::string& path, const HolderSearch& where = {});
+
+// The pid a UUCP lock file names (ten ASCII digits, or a binary int as older programs wrote it).
+long lockFilePid(const std::string& content);
 
 // The pid holding a granted lock on the file (filesystem device, inode) in /proc/locks text; 0
 // when none is listed.

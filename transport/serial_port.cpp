@@ -58,7 +58,10 @@ Error SerialPort::fail(ErrorCode code, int fd, int savedErrno) {
     Error error{code, savedErrno, path_, {}, {}, {}};
     if (code == ErrorCode::PermissionDenied) error.group = deviceGroup(path_);
     // Looked for after the close, so that the search for a holder does not find this very attempt.
-    if (code == ErrorCode::InUse) error.holder = deviceHolder(path_);
+    if (code == ErrorCode::InUse) {
+        error.holder = deviceHolder(path_);
+        error.detail = kHeldLocked;
+    }
     if (code == ErrorCode::BadSpeed) error.detail = std::to_string(requestedSpeed_);
     return error;
 }
@@ -91,6 +94,16 @@ Result<Done> SerialPort::open(const std::string& name, long speed) {
     if (tcgetattr(fd, &tio) != 0) {
         const int e = errno;
         return fail(e == ENOTTY || e == EINVAL ? ErrorCode::NotSerial : ErrorCode::Other, fd, e);
+    }
+    // A program that has the port without locking it (a plain reader, a tool that only writes a
+    // lock file) would share it and take the unit's answers: refused, with its name, before any
+    // setting is touched.
+    if (const DeviceHold hold = otherHolder(path_, holderSearch_); !hold.holder.empty()) {
+        ::close(fd);
+        Error busy{ErrorCode::InUse, EBUSY, path_, {}, {}, {}};
+        busy.holder = hold.holder;
+        busy.detail = hold.how;
+        return busy;
     }
     savedSettings_ = tio;
     haveSavedSettings_ = true;

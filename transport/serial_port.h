@@ -12,6 +12,7 @@
 
 #include <termios.h>
 
+#include "transport/device_diagnosis.h"
 #include "transport/line.h"
 
 namespace liftdesk {
@@ -26,8 +27,12 @@ public:
     // them, both directions flushed. A name without a slash is looked for under /dev/. The terminal
     // this process runs in (/dev/tty, or its device under any name) is refused untouched. Errors:
     // NoSuchDevice, PermissionDenied (group), InUse (holder), BadSpeed (detail: the speed),
-    // NotSerial, OwnTerminal, Other; subject is the device path.
+    // NotSerial, OwnTerminal, Other; subject is the device path. Before any setting is touched,
+    // another program that has it (otherHolder: a lock, a UUCP lock file, or merely open) makes
+    // it InUse, with the holder and, as detail, how it holds it.
     Result<Done> open(const std::string& name, long speed) override;
+    // Where open looks for other holders (tests: a lock folder of their own).
+    void setHolderSearch(HolderSearch where) { holderSearch_ = std::move(where); }
 
     // Flushes both directions, puts back the line settings found at open and closes.
     void close() override;
@@ -57,6 +62,7 @@ private:
     long requestedSpeed_ = 0;
     termios savedSettings_{};  // the line's settings before open, put back at close
     bool haveSavedSettings_ = false;
+    HolderSearch holderSearch_;
 };
 
 }  // namespace liftdesk

@@ -1,6 +1,7 @@
 #include "ui/open_failure_text.h"
 
 #include "i18n/placeholder_text.h"
+#include "transport/device_diagnosis.h"
 #include "transport/port_name.h"
 
 namespace liftdesk {
@@ -11,7 +12,11 @@ const char* keyFor(const Error& error) {
     case ErrorCode::NoSuchDevice: return "IDD_OPENFAIL_NODEVICE";
     case ErrorCode::PermissionDenied:
         return error.group.empty() ? "IDD_OPENFAIL_PERMISSION_NOGROUP" : "IDD_OPENFAIL_PERMISSION";
-    case ErrorCode::InUse: return error.holder.empty() ? "IDD_OPENFAIL_INUSE_UNKNOWN" : "IDD_OPENFAIL_INUSE";
+    case ErrorCode::InUse:
+        if (error.holder.empty()) return "IDD_OPENFAIL_INUSE_UNKNOWN";
+        if (error.detail == kHeldOpen) return "IDD_OPENFAIL_INUSE_OPEN";
+        if (error.detail == kHeldByLockFile) return "IDD_OPENFAIL_INUSE_LOCKFILE";
+        return "IDD_OPENFAIL_INUSE";
     case ErrorCode::BadSpeed: return "IDD_OPENFAIL_SPEED";
     case ErrorCode::NotSerial: return "IDD_OPENFAIL_NOTSERIAL";
     case ErrorCode::OwnTerminal: return "IDD_OPENFAIL_OWNTERMINAL";

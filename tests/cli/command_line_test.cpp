@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli/command_line.h"
 
 namespace liftdesk {
@@ -42,6 +44,7 @@ TEST(CommandLine, AcceptedLinesNameTheirOperation) {
         {{"dump"}, Verb::Dump, ""},
         {{"dump", "unit.ini"}, Verb::Dump, ""},
         {{"apply", "unit.ini"}, Verb::Apply, ""},
+        {{"apply", "--yes", "unit.ini"}, Verb::Apply, ""},
         {{"monitor"}, Verb::Monitor, ""},
         {{"decode", "82", "02", "12", "8F"}, Verb::Decode, ""},
         {{"--", "get", "floor", "9"}, Verb::Operation, "get floor 9"},
@@ -51,6 +54,7 @@ TEST(CommandLine, AcceptedLinesNameTheirOperation) {
         const CommandLine line = parseCommandLine(row.args, "/dev/ttyENV");
         ASSERT_EQ(line.outcome, CommandLine::Outcome::Run) << line.error;
         EXPECT_EQ(line.command.verb, row.verb);
+        EXPECT_EQ(line.command.confirmed, std::find(row.args.begin(), row.args.end(), "--yes") != row.args.end());
         if (!row.label.empty()) {
             EXPECT_EQ(operationLabel(line.command.op), row.label);
         }
@@ -132,6 +136,7 @@ TEST(CommandLine, RefusedLinesSayWhatIsAllowed) {
         {{"--speeds", "9600,fast", "find"}, "--speeds 'fast' is not allowed: give 1 to 4000000"},
         {{"--speeds", "", "find"}, "--speeds '' is not allowed"},
         {{"find", "/dev/ttyUSB0"}, "too many arguments: usage: liftctl find"},
+        {{"dump", "--yes"}, "--yes only confirms delete-all and apply"},
         {{"get", "floor"}, "missing arguments: usage: liftctl get floor PORT"},
         {{"set", "ext", "1", "2"}, "usage: liftctl set ext ID PORT FLOOR"},
         {{"get", "floor", "1", "2"}, "too many arguments"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "base/build_version.h"
 #include "cli/liftctl_app.h"
+#include "cli/output_file.h"
 #include "fake_line.h"
 #include "tests/support/hex.h"
 #include "files/ini_file.h"
@@ -70,6 +72,13 @@ protected:
         env.portFromEnvironment = "/dev/ttyFAKE";
         env.clock = line_.clock();
         env.interrupted = &interrupted_;
+        std::istringstream in(input_);
+        env.in = &in;
+        env.inIsTerminal = terminal_;
+        if (output_) {
+            env.out = output_;
+            env.finishOutput = finishOutput_;
+        }
         const bool monitor = std::find(args.begin(), args.end(), "monitor") != args.end();
         env.openTransport = [this, monitor](const std::string& device, long baud, std::string& error) -> std::unique_ptr<Transport> {
             ++opens_;
@@ -97,6 +106,10 @@ protected:
     std::string lastDevice_;
     long lastBaud_ = 0;
     std::string openError_;
+    std::string input_;       // what is typed at the terminal
+    bool terminal_ = false;   // whether standard input is one
+    std::ostream* output_ = nullptr;  // standard output instead of a string
+    std::function<int()> finishOutput_;
 };
 
 TEST_F(LiftctlAppTest, DeviceCommandsPrintOneResultEach) {
@@ -217,7 +230,19 @@ TEST_F(LiftctlAppTest, DumpApplyDumpGivesTheSameProfile) {
     // A fresh unit holding a pair the profile does not list.
     unit_ = UnitModel();
     ASSERT_EQ(run({"set", "ext", "3", "3", "33"}).status, kExitSuccess);
-    const Outcome applied = run({"apply", dir.file("a.ini")});
+    // Nobody can be asked here: the apply that would delete it is refused before any write.
+    line_.sent.clear();
+    const Outcome refused = run({"apply", dir.file("a.ini")});
+    EXPECT_EQ(refused.status, kExitUsage);
+    EXPECT_EQ(refused.err, "liftctl: " + dir.file("a.ini") +
+                               " deletes 1 unlisted extension floor the unit holds; nothing was written: add --yes to "
+                               "allow it (standard input is not a terminal, so nobody could be asked)\n");
+    EXPECT_EQ(unit_.extensionFloor(3, 3), "33");
+    EXPECT_EQ(line_.sent.size(), 14u + 256u);  // the 14 ports the profile empties and every pair, read only
+    EXPECT_TRUE(std::all_of(line_.sent.begin(), line_.sent.end(),
+                            [](const FrameBytes& f) { return f[1] == CMD_FLOOR_QUERY || f[1] == CMD_EXT_QUERY; }));
+
+    const Outcome applied = run({"--yes", "apply", dir.file("a.ini")});
     ASSERT_EQ(applied.status, kExitSuccess) << applied.err;
     EXPECT_EQ(applied.out, "applied " + dir.file("a.ini") +
                                ": 26 values written, 280 read back, all equal, 1 unlisted extension floors deleted\n");
@@ -285,13 +310,155 @@ TEST_F(LiftctlAppTest, ApplyStoppedMidwaySaysWhatItWrote) {
             return Bytes();
         });
         std::swap(line_, stopping);
-        const Outcome o = run({"--timeout", "100", "--retries", "0", "apply", dir.file("p.ini")});
+        // --yes: no plan is read first, so the third request is the floor of port 5.
+        const Outcome o = run({"--timeout", "100", "--retries", "0", "--yes", "apply", dir.file("p.ini")});
         std::swap(line_, stopping);
         EXPECT_EQ(o.status, row.status);
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err, row.err);
         EXPECT_EQ(requests, 3);
     }
+}
+
+// At a terminal apply first says what the file writes and what of the unit it deletes, then asks;
+// anything but yes (Enter, no, the end of input) writes nothing.
+TEST_F(LiftctlAppTest, ApplyAtATerminalSaysWhatItWritesAndDeletesAndAsks) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string file = dir.file("p.ini");
+    test::writeFile(file, "[settings]\nfunction=ext-setting\n[floors]\nport5=55\nport6=\n[extensions]\nid1.port1=7\n");
+    const std::string summary = file +
+                                " writes 1 setting, 1 port floor and 1 extension floor\n"
+                                "and deletes 1 emptied port floor and 1 unlisted extension floor the unit holds.\n";
+    const std::string question = "Write it into the unit? [y/N, l lists what is deleted] ";
+    const std::string list = "  [floors] port6 (holds 66)\n  [extensions] id3.port3 (holds 33)\n";
+    const std::string cancelled = "liftctl: apply cancelled; nothing was written\n";
+    const struct {
+        const char* typed;
+        int status;
+        std::string err;
+    } rows[] = {
+        {"y\n", kExitSuccess, summary + question},
+        {"YES\n", kExitSuccess, summary + question},
+        {"l\ny\n", kExitSuccess, summary + question + list + question},
+        {"\n", kExitUsage, summary + question + cancelled},
+        {"n\n", kExitUsage, summary + question + cancelled},
+        {"yes please\n", kExitUsage, summary + question + cancelled},
+        {"", kExitUsage, summary + question + "\n" + cancelled},
+    };
+    terminal_ = true;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        unit_ = UnitModel();
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"set", "function", "ext-setting"}, {"set", "ext", "3", "3", "33"}, {"set", "floor", "6", "66"}})
+            ASSERT_EQ(run(args).status, kExitSuccess);
+        input_ = row.typed;
+        const Outcome o = run({"apply", file});
+        EXPECT_EQ(o.status, row.status);
+        EXPECT_EQ(o.err, row.err);
+        const bool written = row.status == kExitSuccess;
+        EXPECT_EQ(o.out, written ? "applied " + file +
+                                       ": 5 values written, 260 read back, all equal, 1 unlisted extension floors deleted\n"
+                                 : "");
+        EXPECT_EQ(unit_.floor(5), written ? "55" : "");
+        EXPECT_EQ(unit_.floor(6), written ? "" : "66");
+        EXPECT_EQ(unit_.extensionFloor(3, 3), written ? "" : "33");
+    }
+}
+
+// Without a terminal, an apply that deletes nothing the unit holds goes ahead: scripts that only
+// write keep working; --yes skips the reading of the plan.
+TEST_F(LiftctlAppTest, ApplyWithoutATerminalGoesAheadWhenNothingIsDeleted) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    test::writeFile(dir.file("p.ini"), "[floors]\nport5=55\nport6=\n");
+    const Outcome o = run({"apply", dir.file("p.ini")});
+    ASSERT_EQ(o.status, kExitSuccess) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(line_.sent.size(), 1u + 2u + 2u);  // port 6 read for the plan, two writes, two read-backs
+    line_.sent.clear();
+    ASSERT_EQ(run({"apply", "--yes", dir.file("p.ini")}).status, kExitSuccess);
+    EXPECT_EQ(line_.sent.size(), 2u + 2u);
+}
+
+// Standard output that cannot be written (a full disk, a closed descriptor) fails the command with
+// the system's reason, whatever the command printed; a closed one fails before anything is sent.
+TEST_F(LiftctlAppTest, OutputThatCannotBeWrittenFailsTheCommand) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    test::writeFile(dir.file("p.ini"), "[floors]\nport5=55\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"dump"},         {"dump", "-"},         {"--json", "dump"}, {"get", "floor", "3"},
+        {"set", "floor", "3", "1"}, {"apply", dir.file("p.ini")}, {"--json", "get", "call"},
+        {"encode", "get", "floor", "12"}, {"decode", "82 02 12 8F FF FF FF A0"}, {"--help"},
+        {"dump", dir.file("d.ini")},
+    };
+    for (const auto& args : commands) {
+        for (const bool closed : {false, true}) {
+            SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : "") + (closed ? ", closed" : ", /dev/full"));
+            const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            OutputFile file(fd);
+            std::ostream out(&file);
+            if (closed) {
+                file.fail(EBADF);
+                out.setstate(std::ios::badbit);
+            }
+            output_ = &out;
+            finishOutput_ = [&file] { return file.finish(); };
+            line_.sent.clear();
+            const Outcome o = run(args);
+            EXPECT_EQ(o.status, kExitDeviceFailure);
+            EXPECT_EQ(o.err, std::string("liftctl: could not write the output: ") +
+                                 (closed ? "Bad file descriptor" : "No space left on device") + "\n");
+            if (closed) {
+                EXPECT_TRUE(line_.sent.empty());
+            }
+            output_ = nullptr;
+        }
+    }
+    EXPECT_EQ(unit_.floor(5), "55");  // the apply itself went through; only its report was lost
+}
+
+// A profile whose lines end in a lone CR (as old Mac editors save them) is read line by line, and
+// its layout is checked line by line too.
+TEST_F(LiftctlAppTest, AProfileWithCrOnlyLineEndsIsReadAsLines) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    test::writeFile(dir.file("cr.ini"), "[settings]\rcall=up-down\r[floors]\rport5=55\r");
+    const Outcome o = run({"apply", dir.file("cr.ini")});
+    ASSERT_EQ(o.status, kExitSuccess) << o.err;
+    EXPECT_EQ(unit_.floor(5), "55");
+    test::writeFile(dir.file("twice.ini"), "[settings]\rcall=none\rCALL=down\r");
+    const Outcome twice = run({"apply", dir.file("twice.ini")});
+    EXPECT_EQ(twice.status, kExitUsage);
+    EXPECT_NE(twice.err.find("line 3: key 'CALL' appears a second time in [settings] (first on line 2)"), std::string::npos)
+        << twice.err;
+}
+
+// Control characters in a file or port name are shown escaped, as JSON writes them: a name can
+// neither break an error line nor send the terminal an escape sequence.
+TEST_F(LiftctlAppTest, ControlCharactersInNamesAreEscapedInMessages) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string odd = dir.file("a\nb\x1b[2J\t.ini");
+    const Outcome missing = run({"apply", odd});
+    EXPECT_EQ(missing.err, "liftctl: cannot read the profile " + dir.file("a\\nb\\u001b[2J\\t.ini") +
+                               ": No such file or directory\n");
+    test::writeFile(odd, "[settings]\ncall=sometimes\n");
+    const Outcome refused = run({"apply", odd});
+    EXPECT_EQ(refused.err.rfind("liftctl: " + dir.file("a\\nb\\u001b[2J\\t.ini") + ": [settings] call: ", 0), 0u)
+        << refused.err;
+    // A NUL in a value is shown, not where the line ends.
+    test::writeFile(dir.file("nul.ini"), std::string("[settings]\ncall=no\0ne\n", 22));
+    const Outcome nul = run({"apply", dir.file("nul.ini")});
+    EXPECT_EQ(nul.status, kExitUsage);
+    EXPECT_NE(nul.err.find("'no\\u0000ne'"), std::string::npos) << nul.err;
+    EXPECT_EQ(nul.err.back(), '\n');
+    openError_ = "cannot open it";
+    const Outcome port = run({"--port", "/dev/tty\rUSB0", "get", "call"});
+    EXPECT_EQ(port.err, "liftctl: /dev/tty\\rUSB0: cannot open it\n");
 }
 
 TEST_F(LiftctlAppTest, ApplyRefusesABadProfileBeforeSending) {
@@ -323,6 +490,9 @@ TEST_F(LiftctlAppTest, ApplySaysWhyAFileCannotBeReadAsAProfile) {
     test::writeFile(dir.file("huge.ini"), "[settings]\ncall=none\n");
     ASSERT_EQ(::truncate(dir.file("huge.ini").c_str(), 6700000), 0);
     test::writeFile(dir.file("binary.ini"), "[settings]\ncall=\xFF\xFE\x80\n");
+    const std::string utf16le("\xFF\xFE[\0s\0]\0\n\0", 10), utf16be("\0[\0s\0]\0\n\0c\0=\0n", 14);
+    test::writeFile(dir.file("utf16le.ini"), utf16le);
+    test::writeFile(dir.file("utf16be.ini"), utf16be);
     const struct {
         std::string path;
         const char* reason;
@@ -332,6 +502,8 @@ TEST_F(LiftctlAppTest, ApplySaysWhyAFileCannotBeReadAsAProfile) {
         {"/dev/zero", "is a device, not a regular file"},
         {dir.file("huge.ini"), "is larger than 4 MiB"},
         {dir.file("binary.ini"), "is neither UTF-8 nor GB18030 text"},
+        {dir.file("utf16le.ini"), "is UTF-16LE text, not UTF-8 or GB18030: save it as UTF-8"},
+        {dir.file("utf16be.ini"), "is UTF-16BE text, not UTF-8 or GB18030: save it as UTF-8"},
         {dir.file("none.ini"), "No such file or directory"},
     };
     for (const auto& row : rows) {

@@ -427,6 +427,53 @@ TEST_F(LiftctlProgram, FindSkipsATerminalInUse) {
     ::close(controller);
 }
 
+// liftctl run with its standard output closed (as `liftctl dump >&-` starts it); the status and
+// what it wrote to standard error.
+Finished withOutputClosed(const std::vector<std::string>& args, const std::string& errPath) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int in = ::open("/dev/null", O_RDONLY);
+        if (err < 0 || in < 0 || ::dup2(err, 2) < 0 || ::dup2(in, 0) < 0) ::_exit(125);
+        ::close(1);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(126);
+    }
+    int status = -1;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return {-1, "", "could not run liftctl"};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "", readFile(errPath)};
+}
+
+// Standard output that cannot be written fails the command with the system's reason: a backup
+// redirected to a full disk never ends with status 0. A closed one fails before anything is sent.
+TEST_F(LiftctlProgram, OutputToAFullDiskOrAClosedOutputFails) {
+    Unit unit(dir_, "ttyUnit");
+    ASSERT_TRUE(unit.ready());
+    test::writeFile(dir_.file("p.ini"), "[floors]\nport1=5\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"dump"}, {"dump", "-"}, {"--json", "dump"}, {"get", "floor", "3"}, {"set", "floor", "3", "7"},
+        {"apply", dir_.file("p.ini")}, {"--json", "get", "call"}, {"encode", "get", "floor", "1"}, {"--help"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(testing::PrintToString(command));
+        std::vector<std::string> args = {LIFTCTL_PATH, "--port", unit.link()};
+        args.insert(args.end(), command.begin(), command.end());
+        ChildProcess full;
+        ASSERT_TRUE(full.start(args, "/dev/full", dir_.file("full.err")));
+        EXPECT_EQ(full.wait(), 1);
+        EXPECT_EQ(readFile(dir_.file("full.err")), "liftctl: could not write the output: No space left on device\n");
+
+        const int before = unit.requests();
+        const Finished closed = withOutputClosed(args, dir_.file("closed.err"));
+        EXPECT_EQ(closed.status, 1);
+        EXPECT_EQ(closed.err, "liftctl: could not write the output: Bad file descriptor\n");
+        EXPECT_EQ(unit.requests(), before);
+    }
+}
+
 TEST_F(LiftctlProgram, HelpAndOfflineCommandsNeedNoDevice) {
     const Finished help = liftctl({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "tests/support/scratch_dir.h"
+
 namespace liftdesk {
 namespace {
 
@@ -155,6 +159,81 @@ TEST(IniDocument, Utf8FileIsNotTakenForLegacy) {
     const IniDocument doc = IniDocument::parse("[String]\nTitle=\xE7\xAB\xAF\xE5\x8F\xA3\n");
     EXPECT_FALSE(doc.isLegacyEncoding());
     EXPECT_EQ(doc.get("String", "Title"), "\xE7\xAB\xAF\xE5\x8F\xA3");
+}
+
+}  // namespace
+}  // namespace liftdesk
+
+namespace liftdesk {
+namespace {
+
+// Lines end at "\n", "\r\n" or a lone "\r", each kept as it was.
+TEST(IniDocument, ReadsEveryLineEndAndKeepsIt) {
+    const struct {
+        const char* name;
+        std::string text;
+    } rows[] = {
+        {"CR only", "[S]\rk=v\ra=b\r"},
+        {"CR only, no last end", "[S]\rk=v\ra=b"},
+        {"mixed", "[S]\r\nk=v\ra=b\n"},
+        {"blank lines between", "[S]\r\r\n\nk=v\r\r;c\ra=b"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        IniDocument doc = IniDocument::parse(row.text);
+        EXPECT_EQ(doc.get("S", "k"), "v");
+        EXPECT_EQ(doc.get("S", "a"), "b");
+        EXPECT_EQ(doc.keys("S"), (Strings{"k", "a"}));
+        EXPECT_EQ(doc.serialize(), row.text);
+        doc.set("S", "n", "1");
+        EXPECT_EQ(IniDocument::parse(doc.serialize()).get("S", "n"), "1");
+    }
+    std::size_t pos = 0;
+    const std::string_view text = "a\rb\r\nc\n\rd";
+    std::vector<std::pair<std::string_view, std::string_view>> lines;
+    while (pos < text.size()) {
+        const TextLine line = nextTextLine(text, pos);
+        lines.emplace_back(line.text, line.end);
+    }
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string_view, std::string_view>>{
+                         {"a", "\r"}, {"b", "\r\n"}, {"c", "\n"}, {"", "\r"}, {"d", ""}}));
+}
+
+// A file of 120,000 keys is parsed, listed and looked up key by key in one pass each: a lookup that
+// scanned the lines, or a listing that compared each key with those before, takes minutes here.
+// The bound is generous (a loaded machine takes well under a second); only a quadratic cost misses it.
+TEST(IniDocument, AHundredAndTwentyThousandKeysTakeLinearTime) {
+    constexpr int kKeys = 120000;
+    std::string text = "; generated\n[Big]\n";
+    for (int i = 0; i < kKeys; ++i) text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "[Other]\nkey1=other\n[big]\nkey0=later\nextra=1\n";
+
+    const auto start = std::chrono::steady_clock::now();
+    IniDocument doc = IniDocument::parse(text);
+    const Strings keys = doc.keys("BIG");
+    ASSERT_EQ(keys.size(), static_cast<std::size_t>(kKeys + 1));
+    for (int i = 0; i < kKeys; i += 1) ASSERT_EQ(doc.get("big", "KEY" + std::to_string(i)), std::to_string(i));
+    EXPECT_EQ(doc.get("other", "key1"), "other");
+    EXPECT_EQ(doc.get("big", "extra"), "1");  // a repeated section continues the first
+    EXPECT_EQ(doc.sections(), (Strings{"Big", "Other"}));
+    doc.set("Big", "key5", "five");
+    EXPECT_EQ(doc.serialize().size(), text.size() - 1 + 4);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 30.0);
+}
+
+// A stop ends the read of a large file: Interrupted, naming the file.
+TEST(IniDocument, AReadEndsOnceStopped) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    test::writeFile(dir.file("big.ini"), "[S]\n" + std::string(1 << 20, '\n'));
+    const std::atomic<bool> stop{true};
+    const Result<IniDocument> stopped = IniDocument::read(dir.file("big.ini"), &stop);
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error().code, ErrorCode::Interrupted);
+    EXPECT_EQ(stopped.error().subject, dir.file("big.ini"));
+    const std::atomic<bool> go{false};
+    EXPECT_TRUE(IniDocument::read(dir.file("big.ini"), &go));
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ std::vector<std::string> requiredKeys() {
                             "IDD_OPENFAIL_PERMISSION_NOGROUP",
                             "IDD_OPENFAIL_INUSE",
                             "IDD_OPENFAIL_INUSE_UNKNOWN",
+                            "IDD_OPENFAIL_INUSE_OPEN",
+                            "IDD_OPENFAIL_INUSE_LOCKFILE",
                             "IDD_OPENFAIL_SPEED",
                             "IDD_OPENFAIL_NOTSERIAL",
                             "IDD_OPENFAIL_OWNTERMINAL",

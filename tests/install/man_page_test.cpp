@@ -58,10 +58,20 @@ TEST(ManualPages, NameEveryCommandAndOptionOfTheHelp) {
         EXPECT_GT(names.size(), 2u);
         for (const std::string& name : names) EXPECT_NE(page.find(name), std::string::npos) << name;
     }
-    // liftctl's page holds each command's own help as well.
+    // liftctl's page holds each command's own help as well: the first line of `liftctl help COMMAND`.
     const std::string liftctl = readable(readFile(std::string(LIFTDESK_BUILD_DIR) + "/man/liftctl.1"));
-    for (const char* usage : {"Usage: liftctl get floor PORT", "Usage: liftctl ports", "Usage: liftctl apply FILE"})
+    const Program tool = programs().front();
+    ASSERT_EQ(tool.name, std::string("liftctl"));
+    std::set<std::string> commands;
+    for (const std::string& name : namedInHelp(runProgram({{tool.path, "--help"}, "", {}}).out))
+        if (name[0] != '-') commands.insert(name);
+    for (const char* command : {"get", "ports", "apply", "find"}) EXPECT_EQ(commands.count(command), 1u) << command;
+    for (const std::string& command : commands) {
+        const ProgramResult own = runProgram({{tool.path, "help", command}, "", {}});
+        const std::string usage = readable(own.out.substr(0, own.out.find('\n')));
+        EXPECT_EQ(usage.rfind("Usage: liftctl", 0), 0u) << command << ": " << own.describe();
         EXPECT_NE(liftctl.find(usage), std::string::npos) << usage;
+    }
 }
 
 TEST(Versions, EachProgramNamesItselfItsVersionAndBuild) {

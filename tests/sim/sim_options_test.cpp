@@ -16,7 +16,7 @@ TEST(SimOptions, ReadsEveryOption) {
     SimOptions o;
     std::string error;
     ASSERT_EQ(parse({"--link", "/tmp/x", "--state=/tmp/s.ini", "--baud", "9600", "--corrupt-every", "3", "--split-ms=20",
-                     "--noise", "4", "--silent", "--delay-ms", "100", "--spray-garbage", "250", "--verbose"},
+                     "--noise", "4", "--silent", "--delay-ms", "100", "--spray-garbage", "250", "--idle-timeout", "5", "--verbose"},
                     o, error),
               SimOptionsParse::Ok)
         << error;
@@ -29,6 +29,7 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_TRUE(o.silent);
     EXPECT_EQ(o.delayMs, 100);
     EXPECT_EQ(o.sprayGarbage, 250);
+    EXPECT_EQ(o.idleTimeoutS, 5);
     EXPECT_TRUE(o.verbose);
 }
 
@@ -39,6 +40,7 @@ TEST(SimOptions, DefaultsAreAFaultlessUnpacedUnit) {
     EXPECT_TRUE(o.statePath.empty());
     EXPECT_EQ(o.baud + o.corruptEvery + o.splitMs + o.noise + o.delayMs + o.sprayGarbage, 0);
     EXPECT_FALSE(o.silent || o.verbose);
+    EXPECT_EQ(o.idleTimeoutS, 60);  // a silent network client is dropped after a minute
 }
 
 TEST(SimOptions, HelpWins) {
@@ -78,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"BaudZero", {"--link", "p", "--baud", "0"}, "--baud needs a whole number from 50"},
                       BadArgs{"NegativeDelay", {"--link", "p", "--delay-ms", "-5"}, "--delay-ms"},
                       BadArgs{"HugeNoise", {"--link", "p", "--noise", "99999999999"}, "--noise"},
+                      BadArgs{"ZeroIdleTimeout", {"--link", "p", "--idle-timeout", "0"}, "--idle-timeout"},
                       BadArgs{"CorruptEveryZero", {"--link", "p", "--corrupt-every", "0"}, "--corrupt-every"},
                       BadArgs{"SplitMissingValue", {"--link", "p", "--split-ms"}, "--split-ms needs a value"},
                       BadArgs{"FlagWithValue", {"--link", "p", "--silent=yes"}, "--silent takes no value"}),

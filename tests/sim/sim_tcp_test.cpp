@@ -10,6 +10,7 @@
 #include "transport/tcp_connection.h"
 #include "sim/sim_server.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/eventually.h"
 #include "tests/support/hex.h"
 #include "tests/support/pty_pair.h"
 
@@ -121,6 +122,26 @@ TEST(SimServerTcp, ASecondClientIsRefusedAndTheNextOneAfterTheFirstIsServed) {
     ASSERT_TRUE(third.ok()) << third.failure();
     ASSERT_TRUE(third.send(kQuery12));
     EXPECT_EQ(third.read(8), test::hexBytes(kQuery12Answer));
+}
+
+// A client that holds the connection but sends nothing is dropped after --idle-timeout, so a stuck
+// client cannot keep the unit from everybody else; the next client is served.
+TEST(SimServerTcp, ASilentClientIsDroppedAfterTheIdleTimeout) {
+    SimOptions options;
+    options.idleTimeoutS = 1;
+    ServedOnTcp s(options);
+    Client stuck(s.name());
+    ASSERT_TRUE(stuck.ok()) << stuck.failure();
+    ASSERT_TRUE(stuck.send(kQuery12));
+    ASSERT_EQ(stuck.read(8), test::hexBytes(kQuery12Answer));
+    EXPECT_TRUE(test::eventually([&] { return stuck.closedByUnit(); }));
+    EXPECT_NE(s.log().find("dropped 127.0.0.1:"), std::string::npos) << s.log();
+    EXPECT_NE(s.log().find("silent for 1 s (--idle-timeout)"), std::string::npos) << s.log();
+
+    Client next(s.name());
+    ASSERT_TRUE(next.ok()) << next.failure();
+    ASSERT_TRUE(next.send(kQuery12));
+    EXPECT_EQ(next.read(8), test::hexBytes(kQuery12Answer));
 }
 
 struct FaultCase {

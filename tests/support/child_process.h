@@ -44,6 +44,7 @@ public:
         return start(ProgramStart(std::move(argv)), outPath, errPath);
     }
     void signal(int number);
+    pid_t pid() const { return pid_; }  // -1 when nothing runs
     // The exit status, 128 + the signal that ended it, or -1 when nothing ran.
     int wait();
     // Sends the signal (none: just waits) and returns wait()'s status.
@@ -53,7 +54,6 @@ public:
     std::string err() const { return readFile(errPath_); }
     // The first line of standard output, "" when the program ends or the limit passes first.
     std::string firstLine(std::chrono::milliseconds limit = kPatience);
-    pid_t pid() const { return pid_; }
 
 private:
     bool ended();  // reaps the child when it has ended, without waiting

@@ -15,6 +15,8 @@ PtyPair::PtyPair() {
     if (::openpty(&controller, &terminal, name, nullptr, nullptr) != 0) return;
     ::close(terminal);
     ::fcntl(controller, F_SETFL, ::fcntl(controller, F_GETFL) | O_NONBLOCK);
+    // Programs the test starts must not hold the unit's side: they would pass for its other end.
+    ::fcntl(controller, F_SETFD, FD_CLOEXEC);
     adopt(controller);
     path_ = name;
 }

@@ -7,8 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +20,9 @@
 #include "cli/line_error_text.h"
 #include "transport/serial_port.h"
 #include "tests/support/process_census.h"
+#include "tests/support/child_process.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/scratch_dir.h"
 
 namespace liftdesk {
 namespace {
@@ -145,6 +149,67 @@ TEST_F(SerialPortTest, NamesTheLockHolderRatherThanAnotherOpener) {
     waitpid(holder, nullptr, 0);
     ::close(bystander);
     EXPECT_NE(text.find("(pid " + std::to_string(holder) + ")"), std::string::npos) << text;
+}
+
+// A program that has the port open without any lock (a plain reader such as cat) would take the
+// unit's answers: the port is refused before it is opened, the reader named. Once it is gone the
+// port opens.
+TEST_F(SerialPortTest, RefusesAPortAPlainReaderHasOpen) {
+    test::ChildProcess reader({"/bin/cat", pty_.path()});
+    ASSERT_TRUE(test::eventually([&] { return otherHolder(pty_.path()).how == kHeldOpen; }));
+    RecordingPort link;
+    EXPECT_FALSE(link.opens(pty_.path(), 9600));
+    EXPECT_EQ(link.lastOpenError(), ErrorCode::InUse);
+    EXPECT_NE(link.lastOpenErrorText().find("is in use by another program: cat (pid "), std::string::npos)
+        << link.lastOpenErrorText();
+    EXPECT_NE(link.lastOpenErrorText().find("has it open (without a lock) and would take the unit's answers"),
+              std::string::npos)
+        << link.lastOpenErrorText();
+    reader.stop(SIGTERM);
+    EXPECT_TRUE(link.opens(pty_.path(), 9600)) << link.lastOpenErrorText();
+}
+
+// A UUCP lock file (as minicom and cu write them) names the program that has the port, whether or
+// not it has the port open; one whose program has ended holds nothing.
+TEST_F(SerialPortTest, RefusesAPortALiveLockFileNames) {
+    test::ScratchDir locks;
+    ASSERT_TRUE(locks.ok());
+    std::string name = "LCK.." + pty_.path().substr(std::string("/dev/").size());  // LCK..pts_3
+    std::replace(name.begin(), name.end(), '/', '_');
+    test::ChildProcess sleeper({"/bin/sleep", "60"});
+    const pid_t pid = sleeper.pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(test::eventually([&] { return test::readFile("/proc/" + std::to_string(pid) + "/comm") == "sleep\n"; }));
+    char content[16];
+    std::snprintf(content, sizeof content, "%10d\n", static_cast<int>(pid));
+    test::writeFile(locks.file(name), content);
+
+    RecordingPort link;
+    link.setHolderSearch({"/proc", {locks.file("missing"), locks.file(".")}});
+    EXPECT_FALSE(link.opens(pty_.path(), 9600));
+    EXPECT_EQ(link.lastOpenError(), ErrorCode::InUse);
+    EXPECT_NE(link.lastOpenErrorText().find("is in use by another program: sleep (pid " + std::to_string(pid) + ")"),
+              std::string::npos)
+        << link.lastOpenErrorText();
+
+    sleeper.stop(SIGTERM);  // the lock file stays behind, naming a process that has ended
+    EXPECT_TRUE(link.opens(pty_.path(), 9600)) << link.lastOpenErrorText();
+}
+
+TEST(LockFile, NamesItsPidAsTextOrAsABinaryInt) {
+    const int binary = 4711;
+    const struct {
+        std::string content;
+        long pid;
+    } rows[] = {
+        {"      1234\n", 1234},
+        {"1234", 1234},
+        {std::string(reinterpret_cast<const char*>(&binary), sizeof binary), 4711},
+        {"", 0},
+        {"minicom\n", 0},
+        {"-5\n", 0},
+    };
+    for (const auto& row : rows) EXPECT_EQ(lockFilePid(row.content), row.pid) << row.content;
 }
 
 // The next program finds the line as it was: the raw mode is the link's own, for as long as it is
