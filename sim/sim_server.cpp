@@ -1,6 +1,8 @@
 #include "sim/sim_server.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -150,6 +152,10 @@ void SimServer::acceptClient() {
         close(fd);
         return;
     }
+    // Each answer leaves at once: without this, Nagle's wait for the client's delayed acknowledgement
+    // holds every answer's tail back for tens of milliseconds, dwarfing the line time.
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     client_.fd = fd;
     if (options_.verbose) log("   client " + peerText(fd) + " connected");
 }
