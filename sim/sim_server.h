@@ -14,6 +14,7 @@
 #include "sim/answer_scheduler.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/sim_channel.h"
+#include "sim/sim_io.h"
 #include "sim/sim_options.h"
 #include "sim/tcp_listener.h"
 #include "sim/unit_model.h"
@@ -67,8 +68,7 @@ private:
     mutable std::mutex modelMutex_;
     UnitModel model_;
 
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
+    sim_io::Waker waker_;
     std::thread thread_;
 };
 
