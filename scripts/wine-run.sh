@@ -24,6 +24,18 @@ mkdir -p "$WINEPREFIX"
   if wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
     wineboot </dev/null >/dev/null 2>&1 9>&-
   fi
+  # Chinese text: the Chinese fonts Windows programs ask for are replaced by WenQuanYi Micro Hei
+  # (fonts-wqy-microhei), once per prefix.
+  if [ ! -f "$WINEPREFIX/liftdesk-fonts.reg" ]; then
+    {
+      printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+      for font in "Microsoft YaHei" "Microsoft YaHei UI" "SimSun" "NSimSun" "SimHei" "MingLiU" "PMingLiU"; do
+        printf '"%s"="WenQuanYi Micro Hei"\r\n' "$font"
+      done
+    } >"$WINEPREFIX/liftdesk-fonts.reg.new"
+    wine regedit /S 'Z:'"$(printf '%s' "$WINEPREFIX/liftdesk-fonts.reg.new" | tr / '\\')" </dev/null >/dev/null 2>&1 9>&-
+    mv "$WINEPREFIX/liftdesk-fonts.reg.new" "$WINEPREFIX/liftdesk-fonts.reg"
+  fi
 ) 9>"$WINEPREFIX.lock"
 
 [ $# -ge 1 ] || exit 0
