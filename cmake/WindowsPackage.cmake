@@ -30,6 +30,7 @@ set_target_properties(liftdesk PROPERTIES WIN32_EXECUTABLE ON)
 
 # What the window's Qt needs beside it: the Qt DLLs, the platform plugin and the native style, and
 # the MinGW runtime DLLs the Qt DLLs import.
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
 set(qt_dlls $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll OUTPUT_VARIABLE libstdcxx_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgcc_s_seh-1.dll OUTPUT_VARIABLE libgcc_dll OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -76,16 +76,16 @@ if [ ! -f "$build_dir/build.ninja" ]; then
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_PREFIX_PATH="$gtest_prefix;$qt_prefix" -DQT_HOST_PATH=/usr \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run;$wine_prefix" \
-    -DLIFTDESK_HOST_SIM="$host_dir/sim/liftdesk-sim"
+    -DLIFTDESK_HOST_SIM="$host_dir/sim/liftdesk-sim" -DLIFTDESK_NOT_PORTED=install
 fi
+cmake -S "$source_dir" -B "$build_dir" -DLIFTDESK_WERROR="${LIFTDESK_WERROR:-OFF}" >/dev/null
 cmake --build "$build_dir" -j "$jobs"
 
 wait "$wine_ready"
 echo "windows: Wine prefix ready $(seconds_since "$started") s after the build started"
 
-# Every ui/ and app/ source must compile for Windows: checked against the host's Qt headers.
-"$source_dir/scripts/windows-gui-syntax.sh" "$build_dir/gui-syntax"
-
+# The tests find Qt's DLLs (and through them Qt's plugins) on Wine's search path.
+export WINEPATH="Z:${qt_prefix//\//\\}\\bin"
 cd "$build_dir"
 ctest --output-on-failure -j "$jobs" --timeout 300
-ls "$build_dir"/liftdesk-*-windows-x86_64.zip
+ls -l "$build_dir"/liftdesk-*-windows-x86_64.zip "$build_dir"/liftdesk-*-setup.exe
