@@ -84,8 +84,12 @@ cmake --build "$build_dir" -j "$jobs"
 wait "$wine_ready"
 echo "windows: Wine prefix ready $(seconds_since "$started") s after the build started"
 
-# The tests find Qt's DLLs (and through them Qt's plugins) on Wine's search path.
-export WINEPATH="Z:${qt_prefix//\//\\}\\bin"
+# The tests find Qt's DLLs (and through them Qt's plugins) and the MinGW runtime DLLs that Qt's
+# DLLs import on Wine's search path.
+wine_path() { local dir; for dir in "$@"; do printf 'Z:%s;' "${dir//\//\\}"; done; }
+WINEPATH=$(wine_path "$qt_prefix/bin" \
+  "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")" /usr/x86_64-w64-mingw32/lib)
+export WINEPATH
 cd "$build_dir"
 ctest --output-on-failure -j "$jobs" --timeout 300
 ls -l "$build_dir"/liftdesk-*-windows-x86_64.zip "$build_dir"/liftdesk-*-setup.exe

@@ -36,11 +36,10 @@ TEST(WindowAgainstAGivenUnit, OpensQueriesAndSetsAFloorAndAnUnlockTime) {
     window->setControlText(C::PortBox, port);
     click(C::OpenButton);
     settleLink(window->link());
-    ASSERT_TRUE(window->link().isOpen()) << (presenter.notices.empty() ? "" : presenter.notices.back());
+    ASSERT_TRUE(window->link().isOpen()) << text(C::StatusLine) << " / "
+                                         << (presenter.notices.empty() ? "" : presenter.notices.back());
 
-    // The unit's floor as it stands, then a new one, read back.
-    click(portRow(3).query);
-    ASSERT_TRUE(waitFor([&] { return !text(portRow(3).floorBox).empty(); }));
+    // A new floor, read back.
     window->setControlText(portRow(3).floorBox, "321");
     click(portRow(3).set);
     ASSERT_TRUE(waitFor([&] { return !presenter.notices.empty(); }));

@@ -195,6 +195,10 @@ TEST(OpenFailureText, NamesANetworkConverterByItsAddress) {
 // --- Ports -------------------------------------------------------------------------------------
 
 TEST(PortNames, ComNamesStandForTheOnBoardPortsAndOtherTextStaysAsItIs) {
+#ifdef _WIN32
+    EXPECT_EQ(portDevicePath(QStringLiteral("COM3")), QStringLiteral("COM3")) << "Windows opens COM ports by name";
+    GTEST_SKIP() << "COM names stand for ttyS devices on Linux only";
+#endif
     const std::pair<const char*, const char*> rows[] = {
         {"com1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"}, {"Com10", "/dev/ttyS9"},  {"com0", "com0"},
         {"com", "com"},         {"com1x", "com1x"},    {"/dev/com1", "/dev/com1"}, {"ttyUSB0", "ttyUSB0"},
