@@ -4,7 +4,8 @@
 ; and an uninstaller that removes exactly what was installed. /S installs or uninstalls silently.
 ; Each user's settings are the program's own business (%APPDATA%\Liftdesk); the uninstaller
 ; leaves them.
-Unicode true
+; A 64-bit installer for the 64-bit programs (Wine without its 32-bit half runs it too).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
