@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -52,6 +54,15 @@ TEST(WindowAgainstAGivenUnit, OpensQueriesAndSetsAFloorAndAnUnlockTime) {
     click(C::UnlockTime1SetButton);
     click(C::UnlockTime1QueryButton);
     EXPECT_TRUE(waitFor([&] { return text(C::UnlockTime1ResultBox) == "45"; }));
+
+    // Every setting and floor read back in one go; its time is printed for the Windows figures
+    // (window against liftctl.exe through the same port), never asserted.
+    const auto started = std::chrono::steady_clock::now();
+    click(C::QueryAllButton);
+    ASSERT_TRUE(waitFor([&] { return !window->wholeUnitRunning(); }, std::chrono::seconds(60)));
+    std::printf("query all: %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - started).count()));
+    EXPECT_EQ(text(portRow(3).floorBox), "321");
 
     click(C::CloseButton);
     settleLink(window->link());
