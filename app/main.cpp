@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     // Ties the window to the installed desktop entry (Wayland app id, taskbar icon and name).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.liftdesk.Liftdesk"));
     liftdesk::Application::Options options;
-    // Set only by scripts/run-demo.sh: the simulated unit's port, typed into the port box for the user.
+    // Set by scripts/run-demo.sh and the Windows Start-menu entry "Liftdesk with the simulated unit":
+    // the simulated unit's port, typed into the port box for the user.
     if (const char* demoPort = std::getenv("LIFTDESK_DEMO_PORT"); demoPort && *demoPort)
         options.initialPort = QString::fromLocal8Bit(demoPort);
     liftdesk::Application app(std::move(options));
