@@ -103,12 +103,12 @@ TEST_P(WindowAccess, StartsWithTheFocusOnThePortBox) {
 }
 
 TEST_P(WindowAccess, FailedOpenSaysWhyInTheWindowsLanguage) {
-    window->setControlText(C::PortBox, "ttyNONE7");
+    window->setControlText(C::PortBox, kMissingPort);
     window->buttonClicked(C::OpenButton);
     settleLink(window->link());
     ASSERT_EQ(presenter.notices.size(), 1u);
     std::string expected = catalog->lookup("IDD_OPENFAIL_NODEVICE", 999);
-    expected.replace(expected.find("{device}"), 8, "/dev/ttyNONE7");
+    expected.replace(expected.find("{device}"), 8, kMissingDevice);
     EXPECT_EQ(presenter.notices[0], expected);
 }
 
