@@ -90,6 +90,8 @@ wine_path() { local dir; for dir in "$@"; do printf 'Z:%s;' "${dir//\//\\}"; don
 WINEPATH=$(wine_path "$qt_prefix/bin" \
   "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")" /usr/x86_64-w64-mingw32/lib)
 export WINEPATH
+# Kept beside the prefix, where scripts/wine-run.sh finds it: ctest rerun by hand works too.
+printf '%s\n' "$WINEPATH" >"$wine_prefix.winepath"
 # Left out under Wine until looked into (they pass on Linux): the layout and accessible-name
 # checks measure text with the offscreen platform's fonts, which under Wine differ from Linux's and
 # from the Windows platform's (the window drawn by the Windows platform under Wine fits:

@@ -12,6 +12,11 @@ set -eu
 export WINEPREFIX="$1"
 shift
 export WINEDEBUG="${WINEDEBUG:--all}"
+# Where the DLLs the programs import live (Qt's, MinGW's), as scripts/windows-build.sh left it.
+if [ -z "${WINEPATH:-}" ] && [ -f "$WINEPREFIX.winepath" ]; then
+  WINEPATH=$(cat "$WINEPREFIX.winepath")
+  export WINEPATH
+fi
 # No Mono or Gecko set-up on the first start (the tests need neither), and no menu entries or file
 # associations written into the home folder.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
