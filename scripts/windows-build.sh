@@ -92,12 +92,13 @@ WINEPATH=$(wine_path "$qt_prefix/bin" \
 export WINEPATH
 # Kept beside the prefix, where scripts/wine-run.sh finds it: ctest rerun by hand works too.
 printf '%s\n' "$WINEPATH" >"$wine_prefix.winepath"
-# Left out under Wine until looked into (they pass on Linux): the layout and accessible-name
-# checks measure text with the offscreen platform's fonts, which under Wine differ from Linux's and
-# from the Windows platform's (the window drawn by the Windows platform under Wine fits:
-# docs/window-windows-*.png); a second notice opened while the first is open waits for ever under
+# Left out under Wine until looked into (they pass on Linux): the English layout and Chinese
+# accessible-name checks measure text with the offscreen platform's fonts, which under Wine differ
+# from Linux's and from the Windows platform's (the window drawn by the Windows platform under Wine
+# fits: docs/window-windows-*.png); a second notice opened while the first is open waits for ever under
 # Wine; a second network client of the simulated unit is not seen closed under Wine.
-not_under_wine='Layout\.|EveryControlHasItsOwnNameWithTheCaptionsOfListsAside/1|ASecondNoticeOpensWhileTheFirstIsStillOpen|ASecondClientIsRefused'
+not_under_wine='Layout\.[A-Za-z]+/"English"|EveryControlHasItsOwnNameWithTheCaptionsOfListsAside/"Chinese"'
+not_under_wine+='|ASecondNoticeOpensWhileTheFirstIsStillOpen|ASecondClientIsRefused'
 cd "$build_dir"
 ctest --output-on-failure -j "$jobs" --timeout 300 -E "$not_under_wine"
 ls -l "$build_dir"/liftdesk-*-windows-x86_64.zip "$build_dir"/liftdesk-*-setup.exe
