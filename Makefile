@@ -14,7 +14,7 @@ DEB_PKGS  = help2man dpkg-dev lintian
 BENCH_PKGS = libbenchmark-dev
 FUZZ_PKGS = clang clang-14 libclang-rt-14-dev
 WINDOWS_PKGS = cmake ninja-build g++ pkg-config googletest g++-mingw-w64-x86-64-posix wine64 wine \
-               qt6-base-dev
+               qt6-base-dev qt6-base-dev-tools nsis xvfb xauth fonts-wqy-microhei
 
 define ensure_pkgs
 	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -77,7 +77,7 @@ fuzz:
 # The Windows programs and tests, cross-built with MinGW-w64 in build-windows and run under Wine.
 windows:
 	$(call ensure_pkgs,$(WINDOWS_PKGS))
-	scripts/windows-build.sh build-windows $(JOBS)
+	LIFTDESK_WERROR=$(WERROR) scripts/windows-build.sh build-windows $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-*

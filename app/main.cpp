@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     liftdesk::Application::Options options;
     // A language file that takes longer to read lets the window start with its built-in texts.
     options.languageWait = std::chrono::milliseconds(300);
-    // Set only by scripts/run-demo.sh: the simulated unit's port, typed into the port box for the user.
+    // Set by scripts/run-demo.sh and the Windows Start-menu entry "Liftdesk with the simulated unit":
+    // the simulated unit's port, typed into the port box for the user.
     if (const char* demoPort = std::getenv("LIFTDESK_DEMO_PORT"); demoPort && *demoPort)
         options.initialPort = QString::fromLocal8Bit(demoPort);
     liftdesk::Application app(std::move(options));

@@ -29,7 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBaud = 9600;
-constexpr int kRoundTrips = 7 + 16 + 16 * 16;
+constexpr int kRoundTrips = kFullUnitDumpRoundTrips;
 constexpr double kByteSeconds = 10.0 / kBaud;
 constexpr double kRoundTripSeconds = 2 * 8 * kByteSeconds;
 
@@ -57,19 +57,10 @@ private:
     std::unique_ptr<Transport> line_;
 };
 
-// A unit in extension-number mode with a five-digit floor on every port and every pair, served at
-// 9600 baud from a state file in a fresh directory.
+// A full unit served at 9600 baud from a state file in a fresh directory.
 class FullUnit : public ServedUnit {
 public:
-    FullUnit() : ServedUnit(kBaud, [](UnitModel& model) {
-            model.handle(RequestFrame::create(CMD_PORT_FUNCTION, 4));
-            for (int port = 1; port <= 16; ++port) {
-                model.handle(RequestFrame::create(CMD_FLOOR_SET, adjustRequestParam(CMD_FLOOR_SET, port), 0xDF, 0xF1,
-                                                  0x23, 0x45));
-                for (int id = 1; id <= 16; ++id)
-                    model.handle(RequestFrame::create(CMD_EXT_SET, compositeAddress(id, port), 0xDF, 0xF5, 0x43, 0x21));
-            }
-        }) {}
+    FullUnit() : ServedUnit(kBaud, fillFullUnit) {}
 };
 
 void BM_DumpFullUnit(benchmark::State& state) {
@@ -95,7 +86,7 @@ void BM_DumpFullUnit(benchmark::State& state) {
         const auto start = Clock::now();
         const int status = LiftctlApp(env).run({"--port", unit.link(), "--baud", std::to_string(kBaud), "dump"});
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        if (status != kExitSuccess || out.str().find("id16.port16=54321") == std::string::npos) {
+        if (status != kExitSuccess || out.str().find(kFullUnitDumpLastLine) == std::string::npos) {
             state.SkipWithError(("dump failed: " + err.str()).c_str());
             return;
         }

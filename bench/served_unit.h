@@ -1,7 +1,7 @@
 #pragma once
 // A simulated unit for the benchmarks: its state filled by the caller, saved to a state file in a
-// fresh directory, and served at the given baud rate on a pseudo-terminal there; `configure` may
-// set further options (a unit speed, silence).
+// fresh directory, and served at the given baud rate on a pseudo-terminal there and, when asked,
+// on a loopback TCP port as well; `configure` may set further options (a unit speed, silence).
 
 #include <stdlib.h>
 
@@ -16,9 +16,26 @@
 
 namespace liftdesk {
 
+// The unit a whole-unit dump reads: extension-number mode with a five-digit floor on every port
+// and every pair (7 + 16 + 16 * 16 = 279 round trips for `dump`).
+inline void fillFullUnit(UnitModel& model) {
+    model.handle(RequestFrame::create(CMD_PORT_FUNCTION, 4));
+    for (int port = 1; port <= 16; ++port) {
+        model.handle(RequestFrame::create(CMD_FLOOR_SET, adjustRequestParam(CMD_FLOOR_SET, port), 0xDF, 0xF1,
+                                          0x23, 0x45));
+        for (int id = 1; id <= 16; ++id)
+            model.handle(RequestFrame::create(CMD_EXT_SET, compositeAddress(id, port), 0xDF, 0xF5, 0x43, 0x21));
+    }
+}
+constexpr int kFullUnitDumpRoundTrips = 7 + 16 + 16 * 16;
+// A line in a dump of that unit that only a complete dump holds.
+constexpr const char* kFullUnitDumpLastLine = "id16.port16=54321";
+
 class ServedUnit {
 public:
-    ServedUnit(int baud, const std::function<void(UnitModel&)>& fill,
+    enum class Network { No, Loopback };
+
+    ServedUnit(int baud, const std::function<void(UnitModel&)>& fill, Network network = Network::No,
                const std::function<void(SimOptions&)>& configure = {}) {
         char dir[] = "/tmp/liftdesk-bench-XXXXXX";
         if (!mkdtemp(dir)) return;
@@ -34,6 +51,7 @@ public:
         options.statePath = dir_ + "/state.ini";
         options.baud = baud;
         if (configure) configure(options);
+        if (network == Network::Loopback) options.listenAddress = "127.0.0.1:0";
         sim_ = std::make_unique<SimServer>(options, [](const std::string&) {});
         std::string error;
         if (!sim_->start(error)) sim_.reset();
@@ -47,6 +65,8 @@ public:
 
     bool ready() const { return sim_ != nullptr; }
     std::string link() const { return dir_ + "/unit"; }
+    // "tcp://127.0.0.1:PORT" when served on the network too.
+    std::string tcpName() const { return sim_ ? sim_->listenName() : std::string(); }
 
 private:
     std::string dir_;

@@ -1,7 +1,8 @@
 // A request's round trip to a unit behind a network converter: eight bytes out, eight back, over
 // loopback TCP through our TcpConnection, against a bare socket pair (the floor for any two
 // descriptors in one machine) and a bare loopback TCP socket, in the same run. The far end echoes
-// at once, so the figures are the transport's own.
+// at once, so the figures are the transport's own. Then a whole-unit dump from the simulated unit
+// over loopback TCP at 115200 baud, against the line time of its frames.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -12,10 +13,15 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "bench/served_unit.h"
+#include "cli/liftctl_app.h"
+#include "cli/line_transport.h"
 #include "transport/tcp_connection.h"
 
 namespace liftdesk {
@@ -140,6 +146,36 @@ void BM_RoundTripTcpConnection(benchmark::State& state) {
     connection.close();
 }
 BENCHMARK(BM_RoundTripTcpConnection)->UseRealTime();
+
+// liftctl's `dump` of a full unit through the simulated unit's TCP port, its answers paced at
+// 115200 baud: the network adds next to nothing to the line time when each answer leaves at once
+// (no Nagle wait for the client's delayed acknowledgement). Target: vs_line_time <= 1.2.
+void BM_DumpOverTcp(benchmark::State& state) {
+    constexpr int kBaud = 115200;
+    ServedUnit unit(kBaud, fillFullUnit, ServedUnit::Network::Loopback);
+    if (!unit.ready()) return state.SkipWithError("the simulated unit did not start");
+    double seconds = 0;
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        LiftctlEnvironment env;
+        env.out = &out;
+        env.err = &err;
+        env.openTransport = openLineTransport;
+        const auto start = std::chrono::steady_clock::now();
+        const int status = LiftctlApp(env).run({"--port", unit.tcpName(), "--baud", std::to_string(kBaud), "dump"});
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (status != kExitSuccess || out.str().find(kFullUnitDumpLastLine) == std::string::npos)
+            return state.SkipWithError(("dump failed: " + err.str()).c_str());
+    }
+    // The line time the unit paces: every eight-byte answer, ten bits a byte (the requests cross
+    // the network unpaced, as to a converter).
+    const double lineTime = kFullUnitDumpRoundTrips * 8 * 10.0 / kBaud;
+    const double perDump = seconds / static_cast<double>(state.iterations());
+    state.counters["line_time_s"] = lineTime;
+    state.counters["dump_s"] = perDump;
+    state.counters["vs_line_time"] = perDump / lineTime;
+}
+BENCHMARK(BM_DumpOverTcp)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace liftdesk

@@ -1,9 +1,8 @@
 # Windows build (cross-built with cmake/mingw-w64-x86_64.cmake, tests run under Wine).
 
-# Folders of the core (and their tests) that use POSIX-only calls and are skipped on Windows: the
-# simulated unit serves a pseudo-terminal, and install/ tests the Linux package. Empty the list to
-# see what fails to compile.
-set(LIFTDESK_NOT_PORTED "sim;install" CACHE STRING
+# Folders of the core (and their tests) that use POSIX-only calls and are skipped on Windows:
+# install/ tests the Linux package. Empty the list to see what fails to compile.
+set(LIFTDESK_NOT_PORTED "install" CACHE STRING
   "Folders of the core and of tests/ left out of the Windows build")
 if(LIFTDESK_NOT_PORTED)
   message(STATUS "Windows build leaves out, not yet ported: ${LIFTDESK_NOT_PORTED}")

@@ -19,4 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+# Qt's DLLs, cross-built with this file by scripts/build-qt-mingw.sh, import the compiler's runtime
+# DLLs instead (-DLIFTDESK_MINGW_SHARED_RUNTIME=ON), which the Windows package ships beside them.
+if(NOT LIFTDESK_MINGW_SHARED_RUNTIME)
+  set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+endif()

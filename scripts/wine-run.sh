@@ -12,6 +12,11 @@ set -eu
 export WINEPREFIX="$1"
 shift
 export WINEDEBUG="${WINEDEBUG:--all}"
+# Where the DLLs the programs import live (Qt's, MinGW's), as scripts/windows-build.sh left it.
+if [ -z "${WINEPATH:-}" ] && [ -f "$WINEPREFIX.winepath" ]; then
+  WINEPATH=$(cat "$WINEPREFIX.winepath")
+  export WINEPATH
+fi
 # No Mono or Gecko set-up on the first start (the tests need neither), and no menu entries or file
 # associations written into the home folder.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
@@ -23,6 +28,18 @@ mkdir -p "$WINEPREFIX"
   # It exits with a non-zero status when a server is already running for this prefix.
   if wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
     wineboot </dev/null >/dev/null 2>&1 9>&-
+  fi
+  # Chinese text: the Chinese fonts Windows programs ask for are replaced by WenQuanYi Micro Hei
+  # (fonts-wqy-microhei), once per prefix.
+  if [ ! -f "$WINEPREFIX/liftdesk-fonts.reg" ]; then
+    {
+      printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+      for font in "Microsoft YaHei" "Microsoft YaHei UI" "SimSun" "NSimSun" "SimHei" "MingLiU" "PMingLiU"; do
+        printf '"%s"="WenQuanYi Micro Hei"\r\n' "$font"
+      done
+    } >"$WINEPREFIX/liftdesk-fonts.reg.new"
+    wine regedit /S 'Z:'"$(printf '%s' "$WINEPREFIX/liftdesk-fonts.reg.new" | tr / '\\')" </dev/null >/dev/null 2>&1 9>&-
+    mv "$WINEPREFIX/liftdesk-fonts.reg.new" "$WINEPREFIX/liftdesk-fonts.reg"
   fi
 ) 9>"$WINEPREFIX.lock"
 

@@ -1,12 +1,46 @@
-// liftdesk-sim: a simulated interface unit behind a pseudo-terminal, for technicians learning the
-// tool and for tests that have no hardware at hand.
+// liftdesk-sim: a simulated interface unit behind a pseudo-terminal (Linux) and/or a TCP port, for
+// technicians learning the tool and for tests that have no hardware at hand.
 
-#include <csignal>
 #include <cstdio>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#endif
 
 #include "base/build_version.h"
 #include "sim/sim_options.h"
 #include "sim/sim_server.h"
+
+namespace {
+// Ctrl+C, or the console closing (Windows) / SIGINT or SIGTERM (Linux), ends the unit.
+#ifdef _WIN32
+HANDLE stopRequested = nullptr;
+BOOL WINAPI onConsoleStop(DWORD) {
+    ::SetEvent(stopRequested);
+    return TRUE;
+}
+void catchStopRequests() {
+    stopRequested = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ::SetConsoleCtrlHandler(onConsoleStop, TRUE);
+}
+void waitForStopRequest() { ::WaitForSingleObject(stopRequested, INFINITE); }
+#else
+sigset_t stopSignals;
+// Blocked before the serving thread exists, so only sigwait below ever takes them.
+void catchStopRequests() {
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+}
+void waitForStopRequest() {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+}
+#endif
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace liftdesk;
@@ -27,12 +61,7 @@ int main(int argc, char** argv) {
         break;
     }
 
-    // Blocked before the serving thread exists, so only sigwait below ever takes them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    catchStopRequests();
 
     SimServer server(options);
     if (!server.start(error)) {
@@ -44,8 +73,7 @@ int main(int argc, char** argv) {
     if (!server.listenName().empty()) std::printf("ready %s\n", server.listenName().c_str());
     std::fflush(stdout);
 
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    waitForStopRequest();
     server.stop();
     return 0;
 }

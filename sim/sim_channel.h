@@ -8,23 +8,24 @@
 
 #include "sim/answer_scheduler.h"
 #include "sim/request_stream.h"
+#include "sim/sim_io.h"
 
 namespace liftdesk {
 
 struct SimChannel {
     explicit SimChannel(bool isSocket) : socket(isSocket) {}
 
-    int fd = -1;        // non-blocking; -1: nobody there
+    sim_io::SimFd fd = sim_io::kNoFd;  // non-blocking; kNoFd: nobody there
     const bool socket;  // a network client: it ends by closing, and is written with send()
     RequestStream stream;
     std::deque<OutputChunk> pending;
     bool writeBlocked = false;  // the reader's queue is full: wait for room before writing more
     std::chrono::steady_clock::time_point lastHeard{};  // a network client: when it last sent bytes
 
-    bool open() const { return fd >= 0; }
+    bool open() const { return fd != sim_io::kNoFd; }
     // Forgets the bytes of the last user; the descriptor is the owner's to close.
     void reset() {
-        fd = -1;
+        fd = sim_io::kNoFd;
         stream = RequestStream();
         pending.clear();
         writeBlocked = false;

@@ -1,13 +1,6 @@
 #include "sim/sim_server.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "cli/file_error_text.h"
 #include "transport/line_speed.h"
@@ -16,14 +9,7 @@
 namespace liftdesk {
 
 namespace {
-
 using Clock = std::chrono::steady_clock;
-
-timespec toTimespec(Clock::duration d) {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
-    return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-}
-
 }  // namespace
 
 SimServer::SimServer(SimOptions options, LogSink log)
@@ -67,13 +53,7 @@ bool SimServer::start(std::string& error) {
             return false;
         }
     }
-    int wake[2];
-    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        error = std::string("cannot create a pipe: ") + std::strerror(errno);
-        return false;
-    }
-    wakeRead_ = wake[0];
-    wakeWrite_ = wake[1];
+    if (!waker_.open(error)) return false;
     if (!options_.linkPath.empty()) {
         if (!terminal_.open(options_.linkPath, error)) {
             stop();
@@ -92,53 +72,45 @@ bool SimServer::start(std::string& error) {
 
 void SimServer::stop() {
     if (thread_.joinable()) {
-        const char byte = 0;
-        // A full pipe already holds a wake-up, so a failed write loses nothing.
-        (void)!write(wakeWrite_, &byte, 1);
+        waker_.wake();
         thread_.join();
     }
-    if (client_.open()) close(client_.fd);
+    if (client_.open()) sim_io::closeFd(client_.fd, true);
     client_.reset();
     listener_.close();
     line_.reset();
     terminal_.close();
-    for (int* fd : {&wakeRead_, &wakeWrite_}) {
-        if (*fd >= 0) close(*fd);
-        *fd = -1;
-    }
+    waker_.close();
 }
 
 void SimServer::serve() {
     while (true) {
-        // Unused places hold -1, which poll skips.
-        const auto events = [](const SimChannel& c) { return static_cast<short>(POLLIN | (c.writeBlocked ? POLLOUT : 0)); };
-        pollfd fds[4] = {{wakeRead_, POLLIN, 0},
-                         {line_.fd, events(line_), 0},
-                         {client_.fd, events(client_), 0},
-                         {listener_.fd(), POLLIN, 0}};
-        timespec wait{};
-        const timespec* timeout = nullptr;  // idle: sleep until input or stop
+        // Unused places hold kNoFd, which the wait skips.
+        sim_io::Watch watches[4] = {{waker_.fd()},
+                                    {line_.fd, line_.writeBlocked},
+                                    {client_.fd, client_.writeBlocked},
+                                    {listener_.fd()}};
+        auto timeout = std::chrono::nanoseconds(-1);  // idle: sleep until input or stop
         // The wait ends at the earliest thing due.
         const auto wakeBy = [&](Clock::time_point dueAt) {
-            const timespec due = toTimespec(std::max(dueAt - Clock::now(), Clock::duration::zero()));
-            if (!timeout || due.tv_sec < wait.tv_sec || (due.tv_sec == wait.tv_sec && due.tv_nsec < wait.tv_nsec))
-                wait = due;
-            timeout = &wait;
+            const auto due = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::max(dueAt - Clock::now(), Clock::duration::zero()));
+            if (timeout.count() < 0 || due < timeout) timeout = due;
         };
         for (const SimChannel* c : {&line_, &client_})
             if (!c->pending.empty() && !c->writeBlocked) wakeBy(c->pending.front().due);
         if (spray_.on()) wakeBy(spray_.due());
         // A client that has gone silent is dropped when its idle time is up.
         if (client_.open()) wakeBy(idleDeadline());
-        if (ppoll(fds, 4, timeout, nullptr) < 0 && errno != EINTR) {
-            log(std::string("liftdesk-sim: poll failed: ") + std::strerror(errno));
+        if (!sim_io::waitAll(watches, 4, timeout)) {
+            log("liftdesk-sim: poll failed: " + sim_io::lastErrorText());
             return;
         }
-        if (fds[0].revents) return;
-        for (auto [channel, revents] : {std::pair<SimChannel*, short>{&line_, fds[1].revents}, {&client_, fds[2].revents}}) {
+        if (watches[0].input) return;
+        for (auto [channel, watch] : {std::pair<SimChannel*, const sim_io::Watch*>{&line_, &watches[1]}, {&client_, &watches[2]}}) {
             if (!channel->open()) continue;
-            if (revents & POLLOUT) channel->writeBlocked = false;
-            if (revents & (POLLIN | POLLHUP | POLLERR)) receive(*channel);
+            if (watch->output) channel->writeBlocked = false;
+            if (watch->input) receive(*channel);
         }
         // After the client's own input: a client that closed and connected again within one wake
         // finds its place free.
@@ -147,7 +119,7 @@ void SimServer::serve() {
                 " s (--idle-timeout)");
             dropClient("dropped");
         }
-        if (fds[3].revents & POLLIN) acceptClient();
+        if (watches[3].input) acceptClient();
         sprayDue();
         if (!flushDue(line_)) return;
         flushDue(client_);
@@ -165,12 +137,12 @@ void SimServer::sprayDue() {
 }
 
 void SimServer::acceptClient() {
-    const int fd = accept4(listener_.fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;  // the client gave up before it was taken: nothing to do
+    const sim_io::SimFd fd = sim_io::acceptClient(listener_.fd());
+    if (fd == sim_io::kNoFd) return;  // the client gave up before it was taken: nothing to do
     if (client_.open()) {
         // One client at a time, as a converter in TCP server mode: the second learns it at once.
         log("liftdesk-sim: refused " + peerText(fd) + ": already serving " + peerText(client_.fd));
-        close(fd);
+        sim_io::closeFd(fd, true);
         return;
     }
     client_.fd = fd;
@@ -185,14 +157,14 @@ std::chrono::steady_clock::time_point SimServer::idleDeadline() const {
 void SimServer::dropClient(const char* why) {
     if (!client_.open()) return;
     if (options_.verbose) log("   client " + peerText(client_.fd) + " " + why);
-    close(client_.fd);
+    sim_io::closeFd(client_.fd, true);
     client_.reset();
 }
 
 void SimServer::receive(SimChannel& channel) {
     std::uint8_t chunk[256];
-    ssize_t n;
-    while ((n = read(channel.fd, chunk, sizeof chunk)) > 0) {
+    long n;
+    while ((n = sim_io::readSome(channel.fd, channel.socket, chunk, sizeof chunk)) > 0) {
         if (!heardAtUnitSpeed(channel)) {
             if (options_.verbose) log("   " + std::to_string(n) + " byte(s) at a wrong speed: garbled, not answered");
             continue;
@@ -206,7 +178,7 @@ void SimServer::receive(SimChannel& channel) {
         for (const auto& request : requests) answer(channel, request, now);
     }
     // A network client's end: it closed (0) or its connection broke; the terminal never ends.
-    if (channel.socket && (n == 0 || (errno != EAGAIN && errno != EINTR))) dropClient("left");
+    if (channel.socket && (n == 0 || !sim_io::wouldBlock())) dropClient("left");
 }
 
 // The terminal's speed is the one its user set (a pseudo-terminal's two sides share their
@@ -250,20 +222,18 @@ bool SimServer::flushDue(SimChannel& channel) {
     const auto now = Clock::now();
     while (channel.open() && !channel.writeBlocked && !channel.pending.empty() && channel.pending.front().due <= now) {
         auto& bytes = channel.pending.front().bytes;
-        // MSG_NOSIGNAL: a client that has gone must not end the unit with SIGPIPE.
-        const ssize_t n = channel.socket ? send(channel.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
-                                         : write(channel.fd, bytes.data(), bytes.size());
+        const long n = sim_io::writeSome(channel.fd, channel.socket, bytes.data(), bytes.size());
         if (n < 0) {
-            if (errno == EAGAIN || errno == EINTR) {
-                // The reader's queue is full: wait until it makes room.
-                channel.writeBlocked = errno == EAGAIN;
+            if (sim_io::wouldBlock()) {
+                // The reader's queue is full: wait until it makes room (an interruption just retries).
+                channel.writeBlocked = true;
                 continue;
             }
             if (channel.socket) {
                 dropClient("left");
                 return true;
             }
-            log(std::string("liftdesk-sim: write failed: ") + std::strerror(errno));
+            log("liftdesk-sim: write failed: " + sim_io::lastErrorText());
             return false;
         }
         bytes.erase(bytes.begin(), bytes.begin() + n);

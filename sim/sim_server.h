@@ -16,6 +16,7 @@
 #include "sim/garbage_spray.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/sim_channel.h"
+#include "sim/sim_io.h"
 #include "sim/sim_options.h"
 #include "sim/tcp_listener.h"
 #include "sim/unit_model.h"
@@ -75,8 +76,7 @@ private:
     mutable std::mutex modelMutex_;
     UnitModel model_;
 
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
+    sim_io::Waker waker_;
     std::thread thread_;
 };
 

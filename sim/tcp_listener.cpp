@@ -1,19 +1,46 @@
 #include "sim/tcp_listener.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#endif
 
 #include "transport/port_name.h"
 
 namespace liftdesk {
 
 namespace {
+#ifdef _WIN32
+SOCKET native(sim_io::SimFd fd) { return static_cast<SOCKET>(fd); }
+const char* resolverText(int failure) { return ::gai_strerrorA(failure); }
+sim_io::SimFd openSocket(int family) {
+    const SOCKET s = ::WSASocketW(family, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+    u_long nonBlocking = 1;
+    if (s != INVALID_SOCKET) ::ioctlsocket(s, FIONBIO, &nonBlocking);
+    return s == INVALID_SOCKET ? sim_io::kNoFd : static_cast<sim_io::SimFd>(s);
+}
+// Windows lets a second program take a port in use with SO_REUSEADDR, and frees a closed
+// listener's port at once without it: nothing to set.
+void allowQuickRestart(sim_io::SimFd) {}
+#else
+int native(sim_io::SimFd fd) { return static_cast<int>(fd); }
+const char* resolverText(int failure) { return ::gai_strerror(failure); }
+sim_io::SimFd openSocket(int family) {
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    return fd < 0 ? sim_io::kNoFd : fd;
+}
+// A unit restarted at once must get its port back while old connections linger.
+void allowQuickRestart(sim_io::SimFd fd) {
+    const int on = 1;
+    ::setsockopt(native(fd), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+}
+#endif
+
 // A few clients may wait while the server refuses them one by one.
 constexpr int kBacklog = 4;
 
@@ -33,10 +60,10 @@ std::string endpointOf(const sockaddr_storage& address) {
 }
 }  // namespace
 
-std::string peerText(int fd) {
+std::string peerText(sim_io::SimFd fd) {
     sockaddr_storage address{};
     socklen_t size = sizeof address;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) return "?";
+    if (::getpeername(native(fd), reinterpret_cast<sockaddr*>(&address), &size) != 0) return "?";
     return endpointOf(address);
 }
 
@@ -54,6 +81,10 @@ bool TcpListener::open(const std::string& address, std::string& error) {
     }
     if (anyPort) parsed.port = 0;
 
+    if (!sim_io::startSockets()) {
+        error = "cannot start the system's sockets";
+        return false;
+    }
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -61,41 +92,39 @@ bool TcpListener::open(const std::string& address, std::string& error) {
     addrinfo* found = nullptr;
     const int lookup = ::getaddrinfo(parsed.host.c_str(), std::to_string(parsed.port).c_str(), &hints, &found);
     if (lookup != 0) {
-        error = "cannot listen on " + address + ": " + ::gai_strerror(lookup);
+        error = "cannot listen on " + address + ": " + resolverText(lookup);
         return false;
     }
-    int lastErrno = 0;
-    for (const addrinfo* a = found; a && fd_ < 0; a = a->ai_next) {
-        const int fd = ::socket(a->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0) {
-            lastErrno = errno;
+    std::string lastFailure;
+    for (const addrinfo* a = found; a && fd_ == sim_io::kNoFd; a = a->ai_next) {
+        const sim_io::SimFd fd = openSocket(a->ai_family);
+        if (fd == sim_io::kNoFd) {
+            lastFailure = sim_io::lastErrorText();
             continue;
         }
-        // A unit restarted at once must get its port back while old connections linger.
-        const int on = 1;
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, kBacklog) == 0) {
+        allowQuickRestart(fd);
+        if (::bind(native(fd), a->ai_addr, static_cast<int>(a->ai_addrlen)) == 0 && ::listen(native(fd), kBacklog) == 0) {
             fd_ = fd;
             break;
         }
-        lastErrno = errno;
-        ::close(fd);
+        lastFailure = sim_io::lastErrorText();
+        sim_io::closeFd(fd, true);
     }
     ::freeaddrinfo(found);
-    if (fd_ < 0) {
-        error = "cannot listen on " + address + ": " + std::strerror(lastErrno);
+    if (fd_ == sim_io::kNoFd) {
+        error = "cannot listen on " + address + ": " + lastFailure;
         return false;
     }
     sockaddr_storage bound{};
     socklen_t size = sizeof bound;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&bound), &size);
+    ::getsockname(native(fd_), reinterpret_cast<sockaddr*>(&bound), &size);
     name_ = "tcp://" + endpointOf(bound);
     return true;
 }
 
 void TcpListener::close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    sim_io::closeFd(fd_, true);
+    fd_ = sim_io::kNoFd;
     name_.clear();
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "sim/sim_io.h"
+
 namespace liftdesk {
 
 class TcpListener {
@@ -18,16 +20,16 @@ public:
     bool open(const std::string& address, std::string& error);
     void close();
 
-    int fd() const { return fd_; }
+    sim_io::SimFd fd() const { return fd_; }
     // "tcp://HOST:PORT" with the port actually bound, as clients name it.
     const std::string& name() const { return name_; }
 
 private:
-    int fd_ = -1;
+    sim_io::SimFd fd_ = sim_io::kNoFd;
     std::string name_;
 };
 
 // HOST:PORT of a connected socket's peer, for the log; "?" when unknown.
-std::string peerText(int fd);
+std::string peerText(sim_io::SimFd fd);
 
 }  // namespace liftdesk

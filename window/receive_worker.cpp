@@ -1,10 +1,5 @@
 #include "window/receive_worker.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
 
 namespace liftdesk {
@@ -24,13 +19,11 @@ ReceiveWorker::~ReceiveWorker() { stop(); }
 
 bool ReceiveWorker::start() {
     if (thread_.joinable() || !line_.isOpen()) return false;
-    stopEvent_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (stopEvent_ < 0) return false;
+    if (!stopEvent_.create()) return false;
     try {
         thread_ = std::thread(&ReceiveWorker::run, this);
     } catch (const std::system_error&) {
-        ::close(stopEvent_);
-        stopEvent_ = -1;
+        stopEvent_.close();
         return false;
     }
     return true;
@@ -38,12 +31,9 @@ bool ReceiveWorker::start() {
 
 void ReceiveWorker::stop() {
     if (!thread_.joinable()) return;
-    const std::uint64_t one = 1;
-    // An eventfd counter cannot overflow from one write, so this cannot fail short of a bad fd.
-    [[maybe_unused]] const ssize_t written = ::write(stopEvent_, &one, sizeof one);
+    stopEvent_.signal();
     thread_.join();
-    ::close(stopEvent_);
-    stopEvent_ = -1;
+    stopEvent_.close();
 }
 
 void ReceiveWorker::divertTo(LineTap* tap) {
@@ -53,17 +43,12 @@ void ReceiveWorker::divertTo(LineTap* tap) {
 }
 
 void ReceiveWorker::run() {
-    pollfd waits[2] = {{line_.waitHandle(), POLLIN, 0}, {stopEvent_, POLLIN, 0}};
     for (;;) {
         // No time-out: an idle line costs no wake-ups. The inactivity rule still holds because the
         // poll tick below runs first in the wake that the next bytes cause.
-        const int ready = ::poll(waits, 2, -1);
+        const StopEvent::Wake wake = stopEvent_.wait(line_);
         wakeups_.fetch_add(1, std::memory_order_relaxed);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (waits[1].revents != 0) break;
+        if (wake == StopEvent::Wake::Stopped || wake == StopEvent::Wake::Failed) break;
 
         assembler_.pollTick();
         std::uint8_t chunk[kReadChunk];
@@ -84,7 +69,7 @@ void ReceiveWorker::run() {
         }
 
         // A hang-up may still leave bytes queued: those are read first, one wake at a time.
-        const bool hungUp = (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        const bool hungUp = wake == StopEvent::Wake::HungUp;
         if (line_.gone() || (hungUp && count == 0)) {
             lost_ = true;
             {
@@ -92,7 +77,7 @@ void ReceiveWorker::run() {
                 if (tap_) tap_->lineGone();
             }
             if (postEffects_) postEffects_(WindowEffects{WindowEffect::linkLost(line_.name() + " went away")});
-            break;  // a gone device would wake poll at once, forever
+            break;  // a gone device would end every wait at once, forever
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include "window/raw_monitor.h"
 #include "transport/line.h"
+#include "transport/stop_event.h"
 #include "protocol/extension_mode.h"
 #include "window/frame_assembler.h"
 #include "window/line_tap.h"
@@ -64,7 +65,7 @@ private:
     ResponseDispatcher dispatcher_;
     FrameAssembler assembler_;
     std::thread thread_;
-    int stopEvent_ = -1;
+    StopEvent stopEvent_;
     std::mutex tapMutex_;      // [whole-unit job] a tap is never fed after divertTo(nullptr) returns
     LineTap* tap_ = nullptr;
     std::atomic<bool> lost_{false};

@@ -12,7 +12,9 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/eventually.h"
 #include "tests/support/hex.h"
+#ifndef _WIN32
 #include "tests/support/pty_pair.h"
+#endif
 
 namespace liftdesk {
 namespace {
@@ -206,6 +208,9 @@ TEST(SimServerTcp, SilentAnswersNothingYetTheStateChanges) {
 
 // Both ways in at once: each gets the answers to its own requests, and they share one unit.
 TEST(SimServerTcp, ServesTheTerminalBesideTheNetworkClient) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no pseudo-terminals: the unit serves TCP only";
+#else
     ServedOnTcp s({}, true);
     test::PtyClient terminal(s.dir.file("unit"));
     ASSERT_TRUE(terminal.ok());
@@ -217,6 +222,7 @@ TEST(SimServerTcp, ServesTheTerminalBesideTheNetworkClient) {
     EXPECT_EQ(terminal.exchange("82 02 03 8F FF FF FF 91"), "63 02 03 BF FF F1 23 59");
     ASSERT_TRUE(client.send(kQuery12));
     EXPECT_EQ(client.read(8), test::hexBytes(kQuery12Answer));
+#endif
 }
 
 TEST(SimServerTcp, ABadListenAddressIsRefusedWithAReason) {

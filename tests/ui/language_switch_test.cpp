@@ -52,7 +52,7 @@ TEST_F(LanguageSwitch, ListShowsEachLanguageByItsNameInTheCurrentLanguage) {
 }
 
 TEST_F(LanguageSwitch, EnglishToChineseAndBackRelabelsEverything) {
-    window->setControlText(C::PortBox, "ttyNONE7");
+    window->setControlText(C::PortBox, kMissingPort);
     window->buttonClicked(C::OpenButton);
     settleLink(window->link());  // a failed open: the status line has something to re-label
     ASSERT_EQ(text(C::StatusLine), inFile("English", "IDD_STATUS2"));

@@ -333,12 +333,12 @@ TEST_F(MainWindowControls, EveryControlSomeoneCanUseHasAnAccessibleName) {
 }
 
 TEST_F(MainWindowControls, FailedOpenShowsTheStatusAndSaysWhyInANoticeInTheWindowsLanguage) {
-    window->setControlText(C::PortBox, "ttyNONE7");
+    window->setControlText(C::PortBox, kMissingPort);
     window->buttonClicked(C::OpenButton);
     settleLink(window->link());
     EXPECT_FALSE(window->link().isOpen());
     EXPECT_EQ(text(C::StatusLine), catalog->lookup("IDD_STATUS2", 999));
-    const std::string why = "There is no device /dev/ttyNONE7. Check the cable, or pick another port.";
+    const std::string why = std::string("There is no device ") + kMissingDevice + ". Check the cable, or pick another port.";
     EXPECT_EQ(presenter.notices, std::vector<std::string>{why});
     EXPECT_EQ(window->control(C::StatusLine)->toolTip().toStdString(), why);
 }

@@ -146,12 +146,12 @@ TEST_P(WindowAccess, StartsWithTheFocusOnThePortBox) {
 }
 
 TEST_P(WindowAccess, FailedOpenSaysWhyInTheWindowsLanguage) {
-    window->setControlText(C::PortBox, "ttyNONE7");
+    window->setControlText(C::PortBox, kMissingPort);
     window->buttonClicked(C::OpenButton);
     settleLink(window->link());
     ASSERT_EQ(presenter.notices.size(), 1u);
     std::string expected = catalog->lookup("IDD_OPENFAIL_NODEVICE", 999);
-    expected.replace(expected.find("{device}"), 8, "/dev/ttyNONE7");
+    expected.replace(expected.find("{device}"), 8, kMissingDevice);
     EXPECT_EQ(presenter.notices[0], expected);
 }
 
@@ -238,6 +238,10 @@ TEST(OpenFailureText, NamesANetworkConverterByItsAddress) {
 // --- Ports -------------------------------------------------------------------------------------
 
 TEST(PortNames, ComNamesStandForTheOnBoardPortsAndOtherTextStaysAsItIs) {
+#ifdef _WIN32
+    EXPECT_EQ(portDevicePath(QStringLiteral("COM3")), QStringLiteral("COM3")) << "Windows opens COM ports by name";
+    GTEST_SKIP() << "COM names stand for ttyS devices on Linux only";
+#endif
     const std::pair<const char*, const char*> rows[] = {
         {"com1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"}, {"Com10", "/dev/ttyS9"},  {"com0", "com0"},
         {"com", "com"},         {"com1x", "com1x"},    {"/dev/com1", "/dev/com1"}, {"ttyUSB0", "ttyUSB0"},

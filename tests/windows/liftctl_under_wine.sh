@@ -7,46 +7,21 @@
 # tcp: over tcp://127.0.0.1:PORT to the unit listening on a loopback port the system picks.
 set -euo pipefail
 wine_run=$1 prefix=$2 liftctl=$3 sim=$4 way=$5
-com=com57
-
-work=$(mktemp -d)
-sim_pid=
-cleanup() {
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
-  [ "$way" == com ] && rm -f "$prefix/dosdevices/$com"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-started() { [ -n "$(head -n 1 "$work/sim.out" 2>/dev/null)" ]; }
+source "$(dirname "$0")/unit_for_wine.sh"
 case $way in
 com)
-  "$sim" --link "$work/unit" --state "$work/unit-state.ini" >"$work/sim.out" 2>"$work/sim.log" &
-  sim_pid=$!
-  for _ in $(seq 100); do [ -e "$work/unit" ] && break; sleep 0.1; done
-  [ -e "$work/unit" ] || { echo "the simulated unit did not start"; cat "$work/sim.log"; exit 1; }
-  "$wine_run" "$prefix"
-  ln -sfn "$(readlink -f "$work/unit")" "$prefix/dosdevices/$com"
-  port=${com^^}
+  start_unit com com57
   missing_port=COM219 missing_words='There is no device COM219'
   ;;
 tcp)
-  "$sim" --listen 127.0.0.1:0 --state "$work/unit-state.ini" >"$work/sim.out" 2>"$work/sim.log" &
-  sim_pid=$!
-  for _ in $(seq 100); do started && break; sleep 0.1; done
-  port=$(head -n 1 "$work/sim.out" | sed -n 's/^ready \(tcp:\/\/127\.0\.0\.1:[0-9]*\)$/\1/p')
-  [ -n "$port" ] || { echo "the simulated unit did not start"; cat "$work/sim.out" "$work/sim.log"; exit 1; }
+  start_unit tcp
   # Port 1 is privileged and never handed out by the system: nothing on this machine serves it.
   missing_port=tcp://127.0.0.1:1 missing_words='127.0.0.1:1 refused the connection'
   ;;
 *) echo "usage: $0 WINE_RUN WINE_PREFIX LIFTCTL_EXE LIFTDESK_SIM com|tcp"; exit 2 ;;
 esac
 
-failures=0
 liftctl() { (cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" "$@" | tr -d '\r'); }
-expect() {  # expect WHAT EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
-}
 
 expect "set floor" "set floor 3 123: done" "$(liftctl set floor 3 123)"
 expect "get floor" "123" "$(liftctl get floor 3)"

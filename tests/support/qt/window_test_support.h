@@ -21,6 +21,15 @@ class MainWindow;
 
 namespace liftdesk::test {
 
+// A port name that leads to no device, and the device as a failed open names it.
+#ifdef _WIN32
+constexpr const char* kMissingPort = "COM219";
+constexpr const char* kMissingDevice = "COM219";
+#else
+constexpr const char* kMissingPort = "ttyNONE7";
+constexpr const char* kMissingDevice = "/dev/ttyNONE7";
+#endif
+
 class RecordingPresenter : public NoticePresenter {
 public:
     void showNotice(const std::string& text) override { notices.push_back(text); }

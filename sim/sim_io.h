@@ -1,0 +1,64 @@
+#pragma once
+// The simulated unit's system calls, for the platform at hand: BSD sockets, pipes and ppoll on
+// Linux (sim_io_posix.cpp), Winsock on Windows (sim_io_windows.cpp), where the unit serves TCP only.
+// A descriptor is an int on Linux and a SOCKET on Windows, held as a SimFd; kNoFd is none.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace liftdesk::sim_io {
+
+using SimFd = std::intptr_t;
+constexpr SimFd kNoFd = -1;
+
+// Starts the platform's sockets once for the program; false when it cannot.
+bool startSockets();
+
+// What a wait is for, and what it found.
+struct Watch {
+    SimFd fd = kNoFd;
+    bool writable = false;  // also wake when it takes output again
+    bool input = false;     // out: readable, closed or failed
+    bool output = false;    // out: takes output again
+};
+
+// Waits until a watched descriptor is ready or `timeout` has passed (negative: without limit).
+// Unused places (kNoFd) are skipped. False when the wait itself failed (an interruption is not).
+bool waitAll(Watch* watches, std::size_t count, std::chrono::nanoseconds timeout);
+
+// Wakes a waiting thread from another: a pipe on Linux, a loopback datagram socket on Windows.
+class Waker {
+public:
+    Waker() = default;
+    ~Waker() { close(); }
+    Waker(const Waker&) = delete;
+    Waker& operator=(const Waker&) = delete;
+    bool open(std::string& error);
+    void close();
+    void wake();
+    SimFd fd() const { return read_; }
+
+private:
+    SimFd read_ = kNoFd;
+    SimFd write_ = kNoFd;
+};
+
+// A non-blocking TCP client taken from the listener, with TCP_NODELAY so each answer leaves at
+// once (without it, Nagle's wait for the client's delayed acknowledgement holds every answer's tail
+// back for tens of milliseconds); kNoFd when none was waiting.
+SimFd acceptClient(SimFd listener);
+
+// Reads or writes what the descriptor takes now, never raising a signal: the bytes moved, 0 for a
+// reader that reached the peer's end, -1 on failure or nothing to move (see wouldBlock).
+long readSome(SimFd fd, bool socket, void* buffer, std::size_t capacity);
+long writeSome(SimFd fd, bool socket, const void* data, std::size_t count);
+// The last read or write failed only because nothing could move now (or it was interrupted).
+bool wouldBlock();
+// The last call's failure, in the system's words.
+std::string lastErrorText();
+
+void closeFd(SimFd fd, bool socket);
+
+}  // namespace liftdesk::sim_io
