@@ -6,8 +6,7 @@
 #include <iostream>
 
 #ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -20,6 +19,17 @@
 
 namespace {
 std::atomic<bool> interrupted{false};
+
+// Whether standard input is a person's terminal. On Windows only a console counts: _isatty also
+// says yes for the NUL device, which is where a script's input often comes from.
+bool inputIsTerminal() {
+#ifdef _WIN32
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+#else
+    return ::isatty(0) != 0;
+#endif
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,7 +56,7 @@ int main(int argc, char** argv) {
     env.err = &std::cerr;
     env.finishOutput = [&output] { return output.finish(); };
     env.in = &std::cin;
-    env.inIsTerminal = isatty(0) != 0;
+    env.inIsTerminal = inputIsTerminal();
     env.portFromEnvironment = portFromEnvironment;
     env.interrupted = &interrupted;
     env.catchInterrupts = [] { liftdesk::stopOnInterrupt(interrupted); };

@@ -185,7 +185,11 @@ void SimServer::receive(SimChannel& channel) {
 // settings); a network client's line has its speed set at the converter.
 bool SimServer::heardAtUnitSpeed(const SimChannel& channel) const {
     if (options_.unitSpeed == 0 || channel.socket) return true;
+#ifdef _WIN32
+    return true;  // no pseudo-terminal here: every channel is a socket
+#else
     return lineSpeed(channel.fd) == options_.unitSpeed;
+#endif
 }
 
 void SimServer::answer(SimChannel& channel, const RequestFrame& request, Clock::time_point now) {

@@ -25,6 +25,11 @@ void EffectQueue::post(std::function<void()> task) {
     wake_.raise();
 }
 
+bool EffectQueue::waiting() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return !queue_.empty();
+}
+
 bool EffectQueue::pop(WindowWork& out) {
     bool more = false;
     {

@@ -32,9 +32,10 @@ public:
     void post(WindowEffects&& effects);     // any thread; never waits for the window
     void post(std::function<void()> task);  // any thread; never waits for the window
     bool pop(WindowWork& out);              // the window's thread; false when nothing is waiting
+    bool waiting() const;                   // any thread: whether work is queued
 
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::deque<WindowWork> queue_;
     WakeSignal wake_;
 };

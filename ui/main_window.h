@@ -120,6 +120,7 @@ public:
     void findUnit();
     void cancelFindUnit();
     bool findingUnit() const { return search_ != nullptr; }
+    bool effectsWaiting() const { return effects_.waiting(); }  // posted to the window, not yet applied
     QProgressDialog* findProgress() const { return searchProgress_; }
     QString findItemText() const;
 

@@ -29,7 +29,7 @@ protected:
     void openLink() {
         set(C::PortBox, "./unit");
         click(C::OpenButton);
-        settleLink(window()->link());
+        settleLink(*window());
         ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
         ASSERT_EQ(text(C::StatusLine), connectedText());
     }
@@ -343,7 +343,7 @@ TEST_F(EndToEnd, AnUnpluggedUnitClosesTheLinkAndOpenWorksOnceItIsBack) {
 
     startUnit();
     click(C::OpenButton);
-    settleLink(window()->link());
+    settleLink(*window());
     ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
     EXPECT_EQ(text(C::StatusLine), connectedText());
     syncWithUnit(2);

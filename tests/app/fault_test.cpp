@@ -55,7 +55,7 @@ protected:
 
     void openLink() {
         click(C::OpenButton);
-        settleLink(link());
+        settleLink(*window());
         ASSERT_TRUE(link().isOpen()) << "cannot open " << link().lastOpenError().subject;
     }
     // Bytes the unit sent that the worker has not read yet.
@@ -151,7 +151,7 @@ TEST_F(WindowFault, ALineThatTakesNoByteGivesUpTheRequestAndTheWindowGoesOn) {
     });
     ASSERT_TRUE(waitFor([&] { return handled; }));
     EXPECT_EQ(noticesWhileWaiting, notices) << "the window waited for the write";
-    settleLink(link());
+    settleLink(*window());
     EXPECT_TRUE(link().isOpen());
     ASSERT_EQ(presenter.notices.size(), notices + 1) << "a request the line did not take is reported";
     EXPECT_EQ(presenter.notices.back(), app->catalog()->lookup("IDD_MESSAGE30", 999));
@@ -169,7 +169,7 @@ TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
     // One cycle first: the first worker brings thread-local and sanitizer state of its own.
     openLink();
     click(C::CloseButton);
-    settleLink(link());
+    settleLink(*window());
     QCoreApplication::processEvents();
     const std::size_t descriptors = openDescriptors();
     const std::string descriptorsBefore = descriptorTargets();
@@ -177,13 +177,13 @@ TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
     const std::size_t resident = residentBytes();
     for (int i = 0; i < 1000; ++i) {
         click(C::OpenButton);
-        settleLink(link());
+        settleLink(*window());
         ASSERT_TRUE(link().isOpen()) << "cycle " << i << ": " << "cannot open " << link().lastOpenError().subject;
         click(C::CloseButton);
         ASSERT_FALSE(link().isOpen()) << "cycle " << i;
         if (i % 100 == 0) QCoreApplication::processEvents();
     }
-    settleLink(link());
+    settleLink(*window());
     QCoreApplication::processEvents();
     EXPECT_EQ(openDescriptors(), descriptors) << "before:\n" << descriptorsBefore << "after:\n" << descriptorTargets();
     EXPECT_EQ(threads(), threadCount);

@@ -37,7 +37,7 @@ TEST(WindowAgainstAGivenUnit, OpensQueriesAndSetsAFloorAndAnUnlockTime) {
 
     window->setControlText(C::PortBox, port);
     click(C::OpenButton);
-    settleLink(window->link());
+    settleLink(*window);
     ASSERT_TRUE(window->link().isOpen()) << text(C::StatusLine) << " / "
                                          << (presenter.notices.empty() ? "" : presenter.notices.back());
 
@@ -65,7 +65,7 @@ TEST(WindowAgainstAGivenUnit, OpensQueriesAndSetsAFloorAndAnUnlockTime) {
     EXPECT_EQ(text(portRow(3).floorBox), "321");
 
     click(C::CloseButton);
-    settleLink(window->link());
+    settleLink(*window);
     EXPECT_FALSE(window->link().isOpen());
 }
 

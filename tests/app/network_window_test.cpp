@@ -41,7 +41,7 @@ protected:
     void open(const std::string& name) {
         window()->setControlText(C::PortBox, name);
         click(C::OpenButton);
-        settleLink(window()->link());
+        settleLink(*window());
     }
     QStringList portEntries() const {
         QStringList entries;

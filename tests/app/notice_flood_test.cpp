@@ -43,7 +43,7 @@ TEST_F(PtyUnitFixture, AFloodOpensOneNoticeAtMostAndCountsTheAnswersNobodyAskedF
 
     window->setControlText(C::PortBox, "./unit");
     window->controls().get<QPushButton>(C::OpenButton)->click();
-    settleLink(window->link());
+    settleLink(*window);
     ASSERT_TRUE(window->link().isOpen());
     window->list(C::DockingModeList)->setCurrentIndex(1);
 

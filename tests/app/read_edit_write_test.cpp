@@ -57,7 +57,7 @@ protected:
         app = std::make_unique<Application>(std::move(options));
         app->prepareWindow();
         click(C::OpenButton);
-        settleLink(window()->link());
+        settleLink(*window());
         ASSERT_TRUE(window()->link().isOpen());
     }
     void startWithState(const char* state) {
@@ -203,12 +203,12 @@ TEST_F(Technician, ThePortInUseIsNamedAndCannotChangeWhileTheLinkIsOpen) {
     pickLanguage(*window(), QString::fromUtf8("英语"));
 
     click(C::CloseButton);
-    settleLink(window()->link());
+    settleLink(*window());
     EXPECT_TRUE(window()->control(C::PortBox)->isEnabled());
     EXPECT_TRUE(window()->control(C::BaudRateBox)->isEnabled());
 
     click(C::OpenButton);
-    settleLink(window()->link());
+    settleLink(*window());
     ASSERT_TRUE(window()->link().isOpen());
     unit->stop(SIGKILL);
     ASSERT_TRUE(waitFor([&] { return !window()->link().isOpen(); }, std::chrono::seconds(30)));
@@ -223,7 +223,7 @@ TEST_F(Technician, EnterInThePortBoxOpensTheLink) {
     showWindow();
     window()->control(C::PortBox)->setFocus();
     pressEnter();
-    settleLink(window()->link());
+    settleLink(*window());
     EXPECT_TRUE(window()->link().isOpen());
     // The box goes read-only with the link open; the focus waits on Close, never on Delete all.
     EXPECT_EQ(QApplication::focusWidget(), window()->control(C::CloseButton));
@@ -325,7 +325,7 @@ TEST_F(Technician, ANewLinkDoesNotCarryTheExtensionModeOver) {
     ASSERT_TRUE(waitFor([&] { return window()->extensionMode().load(); }));
     click(C::CloseButton);
     click(C::OpenButton);
-    settleLink(window()->link());
+    settleLink(*window());
     EXPECT_FALSE(window()->extensionMode().load());
     EXPECT_FALSE(window()->control(portRow(1).idBox)->isEnabled());
 }

@@ -67,7 +67,7 @@ protected:
     void openLink() {
         window()->setControlText(C::PortBox, "./unit");
         click(C::OpenButton);
-        settleLink(window()->link());
+        settleLink(*window());
         ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
     }
     void start(std::vector<std::string> unitOptions = {}) {

@@ -211,15 +211,21 @@ TEST(LiftctlFind, PrintsALinePerPortAndSucceedsWhenAUnitAnswers) {
 }
 
 TEST(LiftctlFind, SearchesTheSystemsPortsAndFailsWhenNoneAnswers) {
+    // The system's port as the scan lists it, and the name a search opens it by.
+#ifdef _WIN32
+    const std::string listed = "COM3", port = "COM3";
+#else
+    const std::string listed = "ttyUSB0", port = "/dev/ttyUSB0";
+#endif
     FakePorts fake;
-    fake.ports["/dev/ttyUSB0"] = {19200};
+    fake.ports[port] = {19200};
     SerialPortEntry usb;
-    usb.name = "ttyUSB0";
+    usb.name = listed;
     // --speeds leaves out the unit's speed: nothing answers.
     const FindRun run = find(fake, {"--speeds", "9600,115200", "find"}, {usb});
     EXPECT_EQ(run.status, kExitDeviceFailure);
-    EXPECT_EQ(run.out, "/dev/ttyUSB0  no answer\n");
-    EXPECT_EQ(fake.opens(), (std::vector<std::string>{"/dev/ttyUSB0@9600", "/dev/ttyUSB0@115200"}));
+    EXPECT_EQ(run.out, port + "  no answer\n");
+    EXPECT_EQ(fake.opens(), (std::vector<std::string>{port + "@9600", port + "@115200"}));
 
     const FindRun none = find(fake, {"find"});
     EXPECT_EQ(none.status, kExitDeviceFailure);

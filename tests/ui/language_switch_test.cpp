@@ -54,7 +54,7 @@ TEST_F(LanguageSwitch, ListShowsEachLanguageByItsNameInTheCurrentLanguage) {
 TEST_F(LanguageSwitch, EnglishToChineseAndBackRelabelsEverything) {
     window->setControlText(C::PortBox, kMissingPort);
     window->buttonClicked(C::OpenButton);
-    settleLink(window->link());  // a failed open: the status line has something to re-label
+    settleLink(*window);  // a failed open: the status line has something to re-label
     ASSERT_EQ(text(C::StatusLine), inFile("English", "IDD_STATUS2"));
     get<QComboBox>(C::DockingModeList)->setCurrentIndex(2);
     window->setControlText(C::DockingModeResultBox, inFile("English", "IDD1016_ITEM3"));

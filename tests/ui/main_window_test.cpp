@@ -335,7 +335,7 @@ TEST_F(MainWindowControls, EveryControlSomeoneCanUseHasAnAccessibleName) {
 TEST_F(MainWindowControls, FailedOpenShowsTheStatusAndSaysWhyInANoticeInTheWindowsLanguage) {
     window->setControlText(C::PortBox, kMissingPort);
     window->buttonClicked(C::OpenButton);
-    settleLink(window->link());
+    settleLink(*window);
     EXPECT_FALSE(window->link().isOpen());
     EXPECT_EQ(text(C::StatusLine), catalog->lookup("IDD_STATUS2", 999));
     const std::string why = std::string("There is no device ") + kMissingDevice + ". Check the cable, or pick another port.";

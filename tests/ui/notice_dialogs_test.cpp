@@ -189,7 +189,9 @@ TEST_F(DialogTest, ALanguageKeyForTheTextControlNeverReplacesTheMessage) {
     EXPECT_EQ(confirm.text().toStdString(), question);
     EXPECT_EQ(confirm.controlText(ConfirmDialog::kCancelId), QStringLiteral("No"));
     const QWidget* label = confirm.control(ConfirmDialog::kQuestionId);
-    EXPECT_GE(label->height(), label->fontMetrics().lineSpacing() * 7);
+    // Tall enough for the wrapped text (as the platform's fonts measure it), and grown past a few lines.
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_GT(label->height(), label->fontMetrics().lineSpacing() * 5);
     EXPECT_LE(label->geometry().bottom(), confirm.control(ConfirmDialog::kOkId)->geometry().top());
     EXPECT_LE(confirm.control(ConfirmDialog::kCancelId)->geometry().bottom(), confirm.height());
 }

@@ -148,7 +148,7 @@ TEST_P(WindowAccess, StartsWithTheFocusOnThePortBox) {
 TEST_P(WindowAccess, FailedOpenSaysWhyInTheWindowsLanguage) {
     window->setControlText(C::PortBox, kMissingPort);
     window->buttonClicked(C::OpenButton);
-    settleLink(window->link());
+    settleLink(*window);
     ASSERT_EQ(presenter.notices.size(), 1u);
     std::string expected = catalog->lookup("IDD_OPENFAIL_NODEVICE", 999);
     expected.replace(expected.find("{device}"), 8, kMissingDevice);

@@ -44,11 +44,15 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     return QTest::qWaitFor(condition, static_cast<int>(limit.count()));
 }
 
-void settleLink(LinkController& link) {
-    link.settle();
-    // Outcomes were posted before settle() returned and their wake-up is raised; an outcome may
-    // post one more step.
-    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+void settleLink(MainWindow& window) {
+    window.link().settle();
+    // Outcomes were posted before settle() returned and their wake-up is raised, which the event
+    // loop delivers when it gets to it (later on a loaded machine, and on some platforms later
+    // than the next round); an outcome may post one more step. Applied, all of them.
+    waitFor([&window] {
+        QCoreApplication::processEvents();
+        return !window.effectsWaiting();
+    });
 }
 
 void pickLanguage(MainWindow& window, const QString& displayName) {

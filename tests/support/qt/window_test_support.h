@@ -66,7 +66,7 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 
 // Lets the link's thread finish what it was asked so far (an Open, writes, a Close) and applies
 // their outcomes here, as the window's event loop would.
-void settleLink(LinkController& link);
+void settleLink(MainWindow& window);
 
 // Picks a language in the window's language list by its display name, as the user does.
 void pickLanguage(MainWindow& window, const QString& displayName);
