@@ -42,7 +42,7 @@ WindowsSerialPort::~WindowsSerialPort() {
 }
 
 bool WindowsSerialPort::isOpen() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::shared_lock<std::shared_mutex> lock(lifecycle_);
     return io_->port != INVALID_HANDLE_VALUE;
 }
 
@@ -55,13 +55,13 @@ Error WindowsSerialPort::fail(ErrorCode code, unsigned long win32Error, std::str
 }
 
 std::string WindowsSerialPort::name() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::shared_lock<std::shared_mutex> lock(lifecycle_);
     return name_;
 }
 
 Result<Done> WindowsSerialPort::open(const std::string& name, long speed) {
     close();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::shared_mutex> lock(lifecycle_);
     name_ = name;
     path_ = windows_serial::devicePathForName(name);
     if (path_.empty()) return fail(ErrorCode::NoSuchDevice, 0);
@@ -132,7 +132,7 @@ void WindowsSerialPort::noteFailure(unsigned long win32Error, unsigned long purg
 }
 
 void WindowsSerialPort::close() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::shared_mutex> lock(lifecycle_);
     if (io_->port == INVALID_HANDLE_VALUE) return;
     if (io_->readPending) {
         // Our own cancellation: its ERROR_OPERATION_ABORTED is collected here, not taken for a lost device.
@@ -148,7 +148,8 @@ void WindowsSerialPort::close() {
 }
 
 Result<Done> WindowsSerialPort::write(const std::uint8_t* data, std::size_t count) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::shared_lock<std::shared_mutex> lock(lifecycle_);
+    std::lock_guard<std::mutex> oneWriter(writeMutex_);
     const auto failed = [this](ErrorCode code, unsigned long win32Error) {
         return Error{code, static_cast<int>(win32Error), name_, {}, {}, {}};
     };
@@ -185,7 +186,8 @@ Result<Done> WindowsSerialPort::write(const std::uint8_t* data, std::size_t coun
 }
 
 std::size_t WindowsSerialPort::read(std::uint8_t* buffer, std::size_t capacity) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::shared_lock<std::shared_mutex> lock(lifecycle_);
+    std::lock_guard<std::mutex> oneReader(readMutex_);
     if (io_->port == INVALID_HANDLE_VALUE || capacity == 0) return 0;
     std::size_t count = 0;
     if (io_->readPending) {
@@ -222,7 +224,7 @@ std::size_t WindowsSerialPort::read(std::uint8_t* buffer, std::size_t capacity) 
 Line::Wait WindowsSerialPort::waitReadable(int waitMs, void* stopEvent) const {
     HANDLE events[2] = {nullptr, static_cast<HANDLE>(stopEvent)};
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::shared_lock<std::shared_mutex> lock(lifecycle_);
         events[0] = io_->port != INVALID_HANDLE_VALUE ? io_->readEvent : nullptr;
     }
     if (!events[0] || gone_.load()) return Wait::Closed;
@@ -235,12 +237,12 @@ Line::Wait WindowsSerialPort::waitReadable(int waitMs, void* stopEvent) const {
 }
 
 void* WindowsSerialPort::readableEvent() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::shared_lock<std::shared_mutex> lock(lifecycle_);
     return io_->port != INVALID_HANDLE_VALUE ? io_->readEvent : nullptr;
 }
 
 long WindowsSerialPort::speed() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::shared_lock<std::shared_mutex> lock(lifecycle_);
     if (io_->port == INVALID_HANDLE_VALUE) return 0;
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;

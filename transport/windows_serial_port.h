@@ -1,17 +1,19 @@
 #pragma once
-// The serial port to the unit on Windows: a Line (link/line.h) over the Win32 communications
+// The serial port to the unit on Windows: a Line (transport/line.h) over the Win32 communications
 // calls. Its waitable handle is an event, so waitHandle() is -1 and waits go through
 // waitReadable(). Windows builds only.
 //
 // One overlapped read of a single byte is kept pending while the port is open; its event is the
 // port's waitable handle. read() takes that byte plus whatever ClearCommError reports queued, then
 // starts the next one-byte read. (Asking for more bytes than arrive would end only when cancelled
-// on some drivers, whatever COMMTIMEOUTS say.)
+// on some drivers, whatever COMMTIMEOUTS say.) Open and close exclude every other call; a read
+// and a write never wait for each other, so an answer is read while a write waits for the line.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 #include "transport/line.h"
@@ -48,10 +50,13 @@ public:
 private:
     struct Io;
     Error fail(ErrorCode code, unsigned long win32Error, std::string detail = {});
-    void startOneByteRead();  // with mutex_ held
+    void startOneByteRead();  // with the read lock (or the port exclusively) held
     void noteFailure(unsigned long win32Error, unsigned long purgeFlags);
 
-    mutable std::mutex mutex_;
+    // Held shared by reads, writes and queries, exclusively by open and close (which change the handle).
+    mutable std::shared_mutex lifecycle_;
+    std::mutex readMutex_;   // the pending one-byte read belongs to one reader at a time
+    std::mutex writeMutex_;  // one write at a time: two requests never interleave their bytes
     Io* io_;  // the handle, events and OVERLAPPED blocks
     std::atomic<bool> gone_{false};
     std::string name_;
