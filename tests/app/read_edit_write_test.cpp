@@ -16,6 +16,7 @@
 #include "app/application.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/pty_unit_fixture.h"
+#include "tests/app/scripted_prompts.h"
 #include "tests/support/child_process.h"
 #include "tests/support/qt/window_test_support.h"
 #include "window/port_rows.h"
@@ -24,21 +25,6 @@ namespace liftdesk::test {
 namespace {
 
 using C = ControlId;
-
-class AnsweringPrompts : public WholeUnitPrompts {
-public:
-    bool confirm(const std::string& text) override {
-        questions.push_back(text);
-        return answer;
-    }
-    bool confirmWrite(const std::string& text, const std::string&) override { return confirm(text); }
-    std::string fileToSave(const std::string&, const std::string&) override { return {}; }
-    std::string fileToRead(const std::string&, const std::string&) override { return {}; }
-    void showDifferences(const std::string&, const std::string&, const std::vector<std::string>&,
-                         const std::vector<DifferenceRow>&) override {}
-    std::vector<std::string> questions;
-    bool answer = true;
-};
 
 // A unit whose every setting differs from the lists' start-up entries.
 const char* const kNonDefaultUnit =
@@ -90,7 +76,7 @@ protected:
         QTest::keyClick(target, Qt::Key_Return);
     }
 
-    AnsweringPrompts prompts;
+    ScriptedPrompts prompts;
 };
 
 TEST_F(Technician, NonDefaultSettingsReadThenSetAllWritesThemBackUnchanged) {

@@ -23,36 +23,12 @@
 #include "tests/support/qt/window_test_support.h"
 #include "ui/qt_translations.h"
 #include "window/port_rows.h"
+#include "tests/app/scripted_prompts.h"
 
 namespace liftdesk::test {
 namespace {
 
 using C = ControlId;
-
-class ScriptedPrompts : public WholeUnitPrompts {
-public:
-    bool confirm(const std::string& text) override {
-        questions.push_back(text);
-        return true;
-    }
-    bool confirmWrite(const std::string& text, const std::string& details) override {
-        writeQuestions.push_back(text);
-        writeDetails.push_back(details);
-        return confirmWrites;
-    }
-    std::string fileToSave(const std::string&, const std::string&) override { return file; }
-    std::string fileToRead(const std::string&, const std::string&) override { return file; }
-    void showDifferences(const std::string&, const std::string&, const std::vector<std::string>&,
-                         const std::vector<DifferenceRow>& rows) override {
-        differences = rows;
-    }
-    std::vector<std::string> questions;
-    std::vector<std::string> writeQuestions;
-    std::vector<std::string> writeDetails;
-    bool confirmWrites = true;
-    std::string file;
-    std::vector<DifferenceRow> differences;
-};
 
 class WholeUnit : public PtyUnitFixture {
 protected:
