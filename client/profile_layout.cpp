@@ -18,16 +18,18 @@ std::string_view trimmed(std::string_view text) {
 }
 
 
-// Names in any case and the line each first stood on, as views into the text: a file of many
-// keys costs no copy of each, and an open-addressing table no allocation per name.
+// Names in any case and the line each first stood on, as places in the text: a file of many
+// keys costs no copy of each, twelve bytes a name, and an open-addressing table no allocation per
+// name.
 class NameLines {
 public:
-    // The line `name` first stood on, or 0 after noting it on `line`.
+    explicit NameLines(std::string_view text) : text_(text) {}
+    // The line `name` (a part of the text) first stood on, or 0 after noting it on `line`.
     int firstLine(std::string_view name, int line) {
         if (2 * (names_.size() + 1) > slots_.size()) grow();
         std::size_t slot = findSlot(name);
-        if (slots_[slot] != 0) return names_[slots_[slot] - 1].second;
-        names_.emplace_back(name, line);
+        if (slots_[slot] != 0) return names_[slots_[slot] - 1].line;
+        names_.push_back({static_cast<std::uint32_t>(name.data() - text_.data()), static_cast<std::uint32_t>(name.size()), line});
         slots_[slot] = static_cast<std::uint32_t>(names_.size());
         return 0;
     }
@@ -41,15 +43,22 @@ private:
     std::size_t findSlot(std::string_view name) const {
         const std::size_t mask = slots_.size() - 1;
         std::size_t slot = iniNameHash(name) & mask;
-        while (slots_[slot] != 0 && !sameIniName(names_[slots_[slot] - 1].first, name)) slot = (slot + 1) & mask;
+        while (slots_[slot] != 0 && !sameIniName(nameAt(slots_[slot] - 1), name)) slot = (slot + 1) & mask;
         return slot;
     }
     void grow() {
         slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), 0);
-        for (std::size_t i = 0; i < names_.size(); ++i) slots_[findSlot(names_[i].first)] = static_cast<std::uint32_t>(i + 1);
+        for (std::size_t i = 0; i < names_.size(); ++i) slots_[findSlot(nameAt(i))] = static_cast<std::uint32_t>(i + 1);
     }
+    std::string_view nameAt(std::size_t i) const { return text_.substr(names_[i].at, names_[i].size); }
 
-    std::vector<std::pair<std::string_view, int>> names_;
+    struct Name {
+        std::uint32_t at;
+        std::uint32_t size;
+        int line;
+    };
+    std::string_view text_;
+    std::vector<Name> names_;
     std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(16, 0);
 };
 
@@ -64,8 +73,8 @@ std::optional<ProfileRefusal> checkProfileLayout(std::string_view text) {
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
 
-    NameLines sectionLines;  // name (any case) -> line of its header
-    NameLines keyLines;      // keys of the current section
+    NameLines sectionLines(text);  // name (any case) -> line of its header
+    NameLines keyLines(text);      // keys of the current section
     std::string section;                      // as written; empty before the first
     int number = 0;
     for (std::size_t pos = 0; pos < text.size();) {

@@ -109,7 +109,9 @@ IniDocument UnitProfile::toIni() const {
 namespace {
 // The first problem of a profile, or nullopt when it checks out.
 Refusal readProfile(const IniDocument& ini, UnitProfile& out) {
-    if (Refusal layout = checkProfileLayout(ini.serialize())) return layout;
+    // The file's own bytes when it is as read (a large file is then not copied again).
+    const std::optional<std::string_view> asRead = ini.textAsRead();
+    if (Refusal layout = checkProfileLayout(asRead ? *asRead : std::string_view(ini.serialize()))) return layout;
     for (const std::string& section : ini.sections()) {
         const std::string name = lower(section);
         Refusal refused;

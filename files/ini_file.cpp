@@ -1,5 +1,7 @@
 #include "files/ini_file.h"
 
+#include <algorithm>
+
 #include "files/text_encoding.h"
 
 namespace liftdesk {
@@ -86,29 +88,34 @@ std::string_view eolText(std::uint8_t eol) {
 }
 }  // namespace
 
-IniDocument IniDocument::parse(std::string_view text) { return *parseUntil(text, nullptr); }
+IniDocument IniDocument::parse(std::string_view text) { return *parseUntil(std::string(text), nullptr); }
 
-std::optional<IniDocument> IniDocument::parseUntil(std::string_view text, const std::atomic<bool>* stop) {
+std::optional<IniDocument> IniDocument::parseUntil(std::string file, const std::atomic<bool>* stop) {
     IniDocument doc;
-    if (text.substr(0, kBom.size()) == kBom) {
+    if (std::string_view(file).substr(0, kBom.size()) == kBom) {
         doc.bom_ = true;
-        text.remove_prefix(kBom.size());
+        file.erase(0, kBom.size());
     }
+    // The file's bytes become the document's: its lines are slices of them.
+    doc.text_ = std::move(file);
+    const std::string_view text = doc.text_;
     doc.legacy_ = !isValidUtf8(text);
+    // At most one line for each line end, and one more: the lines are never moved while growing.
+    doc.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                       static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')) + 1);
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         if (stop && ++count % kLinesBetweenStopChecks == 0 && stop->load()) return std::nullopt;
+        const std::size_t start = pos;
         const TextLine line = nextTextLine(text, pos);
         const Eol eol = line.end.empty() ? Eol::None : line.end == "\n" ? Eol::Lf : line.end == "\r" ? Eol::Cr : Eol::CrLf;
+        const Slice raw{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line.text.size())};
         // A blank line after other lines joins their run without a Line of its own.
         if (trim(line.text).empty() && !doc.lines_.empty() && doc.lines_.back().kind == Line::Kind::Other) {
-            Line& run = doc.lines_.back();
-            run.raw += eolText(static_cast<std::uint8_t>(run.eol));
-            run.raw += line.text;
-            run.eol = eol;
+            doc.joinRun(doc.lines_.back(), raw, eol);
             continue;
         }
-        doc.append(doc.makeLine(line.text, eol));
+        doc.append(doc.makeLine(raw, eol));
     }
     doc.buildIndex();
     return doc;
@@ -117,13 +124,36 @@ std::optional<IniDocument> IniDocument::parseUntil(std::string_view text, const 
 // A line that is neither section nor entry joins the run of such lines before it.
 void IniDocument::append(Line line) {
     if (line.kind == Line::Kind::Other && !lines_.empty() && lines_.back().kind == Line::Kind::Other) {
-        Line& run = lines_.back();
-        run.raw.append(eolText(static_cast<std::uint8_t>(run.eol)));
-        run.raw += line.raw;
-        run.eol = line.eol;
+        joinRun(lines_.back(), line.raw, line.eol);
         return;
     }
-    lines_.push_back(std::move(line));
+    lines_.push_back(line);
+}
+
+void IniDocument::joinRun(Line& run, Slice next, Eol eol) {
+    const std::string_view between = eolText(static_cast<std::uint8_t>(run.eol));
+    if (run.raw.at + run.raw.size + between.size() == next.at) {
+        // Neighbours in text_, as lines read from a file are: the run reaches to the next line's end.
+        run.raw.size = next.at + next.size - run.raw.at;
+    } else {
+        run.raw = keep(std::string(rawOf(run)) + std::string(between) + std::string(bytes(next)), false);
+    }
+    run.eol = eol;
+}
+
+IniDocument::Slice IniDocument::keep(std::string_view piece, bool decoded) {
+    std::string& buffer = decoded ? utf8_ : text_;
+    const Slice slice{static_cast<std::uint32_t>(buffer.size()), static_cast<std::uint32_t>(piece.size())};
+    buffer.append(piece);
+    return slice;
+}
+
+std::string_view IniDocument::nameOf(const Line& line) const {
+    return std::string_view(line.decoded ? utf8_ : text_).substr(line.name.at, line.name.size);
+}
+
+std::string_view IniDocument::valueOf(const Line& line) const {
+    return std::string_view(line.decoded ? utf8_ : text_).substr(line.value.at, line.value.size);
 }
 
 void IniDocument::buildIndex() {
@@ -139,16 +169,17 @@ void IniDocument::buildIndex() {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         Line& line = lines_[i];
         if (line.kind == Line::Kind::Section) {
-            const auto [at, fresh] = sectionByName_.emplace(lowerName(line.name), static_cast<std::uint32_t>(sections_.size()));
+            const auto [at, fresh] = sectionByName_.emplace(lowerName(nameOf(line)), static_cast<std::uint32_t>(sections_.size()));
             if (fresh) sections_.push_back(Section{i, {}});
             current = at->second;
         } else if (line.kind == Line::Kind::Entry) {
             line.section = current;
             if (current == kNoSection) continue;
-            std::size_t slot = nameHash(current, line.name) & (capacity - 1);
+            const std::string_view name = nameOf(line);
+            std::size_t slot = nameHash(current, name) & (capacity - 1);
             for (; slots_[slot] != 0; slot = (slot + 1) & (capacity - 1)) {
                 const Line& other = lines_[slots_[slot] - 1];
-                if (other.section == current && sameName(other.name, line.name)) break;
+                if (other.section == current && sameName(nameOf(other), name)) break;
             }
             if (slots_[slot] != 0) continue;  // the first of duplicate keys wins
             slots_[slot] = static_cast<std::uint32_t>(i + 1);
@@ -168,7 +199,7 @@ IniDocument IniDocument::load(const std::string& path) {
 }
 
 Result<IniDocument> IniDocument::read(const std::string& path, const std::atomic<bool>* stop) {
-    const Result<std::string> text = readWholeFile(path);
+    Result<std::string> text = readWholeFile(path);
     if (!text) return text.error();
     // UTF-16 is no UTF-8 text even where its bytes pass for it (NULs are valid UTF-8): read as
     // such, its names and values would be cut at every other byte.
@@ -180,7 +211,7 @@ Result<IniDocument> IniDocument::read(const std::string& path, const std::atomic
         undecodable.detail = utf16 ? form : std::string();
         return undecodable;
     }
-    std::optional<IniDocument> doc = parseUntil(text.value(), stop);
+    std::optional<IniDocument> doc = parseUntil(std::move(text.value()), stop);
     if (!doc) {
         Error stopped{ErrorCode::Interrupted};
         stopped.subject = path;
@@ -189,27 +220,38 @@ Result<IniDocument> IniDocument::read(const std::string& path, const std::atomic
     return std::move(*doc);
 }
 
-IniDocument::Line IniDocument::makeLine(std::string_view raw, Eol eol) const {
+IniDocument::Line IniDocument::makeLine(std::string_view raw, Eol eol) { return makeLine(keep(raw, false), eol); }
+
+IniDocument::Line IniDocument::makeLine(Slice rawSlice, Eol eol) {
     Line line;
+    line.raw = rawSlice;
+    line.eol = eol;
+    line.decoded = legacy_;
+    // A view of text_: nothing is appended to text_ while it is in use (decoded pieces go to utf8_).
+    const std::string_view raw = bytes(rawSlice);
     // GB18030 trail bytes include '[' and ']', so the structure is read from the decoded text.
     const std::string decoded = legacy_ ? gb18030ToUtf8(raw) : std::string();
     const std::string_view text = trim(legacy_ ? std::string_view(decoded) : raw);
+    // A piece of the line: a slice of its own bytes in text_, or its decoded form kept in utf8_.
+    const auto slice = [&](std::string_view piece) {
+        if (legacy_) return keep(piece, true);
+        return Slice{rawSlice.at + static_cast<std::uint32_t>(piece.data() - raw.data()),
+                     static_cast<std::uint32_t>(piece.size())};
+    };
     if (!text.empty() && text.front() == '[') {
         const auto close = text.find(']');
         if (close != std::string_view::npos) {
             line.kind = Line::Kind::Section;
-            line.name = std::string(trim(text.substr(1, close - 1)));
+            line.name = slice(trim(text.substr(1, close - 1)));
         }
     } else if (!text.empty() && text.front() != ';') {
         const auto eq = text.find('=');
         if (eq != std::string_view::npos && !trim(text.substr(0, eq)).empty()) {
             line.kind = Line::Kind::Entry;
-            line.name = std::string(trim(text.substr(0, eq)));
-            line.value = std::string(trim(text.substr(eq + 1)));
+            line.name = slice(trim(text.substr(0, eq)));
+            line.value = slice(trim(text.substr(eq + 1)));
         }
     }
-    line.raw = std::string(raw);
-    line.eol = eol;
     return line;
 }
 
@@ -222,7 +264,7 @@ IniDocument::Eol IniDocument::lineEnd() const {
         // A run of other lines ends its inner lines too: the first of them counts.
         if (line.kind == Line::Kind::Other) {
             std::size_t pos = 0;
-            const TextLine first = nextTextLine(line.raw, pos);
+            const TextLine first = nextTextLine(rawOf(line), pos);
             if (!first.end.empty()) return first.end == "\n" ? Eol::Lf : first.end == "\r" ? Eol::Cr : Eol::CrLf;
         }
         if (line.eol != Eol::None) return line.eol;
@@ -237,14 +279,14 @@ const IniDocument::Line* IniDocument::find(std::string_view section, std::string
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = nameHash(ordinal, key) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
         const Line& line = lines_[slots_[slot] - 1];
-        if (line.section == ordinal && sameName(line.name, key)) return &line;
+        if (line.section == ordinal && sameName(nameOf(line), key)) return &line;
     }
     return nullptr;
 }
 
 std::string IniDocument::get(std::string_view section, std::string_view key, std::string_view def) const {
     const Line* line = find(section, key);
-    return line ? line->value : std::string(def);
+    return std::string(line ? valueOf(*line) : def);
 }
 
 bool IniDocument::has(std::string_view section, std::string_view key) const { return find(section, key) != nullptr; }
@@ -254,6 +296,7 @@ void IniDocument::set(std::string_view sectionArg, std::string_view keyArg, std:
     const std::string key{trim(asLineText(keyArg))};
     const std::string value{trim(asLineText(valueArg))};
     if (section.empty() || key.empty()) return;
+    edited_ = true;
     setLine(section, key, value);
     // A legacy file whose only non-UTF-8 bytes were just replaced will be read as UTF-8 from now
     // on, and a line may then belong to another section than before: read it as that now, and
@@ -261,6 +304,7 @@ void IniDocument::set(std::string_view sectionArg, std::string_view keyArg, std:
     if (legacy_ && isValidUtf8(serialize().substr(bom_ ? kBom.size() : 0))) {
         *this = parse(serialize());
         if (get(section, key) != value) setLine(section, key, value);
+        edited_ = true;
     }
 }
 
@@ -269,10 +313,13 @@ void IniDocument::setLine(const std::string& section, const std::string& key, co
         Line& line = lines_[static_cast<std::size_t>(found - lines_.data())];
         // Keep the key as spelled and the spacing up to the value. '=' is never part of a
         // multi-byte character, in UTF-8 or in GB18030, so the first one in the raw bytes is it.
-        std::size_t cut = line.raw.find('=') + 1;
-        while (cut < line.raw.size() && isBlank(line.raw[cut])) ++cut;
-        line.raw = line.raw.substr(0, cut) + toFileEncoding(value);
-        line.value = value;
+        const std::string raw(rawOf(line));
+        std::size_t cut = raw.find('=') + 1;
+        while (cut < raw.size() && isBlank(raw[cut])) ++cut;
+        const std::string fileValue = toFileEncoding(value);
+        line.raw = keep(raw.substr(0, cut) + fileValue, false);
+        line.value = legacy_ ? keep(value, true)
+                             : Slice{line.raw.at + static_cast<std::uint32_t>(cut), static_cast<std::uint32_t>(fileValue.size())};
         return;
     }
 
@@ -304,24 +351,24 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const {
     const std::uint32_t ordinal = sectionOf(section);
     if (ordinal == kNoSection) return out;
     out.reserve(sections_[ordinal].keyLines.size());
-    for (const std::uint32_t line : sections_[ordinal].keyLines) out.push_back(lines_[line].name);
+    for (const std::uint32_t line : sections_[ordinal].keyLines) out.emplace_back(nameOf(lines_[line]));
     return out;
 }
 
 std::vector<std::string> IniDocument::sections() const {
     std::vector<std::string> out;
     out.reserve(sections_.size());
-    for (const Section& section : sections_) out.push_back(lines_[section.header].name);
+    for (const Section& section : sections_) out.emplace_back(nameOf(lines_[section.header]));
     return out;
 }
 
 std::string IniDocument::serialize() const {
     std::string out = bom_ ? std::string(kBom) : std::string();
     std::size_t size = out.size();
-    for (const Line& line : lines_) size += line.raw.size() + 2;
+    for (const Line& line : lines_) size += line.raw.size + 2;
     out.reserve(size);
     for (const Line& line : lines_) {
-        out += line.raw;
+        out += rawOf(line);
         out += eolText(static_cast<std::uint8_t>(line.eol));
     }
     return out;

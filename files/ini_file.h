@@ -60,6 +60,11 @@ public:
     std::vector<std::string> keys(std::string_view section) const;  // file order, each name once
     std::vector<std::string> sections() const;                      // file order, each name once
     std::string serialize() const;
+    // The bytes parsed, without a byte-order mark, while nothing was set since: what serialize()
+    // gives then (less the mark), without a copy. nullopt once set() has changed the document.
+    std::optional<std::string_view> textAsRead() const {
+        return edited_ ? std::nullopt : std::optional<std::string_view>(text_);
+    }
     // saveFile: a regular file (or a symbolic link's target) is replaced through a temporary file,
     // so readers see the old file or the new one, never a part; on failure the old file is intact.
     Result<Done> saveAtomic(const std::string& path) const;
@@ -70,24 +75,40 @@ private:
     enum class Eol : std::uint8_t { None, Lf, CrLf, Cr };
     static constexpr std::uint32_t kNoSection = 0xFFFFFFFFu;
 
+    // A line holds no strings of its own: its bytes are a slice of text_ (the file as read, and
+    // every line made since, appended), its name and value slices of text_ too, or of utf8_ for a
+    // legacy (GB18030) file, whose names and values are kept decoded. A large file thus costs a
+    // few dozen bytes a line beyond its own size.
+    struct Slice {
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
+    };
     struct Line {
         enum class Kind : std::uint8_t { Other, Section, Entry };
-        std::string raw;    // bytes as in the file, without the line end; Other: a run of lines
-                            // that are neither section nor entry, their inner line ends included
-        std::string name;   // section or key name, UTF-8, trimmed
-        std::string value;  // entry value, UTF-8, trimmed
+        Slice raw;    // bytes as in the file, without the line end; Other: a run of lines that are
+                      // neither section nor entry, their inner line ends included
+        Slice name;   // section or key name, UTF-8, trimmed
+        Slice value;  // entry value, UTF-8, trimmed
         std::uint32_t section = kNoSection;  // Entry: the section it stands in (index of sections_)
         Eol eol = Eol::None;
         Kind kind = Kind::Other;
+        bool decoded = false;  // name and value are slices of utf8_
     };
     struct Section {
         std::size_t header = 0;                // line of its first header
         std::vector<std::uint32_t> keyLines;   // the first entry of each key, in file order
     };
 
-    static std::optional<IniDocument> parseUntil(std::string_view text, const std::atomic<bool>* stop);
-    Line makeLine(std::string_view raw, Eol eol) const;
+    static std::optional<IniDocument> parseUntil(std::string file, const std::atomic<bool>* stop);
+    Line makeLine(Slice raw, Eol eol);        // `raw` is already in text_
+    Line makeLine(std::string_view raw, Eol eol);  // appends `raw` to text_ first
+    std::string_view bytes(Slice raw) const { return std::string_view(text_).substr(raw.at, raw.size); }
+    std::string_view rawOf(const Line& line) const { return bytes(line.raw); }
+    std::string_view nameOf(const Line& line) const;
+    std::string_view valueOf(const Line& line) const;
+    Slice keep(std::string_view piece, bool decoded);  // appends to utf8_ (decoded) or text_
     void append(Line line);
+    void joinRun(Line& run, Slice next, Eol eol);  // the next line of a run of other lines
     void buildIndex();
     std::uint32_t sectionOf(std::string_view name) const;  // kNoSection when there is none
     std::string toFileEncoding(std::string_view utf8) const;
@@ -96,6 +117,9 @@ private:
     void setLine(const std::string& section, const std::string& key, const std::string& value);
 
     std::vector<Line> lines_;
+    std::string text_;  // the bytes every line's slices point into (the file, then lines made since)
+    std::string utf8_;  // a legacy file's names and values, decoded
+    bool edited_ = false;  // set() was called: text_ holds more than the file's bytes
     bool bom_ = false;
     bool legacy_ = false;
     // The index: sections by lower-case name, and an open-addressing table of entry lines (index

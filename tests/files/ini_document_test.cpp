@@ -117,10 +117,16 @@ TEST(IniDocument, SetChangesOneLineAndKeepsTheRest) {
     };
     for (const auto& c : cases) {
         IniDocument doc = IniDocument::parse(c.before);
+        // As read, the document's text is the file's (without its byte-order mark), uncopied.
+        const std::string_view file(c.before);
+        const std::size_t mark = file.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+        ASSERT_TRUE(doc.textAsRead().has_value()) << c.name;
+        EXPECT_EQ(*doc.textAsRead(), file.substr(mark)) << c.name;
         doc.set(c.section, c.key, c.value);
         EXPECT_EQ(doc.serialize(), c.after) << c.name;
         if (*c.section && *c.key) {
             EXPECT_EQ(IniDocument::parse(doc.serialize()).get(c.section, c.key), doc.get(c.section, c.key)) << c.name;
+            EXPECT_FALSE(doc.textAsRead().has_value()) << c.name;
         }
     }
 }
