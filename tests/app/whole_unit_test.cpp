@@ -320,7 +320,9 @@ TEST_F(WholeUnit, AWindowSavedFileAppliesWithLiftctlAndTheReverse) {
     prompts.file = dir.path(QStringLiteral("window.ini")).toStdString();
     window()->saveUnitToFile();
     finish();
-    click(C::CloseButton);  // the line is liftctl's now
+    click(C::CloseButton);  // the line is liftctl's now, once the link's thread has closed it
+    settleLink(*window());
+    ASSERT_FALSE(window()->link().isOpen());
 
     auto liftctl = [&](const QStringList& args) {
         QProcess run;
