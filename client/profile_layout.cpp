@@ -11,9 +11,10 @@
 namespace liftdesk {
 
 namespace {
+// Stays a part of `text` even when empty: a name is kept as its place in the text.
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos) return text.substr(0, 0);
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 

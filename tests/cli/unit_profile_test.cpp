@@ -115,6 +115,9 @@ TEST(UnitProfile, RefusesLinesThatCouldBeReadTwoWays) {
         {"[floors]\nport1=1\n[settings]\ncard=auto\n[Floors]\nport2=2\n", P::RepeatedSection,
          "line 5: section [Floors] appears a second time (first on line 1)"},
         {"[extensions]\nid1.port1=1\n id1.PORT1 = 2\n", P::RepeatedKey, "line 3: key 'id1.PORT1' appears a second time"},
+        // A nameless section is a name too: given twice, it is refused.
+        {"; typed by hand\r\n[]\r\n[floors]\r\n[ ]\r\n", P::RepeatedSection,
+         "line 4: section [] appears a second time (first on line 2)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
