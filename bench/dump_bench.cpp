@@ -12,7 +12,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -72,22 +71,16 @@ void BM_DumpFullUnit(benchmark::State& state) {
     }
 
     double seconds = 0;
+    const auto openTransport = [paceRequests](const std::string& device, long baud,
+                                              std::string& error) -> std::unique_ptr<Transport> {
+        std::unique_ptr<Transport> line = openLineTransport(device, baud, error);
+        if (line && paceRequests) return std::make_unique<PacedTransport>(std::move(line));
+        return line;
+    };
     for (auto _ : state) {
-        std::ostringstream out, err;
-        LiftctlEnvironment env;
-        env.out = &out;
-        env.err = &err;
-        env.openTransport = [paceRequests](const std::string& device, long baud,
-                                           std::string& error) -> std::unique_ptr<Transport> {
-            std::unique_ptr<Transport> line = openLineTransport(device, baud, error);
-            if (line && paceRequests) return std::make_unique<PacedTransport>(std::move(line));
-            return line;
-        };
-        const auto start = Clock::now();
-        const int status = LiftctlApp(env).run({"--port", unit.link(), "--baud", std::to_string(kBaud), "dump"});
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        if (status != kExitSuccess || out.str().find(kFullUnitDumpLastLine) == std::string::npos) {
-            state.SkipWithError(("dump failed: " + err.str()).c_str());
+        const std::string failure = timedFullUnitDump(unit.link(), kBaud, openTransport, seconds);
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
             return;
         }
     }

@@ -5,11 +5,14 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "cli/liftctl_app.h"
 #include "files/ini_file.h"
 #include "sim/sim_server.h"
 #include "sim/unit_model.h"
@@ -72,5 +75,21 @@ private:
     std::string dir_;
     std::unique_ptr<SimServer> sim_;
 };
+
+// One `liftctl dump` of the full unit on `port`, its lines opened by `openTransport`: adds the
+// seconds it took to `seconds`, or returns why it failed (an empty text when it succeeded).
+inline std::string timedFullUnitDump(const std::string& port, int baud,
+                                     const LiftctlEnvironment::TransportOpener& openTransport, double& seconds) {
+    std::ostringstream out, err;
+    LiftctlEnvironment env;
+    env.out = &out;
+    env.err = &err;
+    env.openTransport = openTransport;
+    const auto start = std::chrono::steady_clock::now();
+    const int status = LiftctlApp(env).run({"--port", port, "--baud", std::to_string(baud), "dump"});
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (status == kExitSuccess && out.str().find(kFullUnitDumpLastLine) != std::string::npos) return {};
+    return "dump failed: " + err.str();
+}
 
 }  // namespace liftdesk

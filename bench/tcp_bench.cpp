@@ -15,7 +15,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -156,16 +155,8 @@ void BM_DumpOverTcp(benchmark::State& state) {
     if (!unit.ready()) return state.SkipWithError("the simulated unit did not start");
     double seconds = 0;
     for (auto _ : state) {
-        std::ostringstream out, err;
-        LiftctlEnvironment env;
-        env.out = &out;
-        env.err = &err;
-        env.openTransport = openLineTransport;
-        const auto start = std::chrono::steady_clock::now();
-        const int status = LiftctlApp(env).run({"--port", unit.tcpName(), "--baud", std::to_string(kBaud), "dump"});
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (status != kExitSuccess || out.str().find(kFullUnitDumpLastLine) == std::string::npos)
-            return state.SkipWithError(("dump failed: " + err.str()).c_str());
+        const std::string failure = timedFullUnitDump(unit.tcpName(), kBaud, openLineTransport, seconds);
+        if (!failure.empty()) return state.SkipWithError(failure.c_str());
     }
     // The line time the unit paces: every eight-byte answer, ten bits a byte (the requests cross
     // the network unpaced, as to a converter).
