@@ -61,4 +61,8 @@ std::string lastErrorText();
 
 void closeFd(SimFd fd, bool socket);
 
+// Whether the pseudo-terminal `fd` is set to `speed` (bit/s) by its user (a pseudo-terminal's two
+// sides share their settings). Always true on Windows, where no pseudo-terminal is served.
+bool terminalRunsAt(SimFd fd, long speed);
+
 }  // namespace liftdesk::sim_io

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "transport/line_speed.h"
+
 namespace liftdesk::sim_io {
 
 bool startSockets() { return true; }
@@ -82,5 +84,7 @@ std::string lastErrorText() { return std::strerror(errno); }
 void closeFd(SimFd fd, bool) {
     if (fd != kNoFd) ::close(static_cast<int>(fd));
 }
+
+bool terminalRunsAt(SimFd fd, long speed) { return lineSpeed(static_cast<int>(fd)) == speed; }
 
 }  // namespace liftdesk::sim_io

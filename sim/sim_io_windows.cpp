@@ -107,4 +107,6 @@ void closeFd(SimFd fd, bool) {
     if (fd != kNoFd) ::closesocket(socketOf(fd));
 }
 
+bool terminalRunsAt(SimFd, long) { return true; }
+
 }  // namespace liftdesk::sim_io

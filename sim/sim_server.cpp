@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "cli/file_error_text.h"
-#include "transport/line_speed.h"
 #include "sim/frame_description.h"
 
 namespace liftdesk {
@@ -181,15 +180,9 @@ void SimServer::receive(SimChannel& channel) {
     if (channel.socket && (n == 0 || !sim_io::wouldBlock())) dropClient("left");
 }
 
-// The terminal's speed is the one its user set (a pseudo-terminal's two sides share their
-// settings); a network client's line has its speed set at the converter.
+// A network client's line has its speed set at the converter.
 bool SimServer::heardAtUnitSpeed(const SimChannel& channel) const {
-    if (options_.unitSpeed == 0 || channel.socket) return true;
-#ifdef _WIN32
-    return true;  // no pseudo-terminal here: every channel is a socket
-#else
-    return lineSpeed(channel.fd) == options_.unitSpeed;
-#endif
+    return options_.unitSpeed == 0 || channel.socket || sim_io::terminalRunsAt(channel.fd, options_.unitSpeed);
 }
 
 void SimServer::answer(SimChannel& channel, const RequestFrame& request, Clock::time_point now) {
