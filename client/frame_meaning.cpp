@@ -8,6 +8,7 @@
 #include "protocol/port_byte.h"
 #include "protocol/request_encoder.h"
 #include "protocol/unit_answer.h"
+#include "protocol/unit_commands.h"
 
 namespace liftdesk {
 
@@ -32,26 +33,33 @@ void decodeComposite(const FrameBytes& frame, FrameMeaning& out) {
     out.op.port = portOfAddress(frame[2]);
 }
 
-void decodeRequest(const FrameBytes& frame, FrameMeaning& out) {
-    const std::uint8_t code = frame[1];
-    switch (code) {
-    case CMD_FLOOR_SET:
-    case CMD_FLOOR_QUERY:
-    case CMD_FLOOR_DELETE:
-        out.op.kind = code == CMD_FLOOR_SET ? Kind::SetFloor : code == CMD_FLOOR_QUERY ? Kind::GetFloor : Kind::DeleteFloor;
+// The floor operation of a command: its action on a port or an extension.
+Kind floorKind(const CommandSpec& command) {
+    const bool ext = command.isExtension();
+    switch (command.action) {
+    case CommandAction::SetFloor: return ext ? Kind::SetExt : Kind::SetFloor;
+    case CommandAction::QueryFloor: return ext ? Kind::GetExt : Kind::GetFloor;
+    case CommandAction::DeleteFloor:
+    case CommandAction::Setting: break;
+    }
+    return ext ? Kind::DeleteExt : Kind::DeleteFloor;
+}
+
+void decodeRequest(const FrameBytes& frame, const CommandSpec& command, FrameMeaning& out) {
+    switch (command.address) {
+    case CommandAddress::PortByte:
+        out.op.kind = floorKind(command);
         decodePortByte(frame, out);
         break;
-    case CMD_EXT_SET:
-    case CMD_EXT_QUERY:
-    case CMD_EXT_DELETE:
-        out.op.kind = code == CMD_EXT_SET ? Kind::SetExt : code == CMD_EXT_QUERY ? Kind::GetExt : Kind::DeleteExt;
-        if (code == CMD_EXT_DELETE && frame[2] == 0 && frame[3] == kDeleteAllFlags)
+    case CommandAddress::CompositeAddress:
+        out.op.kind = floorKind(command);
+        if (command.action == CommandAction::DeleteFloor && frame[2] == 0 && frame[3] == kDeleteAllFlags)
             out.op.kind = Kind::DeleteAll;
         else
             decodeComposite(frame, out);
         break;
-    default: {
-        const SettingSpec& spec = *settingForCode(code);
+    case CommandAddress::SettingParam: {
+        const SettingSpec& spec = *command.setting();
         if (frame[2] == spec.queryParam)
             out.op = UnitOperation::getSetting(spec);
         else if (isSettableParam(spec, frame[2]))
@@ -144,12 +152,14 @@ FrameMeaning decodeFrame(const FrameBytes& frame) {
         out.problems.push_back("lead byte " + hexByte(frame[0]) + " is neither 0x82 (request) nor 0x63 (answer)");
     if (!hasMatchingChecksum(frame))
         out.problems.push_back("checksum " + hexByte(frame[7]) + " should be " + hexByte(frameChecksum(frame)));
-    if (frame[1] < CMD_FLOOR_SET || frame[1] > CMD_EXT_DELETE)
-        out.problems.push_back("command code " + std::to_string(frame[1]) + " is not 1 to 13");
+    const CommandSpec* command = findCommand(frame[1]);
+    if (!command)
+        out.problems.push_back("command code " + std::to_string(frame[1]) + " is not " +
+                               std::to_string(kCommands.front().code) + " to " + std::to_string(kCommands.back().code));
     if (!out.problems.empty()) return out;
 
     if (isRequest)
-        decodeRequest(frame, out);
+        decodeRequest(frame, *command, out);
     else
         decodeAnswer(frame, out);
     if (out.problems.empty()) out.kind = isRequest ? FrameMeaning::Kind::Request : FrameMeaning::Kind::Answer;
