@@ -6,6 +6,7 @@
 #include "cli/help_text.h"
 #include "client/setting_values.h"
 #include "client/value_checks.h"
+#include "transport/port_name.h"
 
 namespace liftdesk {
 
@@ -38,8 +39,9 @@ struct Parser {
         long n = 0;
         if (name == "--port") {
             if (value.empty()) return fail("--port needs a device, e.g. --port /dev/ttyUSB0");
-            line.options.port = value;
-            line.options.ports.push_back(value);
+            // As the window's port box reads it: com1 is /dev/ttyS0 on Linux.
+            line.options.port = portDevicePath(value);
+            line.options.ports.push_back(line.options.port);
         } else if (name == "--speeds") {
             return speedList(value);
         } else if (name == "--baud") {
@@ -254,7 +256,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const char* p
     }
     p.line.command.confirmed = p.yes;
     if (cmd.needsDevice() && p.line.options.port.empty()) {
-        if (portFromEnvironment && *portFromEnvironment) p.line.options.port = portFromEnvironment;
+        if (portFromEnvironment && *portFromEnvironment) p.line.options.port = portDevicePath(portFromEnvironment);
         if (p.line.options.port.empty()) {
             p.fail("no device to talk to: give --port DEV (e.g. --port /dev/ttyUSB0) or set LIFTDESK_PORT");
             return p.line;

@@ -1,5 +1,6 @@
 #include "transport/port_name.h"
 
+#include <algorithm>
 #include <cctype>
 #include <strings.h>
 
@@ -76,6 +77,20 @@ bool parseTcpPortName(const std::string& name, TcpAddress& out, std::string& rea
     if (!parsePort(portText, address.port, portReason)) return refuse(portReason);
     out = address;
     return true;
+}
+
+std::string portDevicePath(const std::string& name) {
+#ifdef _WIN32
+    return name;
+#else
+    constexpr std::size_t kPrefix = 3;     // "com"
+    constexpr std::size_t kMostDigits = 3;
+    const std::string digits = name.substr(std::min(name.size(), kPrefix));
+    const bool alias = name.size() > kPrefix && strncasecmp(name.c_str(), "com", kPrefix) == 0 &&
+                       digits.size() <= kMostDigits && digits[0] != '0' &&
+                       digits.find_first_not_of("0123456789") == std::string::npos;
+    return alias ? "/dev/ttyS" + std::to_string(std::stoi(digits) - 1) : name;
+#endif
 }
 
 std::string tcpEndpointText(const TcpAddress& address) {

@@ -21,6 +21,12 @@ bool isTcpPortName(const std::string& name);
 // the port, characters no host name holds).
 bool parseTcpPortName(const std::string& name, TcpAddress& out, std::string& reason);
 
+// The device a port name stands for, for the window's port box and liftctl's --port alike. On Linux
+// "com1".."com999" (any case), the names Windows users know, stand for the on-board ports
+// /dev/ttyS0../dev/ttyS998; any other name, and every name on Windows (where COMn is the port
+// itself), stands for itself.
+std::string portDevicePath(const std::string& name);
+
 // "HOST:PORT", with an IPv6 host in brackets: how the window and messages name the far end.
 std::string tcpEndpointText(const TcpAddress& address);
 

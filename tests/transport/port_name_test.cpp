@@ -68,6 +68,21 @@ TEST(TcpPortName, AnyTcpPrefixIsANetworkNameAndNothingElseIs) {
     EXPECT_FALSE(isTcpPortName("socket://x:1"));
 }
 
+// The port box and liftctl's --port read a name alike.
+TEST(PortNames, ComNamesStandForTheOnBoardPortsAndOtherTextStaysAsItIs) {
+#ifdef _WIN32
+    EXPECT_EQ(portDevicePath("COM3"), "COM3") << "Windows opens COM ports by name";
+    GTEST_SKIP() << "COM names stand for ttyS devices on Linux only";
+#endif
+    const std::pair<const char*, const char*> rows[] = {
+        {"com1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"}, {"Com10", "/dev/ttyS9"},  {"com0", "com0"},
+        {"com", "com"},         {"com1x", "com1x"},    {"/dev/com1", "/dev/com1"}, {"ttyUSB0", "ttyUSB0"},
+        {"", ""},               {" com1", " com1"},    {"com999", "/dev/ttyS998"}, {"com1000", "com1000"},
+        {"com01", "com01"},     {"com-1", "com-1"},
+    };
+    for (const auto& [text, path] : rows) EXPECT_EQ(portDevicePath(text), path) << text;
+}
+
 TEST(TcpPortName, EndpointTextBracketsIpv6) {
     EXPECT_EQ(tcpEndpointText({"::1", 4001}), "[::1]:4001");
     EXPECT_EQ(tcpEndpointText({"127.0.0.1", 23}), "127.0.0.1:23");
