@@ -1,9 +1,8 @@
 #include "client/frame_meaning.h"
 
-#include <cstdio>
+#include "base/hex_text.h"
 
 #include "client/setting_values.h"
-#include "client/value_checks.h"
 #include "protocol/floor_codec.h"
 #include "protocol/port_byte.h"
 #include "protocol/request_encoder.h"
@@ -16,12 +15,10 @@ namespace {
 using Kind = UnitOperation::Kind;
 
 std::string hexByte(std::uint8_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", value);
+    std::string text = "0x";
+    appendHex(text, value);
     return text;
 }
-
-bool isDecimalFloor(const std::string& text) { return checkFloor(text).empty(); }
 
 void decodePortByte(const FrameBytes& frame, FrameMeaning& out) {
     out.op.port = portOfPortByte(frame[2]);
@@ -71,7 +68,7 @@ void decodeRequest(const FrameBytes& frame, const CommandSpec& command, FrameMea
     }
     if (out.op.kind == Kind::SetFloor || out.op.kind == Kind::SetExt) {
         out.op.floor = floorTextOf(frame);
-        if (!isDecimalFloor(out.op.floor))
+        if (!isFloorText(out.op.floor))
             out.problems.push_back("bytes 3 to 6 hold no floor of 1 to 5 digits");
     }
     if (!out.problems.empty()) return;
@@ -99,7 +96,7 @@ void decodeAnswer(const FrameBytes& frame, FrameMeaning& out) {
         // acknowledgement without digits says nothing about the floor.
         withPort(Kind::SetFloor, Kind::SetExt);
         out.op.floor = answer->floor;
-        if (!out.op.floor.empty() && !isDecimalFloor(out.op.floor)) {
+        if (!out.op.floor.empty() && !isFloorText(out.op.floor)) {
             out.problems.push_back("bytes 3 to 6 hold no floor of 1 to 5 digits");
             out.op.floor.clear();
         }
@@ -107,7 +104,7 @@ void decodeAnswer(const FrameBytes& frame, FrameMeaning& out) {
     case UnitAnswer::Kind::Floor:
         withPort(Kind::GetFloor, Kind::GetExt);
         out.value = answer->floor;
-        if (!out.value->empty() && !isDecimalFloor(*out.value))
+        if (!out.value->empty() && !isFloorText(*out.value))
             out.valueProblem = "bytes 3 to 6 hold no floor of 1 to 5 digits";
         break;
     case UnitAnswer::Kind::FloorDeleted:

@@ -47,12 +47,6 @@ constexpr const char* kUnitSection = "Unit";
 constexpr const char* kFloorSection = "Floors";
 constexpr const char* kExtensionSection = "Extension";
 
-// The floor rule is the codec's: what it can pack is a floor.
-bool isFloorText(const std::string& text) {
-    PackedFloor packed{};
-    return packFloor(text, packed);
-}
-
 std::optional<int> parseNumber(const std::string& text) {
     if (text.empty() || text.size() > 6 || !isDigits(text)) return std::nullopt;
     return std::atoi(text.c_str());

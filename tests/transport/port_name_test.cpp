@@ -1,5 +1,7 @@
 #include "transport/port_name.h"
 
+#include "cli/line_error_text.h"
+
 #include <gtest/gtest.h>
 
 namespace liftdesk {
@@ -42,11 +44,13 @@ const NameCase kNames[] = {
 
 class TcpPortNames : public testing::TestWithParam<NameCase> {};
 
+// The reason is liftctl's sentence for the name (cli/line_error_text), from what the reading found.
 TEST_P(TcpPortNames, AreReadOrRefusedWithAReason) {
     const NameCase& c = GetParam();
     TcpAddress address;
-    std::string reason;
-    ASSERT_EQ(parseTcpPortName(c.name, address, reason), c.ok) << c.name << ": " << reason;
+    const std::string reason = tcpNameText(c.name);
+    ASSERT_EQ(parseTcpPortName(c.name, address), c.ok) << c.name << ": " << reason;
+    EXPECT_EQ(readTcpPortName(c.name).problem == TcpNameProblem::None, c.ok) << c.name;
     if (c.ok) {
         EXPECT_EQ(address.host, c.host);
         EXPECT_EQ(address.port, c.port);
