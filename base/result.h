@@ -18,7 +18,7 @@ enum class ErrorCode {
     BadSpeed,
     NotSerial,
     OwnTerminal,       // the terminal the program itself runs in
-    BadAddress,        // a tcp:// name that is not HOST:PORT; detail says why
+    BadAddress,        // a tcp:// name that is not HOST:PORT (readTcpPortName says why)
     NameNotFound,      // a host name that does not resolve
     ConnectionRefused,
     Unreachable,

@@ -4,8 +4,11 @@
 #include <cctype>
 
 #include "cli/help_text.h"
+#include "cli/value_error_text.h"
 #include "client/setting_values.h"
 #include "client/value_checks.h"
+#include "protocol/floor_codec.h"
+#include "transport/port_name.h"
 
 namespace liftdesk {
 
@@ -38,8 +41,9 @@ struct Parser {
         long n = 0;
         if (name == "--port") {
             if (value.empty()) return fail("--port needs a device, e.g. --port /dev/ttyUSB0");
-            line.options.port = value;
-            line.options.ports.push_back(value);
+            // As the window's port box reads it: com1 is /dev/ttyS0 on Linux.
+            line.options.port = portDevicePath(value);
+            line.options.ports.push_back(line.options.port);
         } else if (name == "--speeds") {
             return speedList(value);
         } else if (name == "--baud") {
@@ -134,25 +138,26 @@ struct Parser {
         if (w.size() == at + 1) return fail(verb + " needs what to " + verb + ": " + kSettingList);
 
         const std::string& what = w[at + 1];
-        std::string error;
-        int port = 0, id = 0;
         if (what == "floor") {
             const std::string usage = verb + " floor PORT" + (set ? " FLOOR" : "");
             if (!words(w, at + 2, set ? 2 : 1, usage)) return false;
-            if (!(error = checkPort(w[at + 2], port)).empty()) return fail(error);
-            if (set && !(error = checkFloor(w[at + 3])).empty()) return fail(error);
-            op = get ? UnitOperation::getFloor(port)
-                     : set ? UnitOperation::setFloor(port, w[at + 3]) : UnitOperation::deleteFloor(port);
+            const std::optional<int> port = portOfText(w[at + 2]);
+            if (!port) return fail(portRefusalText(w[at + 2]));
+            if (set && !isFloorText(w[at + 3])) return fail(floorRefusalText(w[at + 3]));
+            op = get ? UnitOperation::getFloor(*port)
+                     : set ? UnitOperation::setFloor(*port, w[at + 3]) : UnitOperation::deleteFloor(*port);
             return true;
         }
         if (what == "ext") {
             const std::string usage = verb + " ext ID PORT" + (set ? " FLOOR" : "");
             if (!words(w, at + 2, set ? 3 : 2, usage)) return false;
-            if (!(error = checkExtensionId(w[at + 2], id)).empty()) return fail(error);
-            if (!(error = checkPort(w[at + 3], port)).empty()) return fail(error);
-            if (set && !(error = checkFloor(w[at + 4])).empty()) return fail(error);
-            op = get ? UnitOperation::getExt(id, port)
-                     : set ? UnitOperation::setExt(id, port, w[at + 4]) : UnitOperation::deleteExt(id, port);
+            const std::optional<int> id = extensionIdOfText(w[at + 2]);
+            if (!id) return fail(extensionIdRefusalText(w[at + 2]));
+            const std::optional<int> port = portOfText(w[at + 3]);
+            if (!port) return fail(portRefusalText(w[at + 3]));
+            if (set && !isFloorText(w[at + 4])) return fail(floorRefusalText(w[at + 4]));
+            op = get ? UnitOperation::getExt(*id, *port)
+                     : set ? UnitOperation::setExt(*id, *port, w[at + 4]) : UnitOperation::deleteExt(*id, *port);
             return true;
         }
         const SettingSpec* spec = findSetting(what);
@@ -164,6 +169,7 @@ struct Parser {
             op = UnitOperation::getSetting(*spec);
             return true;
         }
+        std::string error;
         const std::optional<std::uint8_t> param = settingParam(*spec, w[at + 2], error);
         if (!param) return fail(error);
         op = UnitOperation::setSetting(*spec, *param);
@@ -254,7 +260,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const char* p
     }
     p.line.command.confirmed = p.yes;
     if (cmd.needsDevice() && p.line.options.port.empty()) {
-        if (portFromEnvironment && *portFromEnvironment) p.line.options.port = portFromEnvironment;
+        if (portFromEnvironment && *portFromEnvironment) p.line.options.port = portDevicePath(portFromEnvironment);
         if (p.line.options.port.empty()) {
             p.fail("no device to talk to: give --port DEV (e.g. --port /dev/ttyUSB0) or set LIFTDESK_PORT");
             return p.line;

@@ -1,7 +1,11 @@
 #include "cli/help_text.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
+
+#include "protocol/unit_settings.h"
 
 namespace liftdesk {
 
@@ -40,14 +44,7 @@ Offline commands:
 
 Ports and extension IDs are 1 to 16; a floor is 1 to 5 digits.
 Settings and their values (by name, or by number in the window's order):
-  docking   1 disabled, 2 analog-protocol, 3 analog-dry-contact, 4 digital-dry-contact
-  system    1 analog, 2 digital
-  card      1 manual, 2 auto
-  unlock1   15 to 1200 seconds (the unit keeps multiples of 5)
-  unlock2   30 to 1200 seconds
-  call      1 none, 2 down, 3 up-down
-  function  1 set-floor, 2 ext-even, 3 ext-odd, 4 ext-setting
-
+@SETTINGS@
 Exit status: 0 success; 1 the device failed to open or answer, a value read back differs, a
 decoded frame is invalid, or standard output could not be written; 2 usage error (nothing was
 sent), or an apply not confirmed (nothing was written); 130 an apply stopped by Ctrl-C (or
@@ -63,14 +60,14 @@ Examples:
   liftctl --trace get docking
 )";
 
-const std::array<std::pair<const char*, const char*>, 11> kCommands = {{
+const std::array<std::pair<const char*, const char*>, 11> kTopics = {{
     {"get", R"(Usage: liftctl get floor PORT
        liftctl get ext ID PORT
        liftctl get SETTING
 
 Asks the unit for one value and prints it alone on a line: a floor (an empty line when the port
 holds none), an option name, or a time in seconds.
-SETTING is docking, system, card, unlock1, unlock2, call or function.
+SETTING is @SETTING-NAMES@.
 
 Examples:
   liftctl get floor 12            -> 123
@@ -85,14 +82,7 @@ Examples:
 
 Writes one value and waits for the unit's acknowledgement. Ports and IDs are 1 to 16, a floor is
 1 to 5 digits. VALUE is an option name or its number in the window's list, or a time in seconds:
-  docking   1 disabled, 2 analog-protocol, 3 analog-dry-contact, 4 digital-dry-contact
-  system    1 analog, 2 digital
-  card      1 manual, 2 auto
-  unlock1   15 to 1200 seconds     unlock2   30 to 1200 seconds
-            (the unit keeps seconds / 5: 17 is stored and read back as 15)
-  call      1 none, 2 down, 3 up-down
-  function  1 set-floor, 2 ext-even, 3 ext-odd, 4 ext-setting
-
+@SET-VALUES@
 Examples:
   liftctl set floor 3 123
   liftctl set function ext-setting && liftctl set ext 2 5 7
@@ -225,23 +215,91 @@ Examples:
 }};
 }  // namespace
 
+namespace {
+constexpr std::size_t kSettingNameColumn = 10;
+
+// "docking   1 disabled, 2 analog-protocol, ..." or "unlock1   15 to 1200 seconds".
+std::string settingLine(const SettingSpec& spec) {
+    std::string line = spec.name;
+    line.resize(std::max(line.size() + 1, kSettingNameColumn), ' ');
+    if (spec.isSeconds())
+        return line + std::to_string(spec.minSeconds) + " to " + std::to_string(spec.maxSeconds) + " seconds";
+    for (std::size_t i = 0; i < spec.optionCount; ++i)
+        line += (i ? ", " : "") + std::to_string(i + 1) + " " + spec.options[i];
+    return line;
+}
+
+// The overview: a line per setting; the first time says how the unit keeps it.
+std::string overviewSettings() {
+    std::string out;
+    bool timeNoted = false;
+    for (const SettingSpec& spec : kSettings) {
+        out += "  " + settingLine(spec);
+        if (spec.isSeconds() && !timeNoted) out += " (the unit keeps multiples of 5)";
+        timeNoted = timeNoted || spec.isSeconds();
+        out += '\n';
+    }
+    return out;
+}
+
+// `set --help`: times that follow one another share a line, with how the unit keeps them below.
+std::string setValues() {
+    std::string out;
+    std::string times;
+    const auto endTimes = [&] {
+        if (times.empty()) return;
+        out += "  " + times + "\n" + std::string(2 + kSettingNameColumn, ' ') +
+               "(the unit keeps seconds / 5: 17 is stored and read back as 15)\n";
+        times.clear();
+    };
+    for (const SettingSpec& spec : kSettings) {
+        if (spec.isSeconds()) {
+            times += (times.empty() ? "" : "     ") + settingLine(spec);
+            continue;
+        }
+        endTimes();
+        out += "  " + settingLine(spec) + '\n';
+    }
+    endTimes();
+    return out;
+}
+
+// "docking, system, ... or function".
+std::string settingNames() {
+    std::string out;
+    for (std::size_t i = 0; i < kSettings.size(); ++i)
+        out += std::string(i == 0 ? "" : i + 1 == kSettings.size() ? " or " : ", ") + kSettings[i].name;
+    return out;
+}
+
+// A help text with the settings table's lists in place of their markers.
+std::string withSettings(std::string text) {
+    const std::pair<const char*, std::string> lists[] = {
+        {"@SETTINGS@", overviewSettings()}, {"@SET-VALUES@", setValues()}, {"@SETTING-NAMES@", settingNames()}};
+    for (const auto& [marker, list] : lists)
+        if (const std::size_t at = text.find(marker); at != std::string::npos)
+            text.replace(at, std::string_view(marker).size(), list);
+    return text;
+}
+}  // namespace
+
 bool hasHelpTopic(const std::string& topic) {
     if (topic.empty()) return true;
-    for (const auto& entry : kCommands)
+    for (const auto& entry : kTopics)
         if (topic == entry.first) return true;
     return false;
 }
 
 std::vector<std::string> helpTopics() {
     std::vector<std::string> topics;
-    for (const auto& entry : kCommands) topics.emplace_back(entry.first);
+    for (const auto& entry : kTopics) topics.emplace_back(entry.first);
     return topics;
 }
 
 std::string helpText(const std::string& topic) {
-    for (const auto& entry : kCommands)
-        if (topic == entry.first) return entry.second;
-    return kOverview;
+    for (const auto& entry : kTopics)
+        if (topic == entry.first) return withSettings(entry.second);
+    return withSettings(kOverview);
 }
 
 }  // namespace liftdesk

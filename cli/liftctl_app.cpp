@@ -177,9 +177,8 @@ std::unique_ptr<Transport> LiftctlApp::openLine(int& status) {
         // The reason names the device (or the converter's address) itself as a rule: once is enough.
         const std::string& port = line_.options.port;
         TcpAddress address;
-        std::string ignored;
         const bool named = !error.empty() && (error.find(port) != std::string::npos ||
-                                              (parseTcpPortName(port, address, ignored) &&
+                                              (parseTcpPortName(port, address) &&
                                                error.find(address.host) != std::string::npos));
         if (named) {
             *env_.err << "liftctl: " << error << "\n";

@@ -12,14 +12,33 @@ namespace {
 // "HOST:PORT" of a tcp:// name, or the name itself when it cannot be read.
 std::string endpointOf(const std::string& name) {
     TcpAddress address;
-    std::string ignored;
-    return parseTcpPortName(name, address, ignored) ? tcpEndpointText(address) : name;
+    return parseTcpPortName(name, address) ? tcpEndpointText(address) : name;
 }
 
 std::string hostOf(const std::string& name) {
     TcpAddress address;
-    std::string ignored;
-    return parseTcpPortName(name, address, ignored) ? address.host : name;
+    return parseTcpPortName(name, address) ? address.host : name;
+}
+
+// Why the name is not one: "it does not start with tcp://", "the port 70000 is outside 1 to 65535".
+std::string tcpNameProblemWords(const TcpNameReading& reading) {
+    switch (reading.problem) {
+    case TcpNameProblem::None: break;
+    case TcpNameProblem::NotTcp: return "it does not start with tcp://";
+    case TcpNameProblem::NoClosingBracket: return "the IPv6 address has no closing bracket";
+    case TcpNameProblem::EmptyBrackets: return "the brackets hold no address";
+    case TcpNameProblem::NotIpv6InBrackets: return "the brackets hold something other than an IPv6 address";
+    case TcpNameProblem::PortMissing: return "the port is missing: add :PORT";
+    case TcpNameProblem::PortNumberMissing: return "the port number is missing after the colon";
+    case TcpNameProblem::PortNotNumber:
+        return "the port \"" + reading.portText + "\" is not a number (the name ends at the port)";
+    case TcpNameProblem::PortOutOfRange: return "the port " + reading.portText + " is outside 1 to 65535";
+    case TcpNameProblem::Ipv6WithoutBrackets: return "an IPv6 address goes in brackets, e.g. tcp://[::1]:4001";
+    case TcpNameProblem::HostMissing: return "the host is missing before the port";
+    case TcpNameProblem::HostTooLong: return "the host name is longer than 253 characters";
+    case TcpNameProblem::HostCharacter: return "the host holds a character no host name has";
+    }
+    return {};
 }
 
 std::string systemWords(int systemError) { return systemError ? systemErrorText(systemError) : "unknown error"; }
@@ -54,7 +73,7 @@ std::string serialOpenText(const Error& e) {
 std::string networkOpenText(const Error& e) {
     const std::string endpoint = endpointOf(e.subject);
     switch (e.code) {
-    case ErrorCode::BadAddress: return e.detail;
+    case ErrorCode::BadAddress: return e.detail.empty() ? tcpNameText(e.subject) : e.detail;
     case ErrorCode::NameNotFound:
         return "The host name \"" + hostOf(e.subject) + "\" is not known" +
                (e.detail.empty() ? std::string() : " (" + e.detail + ")") +
@@ -73,6 +92,12 @@ std::string networkOpenText(const Error& e) {
     return "Cannot connect to " + endpoint + ": " + systemWords(e.systemError) + ".";
 }
 }  // namespace
+
+std::string tcpNameText(const std::string& name) {
+    const TcpNameReading reading = readTcpPortName(name);
+    if (reading.problem == TcpNameProblem::None) return {};
+    return "\"" + name + "\" is not a network port name (tcp://HOST:PORT): " + tcpNameProblemWords(reading) + ".";
+}
 
 std::string lineErrorText(const Error& error) {
     switch (error.code) {

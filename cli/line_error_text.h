@@ -10,4 +10,8 @@ namespace liftdesk {
 
 std::string lineErrorText(const Error& error);
 
+// Why a name is not a network port name: "\"tcp://converter\" is not a network port name
+// (tcp://HOST:PORT): the port is missing: add :PORT."; "" for a well-formed one.
+std::string tcpNameText(const std::string& name);
+
 }  // namespace liftdesk

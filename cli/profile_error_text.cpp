@@ -1,7 +1,7 @@
 #include "cli/profile_error_text.h"
 
+#include "cli/value_error_text.h"
 #include "client/setting_values.h"
-#include "client/value_checks.h"
 
 namespace liftdesk {
 
@@ -40,10 +40,10 @@ std::string profileErrorText(const ProfileRefusal& r) {
     case ProfileProblem::SecondsNotAllowed:
     case ProfileProblem::NotAnOption: return at("settings", r) + settingWhy(r);
     case ProfileProblem::UnknownFloorKey: return at("floors", r) + "unknown key: use port1 to port16";
-    case ProfileProblem::FloorNotAllowed: return at("floors", r) + checkFloor(r.value) + " (empty: no floor)";
+    case ProfileProblem::FloorNotAllowed: return at("floors", r) + floorRefusalText(r.value) + " (empty: no floor)";
     case ProfileProblem::UnknownExtensionKey:
         return at("extensions", r) + "unknown key: use idI.portP with I and P from 1 to 16";
-    case ProfileProblem::ExtensionFloorNotAllowed: return at("extensions", r) + checkFloor(r.value);
+    case ProfileProblem::ExtensionFloorNotAllowed: return at("extensions", r) + floorRefusalText(r.value);
     case ProfileProblem::ExtensionsNeedExtSetting:
         return "[extensions] holds floors, which the unit keeps only with function=ext-setting, but the profile sets "
                "function=" + r.value;

@@ -1,13 +1,13 @@
 #include "client/frame_meaning.h"
 
-#include <cstdio>
+#include "base/hex_text.h"
 
 #include "client/setting_values.h"
-#include "client/value_checks.h"
 #include "protocol/floor_codec.h"
 #include "protocol/port_byte.h"
 #include "protocol/request_encoder.h"
 #include "protocol/unit_answer.h"
+#include "protocol/unit_commands.h"
 
 namespace liftdesk {
 
@@ -15,12 +15,10 @@ namespace {
 using Kind = UnitOperation::Kind;
 
 std::string hexByte(std::uint8_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", value);
+    std::string text = "0x";
+    appendHex(text, value);
     return text;
 }
-
-bool isDecimalFloor(const std::string& text) { return checkFloor(text).empty(); }
 
 void decodePortByte(const FrameBytes& frame, FrameMeaning& out) {
     out.op.port = portOfPortByte(frame[2]);
@@ -32,26 +30,33 @@ void decodeComposite(const FrameBytes& frame, FrameMeaning& out) {
     out.op.port = portOfAddress(frame[2]);
 }
 
-void decodeRequest(const FrameBytes& frame, FrameMeaning& out) {
-    const std::uint8_t code = frame[1];
-    switch (code) {
-    case CMD_FLOOR_SET:
-    case CMD_FLOOR_QUERY:
-    case CMD_FLOOR_DELETE:
-        out.op.kind = code == CMD_FLOOR_SET ? Kind::SetFloor : code == CMD_FLOOR_QUERY ? Kind::GetFloor : Kind::DeleteFloor;
+// The floor operation of a command: its action on a port or an extension.
+Kind floorKind(const CommandSpec& command) {
+    const bool ext = command.isExtension();
+    switch (command.action) {
+    case CommandAction::SetFloor: return ext ? Kind::SetExt : Kind::SetFloor;
+    case CommandAction::QueryFloor: return ext ? Kind::GetExt : Kind::GetFloor;
+    case CommandAction::DeleteFloor:
+    case CommandAction::Setting: break;
+    }
+    return ext ? Kind::DeleteExt : Kind::DeleteFloor;
+}
+
+void decodeRequest(const FrameBytes& frame, const CommandSpec& command, FrameMeaning& out) {
+    switch (command.address) {
+    case CommandAddress::PortByte:
+        out.op.kind = floorKind(command);
         decodePortByte(frame, out);
         break;
-    case CMD_EXT_SET:
-    case CMD_EXT_QUERY:
-    case CMD_EXT_DELETE:
-        out.op.kind = code == CMD_EXT_SET ? Kind::SetExt : code == CMD_EXT_QUERY ? Kind::GetExt : Kind::DeleteExt;
-        if (code == CMD_EXT_DELETE && frame[2] == 0 && frame[3] == kDeleteAllFlags)
+    case CommandAddress::CompositeAddress:
+        out.op.kind = floorKind(command);
+        if (command.action == CommandAction::DeleteFloor && frame[2] == 0 && frame[3] == kDeleteAllFlags)
             out.op.kind = Kind::DeleteAll;
         else
             decodeComposite(frame, out);
         break;
-    default: {
-        const SettingSpec& spec = *settingForCode(code);
+    case CommandAddress::SettingParam: {
+        const SettingSpec& spec = *command.setting();
         if (frame[2] == spec.queryParam)
             out.op = UnitOperation::getSetting(spec);
         else if (isSettableParam(spec, frame[2]))
@@ -63,7 +68,7 @@ void decodeRequest(const FrameBytes& frame, FrameMeaning& out) {
     }
     if (out.op.kind == Kind::SetFloor || out.op.kind == Kind::SetExt) {
         out.op.floor = floorTextOf(frame);
-        if (!isDecimalFloor(out.op.floor))
+        if (!isFloorText(out.op.floor))
             out.problems.push_back("bytes 3 to 6 hold no floor of 1 to 5 digits");
     }
     if (!out.problems.empty()) return;
@@ -91,7 +96,7 @@ void decodeAnswer(const FrameBytes& frame, FrameMeaning& out) {
         // acknowledgement without digits says nothing about the floor.
         withPort(Kind::SetFloor, Kind::SetExt);
         out.op.floor = answer->floor;
-        if (!out.op.floor.empty() && !isDecimalFloor(out.op.floor)) {
+        if (!out.op.floor.empty() && !isFloorText(out.op.floor)) {
             out.problems.push_back("bytes 3 to 6 hold no floor of 1 to 5 digits");
             out.op.floor.clear();
         }
@@ -99,7 +104,7 @@ void decodeAnswer(const FrameBytes& frame, FrameMeaning& out) {
     case UnitAnswer::Kind::Floor:
         withPort(Kind::GetFloor, Kind::GetExt);
         out.value = answer->floor;
-        if (!out.value->empty() && !isDecimalFloor(*out.value))
+        if (!out.value->empty() && !isFloorText(*out.value))
             out.valueProblem = "bytes 3 to 6 hold no floor of 1 to 5 digits";
         break;
     case UnitAnswer::Kind::FloorDeleted:
@@ -144,12 +149,14 @@ FrameMeaning decodeFrame(const FrameBytes& frame) {
         out.problems.push_back("lead byte " + hexByte(frame[0]) + " is neither 0x82 (request) nor 0x63 (answer)");
     if (!hasMatchingChecksum(frame))
         out.problems.push_back("checksum " + hexByte(frame[7]) + " should be " + hexByte(frameChecksum(frame)));
-    if (frame[1] < CMD_FLOOR_SET || frame[1] > CMD_EXT_DELETE)
-        out.problems.push_back("command code " + std::to_string(frame[1]) + " is not 1 to 13");
+    const CommandSpec* command = findCommand(frame[1]);
+    if (!command)
+        out.problems.push_back("command code " + std::to_string(frame[1]) + " is not " +
+                               std::to_string(kCommands.front().code) + " to " + std::to_string(kCommands.back().code));
     if (!out.problems.empty()) return out;
 
     if (isRequest)
-        decodeRequest(frame, out);
+        decodeRequest(frame, *command, out);
     else
         decodeAnswer(frame, out);
     if (out.problems.empty()) out.kind = isRequest ? FrameMeaning::Kind::Request : FrameMeaning::Kind::Answer;

@@ -22,7 +22,7 @@ struct FrameMeaning {
 };
 
 // Requests must be exactly what encodeRequest() builds for the operation they name; answers are
-// read by decodeAnswer() with ports by command (packed decimal for 1 to 3, composite for 11 to 13).
+// read by decodeAnswer() with ports by command (packed decimal or composite, as kCommands says).
 FrameMeaning decodeFrame(const FrameBytes& frame);
 
 // One line: "request get floor 12", "answer to get floor 12: 123", "invalid: checksum ...".

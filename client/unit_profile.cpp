@@ -5,6 +5,7 @@
 
 #include "client/profile_layout.h"
 #include "client/setting_values.h"
+#include "protocol/floor_codec.h"
 
 namespace liftdesk {
 
@@ -57,7 +58,7 @@ Refusal readFloors(const IniDocument& ini, const std::string& section, UnitProfi
         const int port = numberAfter(lower(key), "port", kPortCount);
         if (!port) return refusal(ProfileProblem::UnknownFloorKey, key);
         const std::string value = ini.get(section, key);
-        if (!value.empty() && !checkFloor(value).empty()) return refusal(ProfileProblem::FloorNotAllowed, key, value);
+        if (!value.empty() && !isFloorText(value)) return refusal(ProfileProblem::FloorNotAllowed, key, value);
         out.floors[static_cast<std::size_t>(port - 1)] = value;
     }
     return std::nullopt;
@@ -72,7 +73,7 @@ Refusal readExtensions(const IniDocument& ini, const std::string& section, UnitP
         const int port = dot == std::string::npos ? 0 : numberAfter(name.substr(dot + 1), "port", kPortCount);
         if (!id || !port) return refusal(ProfileProblem::UnknownExtensionKey, key);
         const std::string value = ini.get(section, key);
-        if (!value.empty() && !checkFloor(value).empty())
+        if (!value.empty() && !isFloorText(value))
             return refusal(ProfileProblem::ExtensionFloorNotAllowed, key, value);
         // An empty value says what leaving the pair out says: no floor.
         if (!value.empty()) out.extensions[{id, port}] = value;

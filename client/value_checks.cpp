@@ -1,20 +1,14 @@
 #include "client/value_checks.h"
 
-#include "protocol/floor_codec.h"
-
 namespace liftdesk {
 
 namespace {
 constexpr std::size_t kMaxDecimalDigits = 9;
 
-std::string checkRange(std::string_view text, int& out, int last, const char* what, const char* plural) {
+std::optional<int> numberOfText(std::string_view text, int last) {
     const std::optional<long> value = parseDecimal(text);
-    if (value && *value >= 1 && *value <= last) {
-        out = static_cast<int>(*value);
-        return {};
-    }
-    return std::string(what) + " '" + std::string(text) + "' is not allowed: " + plural + " are 1 to " +
-           std::to_string(last);
+    if (value && *value >= 1 && *value <= last) return static_cast<int>(*value);
+    return std::nullopt;
 }
 }  // namespace
 
@@ -28,20 +22,8 @@ std::optional<long> parseDecimal(std::string_view text) {
     return value;
 }
 
-std::string checkPort(std::string_view text, int& port) {
-    return checkRange(text, port, kPortCount, "port", "ports");
-}
+std::optional<int> portOfText(std::string_view text) { return numberOfText(text, kPortCount); }
 
-std::string checkExtensionId(std::string_view text, int& id) {
-    return checkRange(text, id, kExtensionIdCount, "extension ID", "IDs");
-}
-
-std::string checkFloor(std::string_view text) {
-    bool digitsOnly = !text.empty();
-    for (const char c : text) digitsOnly = digitsOnly && c >= '0' && c <= '9';
-    if (digitsOnly && text.size() <= kMaxFloorDigits) return {};
-    return "floor '" + std::string(text) + "' is not allowed: a floor is 1 to " + std::to_string(kMaxFloorDigits) +
-           " digits (0 to 9)";
-}
+std::optional<int> extensionIdOfText(std::string_view text) { return numberOfText(text, kExtensionIdCount); }
 
 }  // namespace liftdesk

@@ -1,9 +1,9 @@
 #pragma once
-// Checks of what a user types for a port, an extension ID or a floor. Each returns an empty string
-// when the text is acceptable, else a message that says what is allowed.
+// Checks of what a user types for a port or an extension ID (a floor: isFloorText,
+// protocol/floor_codec.h). Each says only whether the text is taken; the words for a refusal are
+// the edge's (cli/value_error_text).
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "protocol/port_byte.h"
@@ -13,9 +13,8 @@ namespace liftdesk {
 // Plain decimal digits only (no sign, no blanks), at most nine of them.
 std::optional<long> parseDecimal(std::string_view text);
 
-std::string checkPort(std::string_view text, int& port);
-std::string checkExtensionId(std::string_view text, int& id);
-// A floor is 1 to 5 decimal digits, kept as typed (leading zeros are digits too).
-std::string checkFloor(std::string_view text);
+// A port, or an extension ID, of 1 to 16 in plain decimal digits; nullopt for anything else.
+std::optional<int> portOfText(std::string_view text);
+std::optional<int> extensionIdOfText(std::string_view text);
 
 }  // namespace liftdesk

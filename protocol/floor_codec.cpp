@@ -1,13 +1,20 @@
 #include "protocol/floor_codec.h"
 
+#include "base/hex_text.h"
+
 namespace liftdesk {
 
-bool packFloor(std::string_view text, PackedFloor& out) {
-    const std::size_t n = text.size();
-    if (n == 0 || n > kMaxFloorDigits) return false;
+bool isFloorText(std::string_view text) {
+    if (text.empty() || text.size() > kMaxFloorDigits) return false;
     // A box showing an answer's hex nibbles ("FF") would otherwise go out as another floor.
     for (const char c : text)
         if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool packFloor(std::string_view text, PackedFloor& out) {
+    if (!isFloorText(text)) return false;
+    const std::size_t n = text.size();
 
     // Six nibbles, most significant first, all 0xF until a digit covers them.
     std::uint8_t nibbles[6] = {0xF, 0xF, 0xF, 0xF, 0xF, 0xF};
@@ -20,17 +27,14 @@ bool packFloor(std::string_view text, PackedFloor& out) {
 }
 
 std::string floorTextOf(const FrameBytes& frame) {
-    // Spelled out by hand: every received floor answer passes here, and formatted printing would
-    // be most of the cost of decoding it.
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    char hex[6];
-    for (std::size_t b = 0; b < 3; ++b) {
-        hex[2 * b] = kHexDigits[frame[4 + b] >> 4];
-        hex[2 * b + 1] = kHexDigits[frame[4 + b] & 0x0F];
-    }
+    // No formatted printing: every received floor answer passes here, and it would be most of the
+    // cost of decoding it.
+    std::string hex;
+    hex.reserve(6);
+    for (std::size_t b = 0; b < 3; ++b) appendHex(hex, frame[4 + b]);
     std::size_t n = (frame[3] & 0x70) >> 4;
     if (n > 6) n = 6;
-    return std::string(hex + (6 - n), n);
+    return hex.substr(6 - n);
 }
 
 }  // namespace liftdesk

@@ -18,6 +18,10 @@ struct PackedFloor {
     std::array<std::uint8_t, 3> digits;  // bytes 4, 5, 6
 };
 
+// The one rule of a floor: 1 to 5 decimal digits (0 to 9 only), kept as typed (leading zeros are
+// digits too).
+bool isFloorText(std::string_view text);
+
 // Packs 1 to 5 decimal digits. Returns false, packing nothing, for an empty text, one longer than
 // five characters, or one holding anything but the digits 0 to 9.
 bool packFloor(std::string_view text, PackedFloor& out);

@@ -1,6 +1,6 @@
 #include "protocol/frames.h"
 
-#include <cstdio>
+#include "base/hex_text.h"
 
 namespace liftdesk {
 
@@ -15,13 +15,11 @@ bool hasMatchingChecksum(const FrameBytes& bytes) { return frameChecksum(bytes) 
 void sealFrame(FrameBytes& bytes) { bytes[7] = frameChecksum(bytes); }
 
 std::string bytesToHex(const std::uint8_t* data, std::size_t count) {
-    static const char digits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(count * 3);
     for (std::size_t i = 0; i < count; ++i) {
         if (i) out += ' ';
-        out += digits[data[i] >> 4];
-        out += digits[data[i] & 0x0F];
+        appendHex(out, data[i]);
     }
     return out;
 }

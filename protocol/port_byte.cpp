@@ -1,12 +1,14 @@
 #include "protocol/port_byte.h"
 
-#include "protocol/frames.h"
+#include "protocol/unit_commands.h"
 
 namespace liftdesk {
 
 std::uint8_t adjustRequestParam(std::uint8_t code, std::uint8_t param) {
     const auto asSigned = static_cast<std::int8_t>(param);
-    if (code <= CMD_FLOOR_DELETE && asSigned >= 10) return static_cast<std::uint8_t>(param + 6);
+    const CommandSpec* command = findCommand(code);
+    if (command && command->address == CommandAddress::PortByte && asSigned >= 10)
+        return static_cast<std::uint8_t>(param + 6);
     return param;
 }
 

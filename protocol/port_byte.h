@@ -10,7 +10,7 @@ namespace liftdesk {
 constexpr int kPortCount = 16;
 constexpr int kExtensionIdCount = 16;
 
-// Ports 10 to 16 travel as 0x10 to 0x16 (packed decimal) in the port commands (codes 3 and below).
+// Ports 10 to 16 travel as 0x10 to 0x16 (packed decimal) in the port commands (CommandAddress::PortByte).
 // The comparison is on the signed byte, so 0x80 and above are never adjusted.
 std::uint8_t adjustRequestParam(std::uint8_t code, std::uint8_t param);
 

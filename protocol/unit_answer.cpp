@@ -2,6 +2,7 @@
 
 #include "protocol/floor_codec.h"
 #include "protocol/port_byte.h"
+#include "protocol/unit_commands.h"
 
 namespace liftdesk {
 
@@ -42,34 +43,31 @@ void readSetting(const SettingSpec& spec, UnitAnswer& out) {
 
 std::optional<UnitAnswer> decodeAnswer(const FrameBytes& frame, PortReading reading) {
     if (frame[0] != kResponseLead || !hasMatchingChecksum(frame)) return std::nullopt;
-    const std::uint8_t code = frame[1];
-    if (code < CMD_FLOOR_SET || code > CMD_EXT_DELETE) return std::nullopt;
+    const CommandSpec* command = findCommand(frame[1]);
+    if (!command) return std::nullopt;
 
     using Kind = UnitAnswer::Kind;
     UnitAnswer out;
-    out.code = code;
-    out.extension = code >= CMD_EXT_SET;
+    out.code = command->code;
+    out.extension = command->isExtension();
     out.status = frame[2];
     out.flags = frame[3];
     out.value = frame[6];
 
-    switch (code) {
-    case CMD_FLOOR_SET:
-    case CMD_EXT_SET:
+    switch (command->action) {
+    case CommandAction::SetFloor:
         out.kind = Kind::FloorStored;
         out.floor = floorTextOf(frame);  // the floor the unit echoes
         break;
-    case CMD_FLOOR_QUERY:
-    case CMD_EXT_QUERY:
+    case CommandAction::QueryFloor:
         out.kind = Kind::Floor;
         out.floor = floorTextOf(frame);
         break;
-    case CMD_FLOOR_DELETE:
-    case CMD_EXT_DELETE:
+    case CommandAction::DeleteFloor:
         out.kind = out.flags == kDeleteAllFlags ? Kind::DeletedAll : Kind::FloorDeleted;
         break;
-    default:
-        readSetting(*settingForCode(code), out);
+    case CommandAction::Setting:
+        readSetting(*command->setting(), out);
         return out;
     }
     if (out.kind != Kind::DeletedAll) readAddress(frame, reading, out);

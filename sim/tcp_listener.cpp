@@ -70,12 +70,11 @@ std::string peerText(sim_io::SimFd fd) {
 bool TcpListener::open(const std::string& address, std::string& error) {
     close();
     TcpAddress parsed;
-    std::string reason;
     // Port 0 is allowed here (the system picks one), which a client's name never has.
     const std::size_t colon = address.rfind(':');
     const bool anyPort = colon != std::string::npos && address.substr(colon + 1) == "0";
     const std::string probe = anyPort ? address.substr(0, colon + 1) + "1" : address;
-    if (!parseTcpPortName("tcp://" + probe, parsed, reason)) {
+    if (!parseTcpPortName("tcp://" + probe, parsed)) {
         error = "--listen needs HOST:PORT (e.g. 127.0.0.1:4001 or [::1]:0), not \"" + address + "\"";
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "files/ini_file.h"
 #include "protocol/floor_codec.h"
+#include "protocol/unit_commands.h"
 
 namespace liftdesk {
 
@@ -45,12 +46,6 @@ ResponseFrame floorAnswer(std::uint8_t code, std::uint8_t address, const std::st
 constexpr const char* kUnitSection = "Unit";
 constexpr const char* kFloorSection = "Floors";
 constexpr const char* kExtensionSection = "Extension";
-
-// The floor rule is the codec's: what it can pack is a floor.
-bool isFloorText(const std::string& text) {
-    PackedFloor packed{};
-    return packFloor(text, packed);
-}
 
 std::optional<int> parseNumber(const std::string& text) {
     if (text.empty() || text.size() > 6 || !isDigits(text)) return std::nullopt;
@@ -98,22 +93,10 @@ void UnitModel::deleteAll() {
     for (auto& f : extensionFloors_) store(f, "");
 }
 
-std::optional<ResponseFrame> UnitModel::floorCommand(const RequestFrame& request, std::string& slot) {
-    switch (request.code()) {
-    case CMD_FLOOR_SET:
-    case CMD_EXT_SET: {
-        auto floor = floorOfRequest(request.bytes);
-        if (!floor) return std::nullopt;
-        store(slot, std::move(*floor));
-        return echo(request);
-    }
-    case CMD_FLOOR_QUERY:
-    case CMD_EXT_QUERY:
-        return floorAnswer(request.code(), request.param(), slot);
-    default:
-        store(slot, "");
-        return ResponseFrame::create(request.code(), request.param(), kDefaultFlags);
-    }
+std::string* UnitModel::floorSlot(const CommandSpec& command, std::uint8_t address) {
+    if (command.isExtension()) return &extensionFloors_[address];
+    const int port = portOfPortByte(address);
+    return port == 0 ? nullptr : &floors_[static_cast<std::size_t>(port - 1)];
 }
 
 std::array<std::uint8_t, kSettingCount> UnitModel::initialSettings() {
@@ -136,31 +119,37 @@ std::optional<ResponseFrame> UnitModel::setting(const RequestFrame& request, con
 
 std::optional<ResponseFrame> UnitModel::handle(const RequestFrame& request) {
     if (request.bytes[0] != kRequestLead || !hasMatchingChecksum(request.bytes)) return std::nullopt;
+    // A code that is no command of the unit has no answer.
+    const CommandSpec* command = findCommand(request.code());
+    if (!command) return std::nullopt;
     const std::uint8_t param = request.param();
+    // A port byte that names no port has no answer either.
+    std::string* slot = command->action == CommandAction::Setting ? nullptr : floorSlot(*command, param);
 
-    switch (request.code()) {
-    case CMD_FLOOR_SET:
-    case CMD_FLOOR_QUERY:
-    case CMD_FLOOR_DELETE: {
-        const int port = portOfPortByte(param);
-        if (port == 0) return std::nullopt;
-        return floorCommand(request, floors_[static_cast<std::size_t>(port - 1)]);
+    switch (command->action) {
+    case CommandAction::Setting:
+        return setting(request, *command->setting());
+    case CommandAction::SetFloor: {
+        auto floor = floorOfRequest(request.bytes);
+        if (!slot || !floor) return std::nullopt;
+        store(*slot, std::move(*floor));
+        return echo(request);
     }
-    case CMD_EXT_DELETE:
-        // Delete-all travels as this code with address 0, told apart only by its flags.
-        if (request.flags() == kDeleteAllFlags) {
+    case CommandAction::QueryFloor:
+        if (!slot) return std::nullopt;
+        return floorAnswer(request.code(), param, *slot);
+    case CommandAction::DeleteFloor:
+        // Delete-all travels as the extension delete with address 0, told apart only by its flags.
+        if (command->isExtension() && request.flags() == kDeleteAllFlags) {
             if (param != 0) return std::nullopt;
             deleteAll();
-            return ResponseFrame::create(CMD_EXT_DELETE, 0, kDeleteAllFlags);
+            return ResponseFrame::create(request.code(), 0, kDeleteAllFlags);
         }
-        return floorCommand(request, extensionFloors_[param]);
-    case CMD_EXT_SET:
-    case CMD_EXT_QUERY:
-        return floorCommand(request, extensionFloors_[param]);
-    default:
-        if (const SettingSpec* spec = settingForCode(request.code())) return setting(request, *spec);
-        return std::nullopt;
+        if (!slot) return std::nullopt;
+        store(*slot, "");
+        return ResponseFrame::create(request.code(), param, kDefaultFlags);
     }
+    return std::nullopt;  // every action is handled above
 }
 
 std::string UnitModel::floor(int port) const {

@@ -14,6 +14,7 @@
 namespace liftdesk {
 
 class IniDocument;
+struct CommandSpec;
 
 class UnitModel {
 public:
@@ -50,7 +51,8 @@ public:
 private:
     std::uint8_t param(std::uint8_t code) const { return settingParam(*settingForCode(code)); }
     std::optional<ResponseFrame> setting(const RequestFrame& request, const SettingSpec& spec);
-    std::optional<ResponseFrame> floorCommand(const RequestFrame& request, std::string& slot);
+    // The floor a port or extension command addresses; nullptr for a port byte that names no port.
+    std::string* floorSlot(const CommandSpec& command, std::uint8_t address);
     void store(std::string& slot, std::string value);
     void store(std::uint8_t& slot, std::uint8_t value);
     void deleteAll();

@@ -49,8 +49,8 @@ Result<Done> TcpConnection::open(const std::string& name, long /*speed: the conv
     gone_ = false;
 
     TcpAddress address;
-    std::string reason;
-    if (!parseTcpPortName(name, address, reason)) return fail(ErrorCode::BadAddress, 0, reason);
+    // The edge words what is wrong with the name from the name itself (readTcpPortName).
+    if (!parseTcpPortName(name, address)) return fail(ErrorCode::BadAddress, 0, {});
     endpoint_ = tcpEndpointText(address);
 
     if (isReservedInvalidName(address.host)) return fail(ErrorCode::NameNotFound, 0, {});

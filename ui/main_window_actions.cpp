@@ -12,7 +12,6 @@
 #include "window/recent_ports.h"
 #include "ui/window_inputs.h"
 #include "ui/open_failure_text.h"
-#include "ui/port_names.h"
 
 namespace liftdesk {
 
@@ -20,7 +19,7 @@ void MainWindow::buttonClicked(ControlId id) {
     switch (id) {
     case ControlId::OpenButton:
         // What became of it is shown when the Open ends (openEnded).
-        openingPort_ = portDevicePath(controlText(ControlId::PortBox)).toStdString();
+        openingPort_ = portDevicePath(controlText(ControlId::PortBox).toStdString());
         link_->openAction(openingPort_, controlText(ControlId::BaudRateBox).toStdString());
         return;
     case ControlId::CloseButton: link_->closeAction(); return;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/hex_text.h"
 #include "ui/dialog_font.h"
 #include "ui/dialog_units.h"
 #include "ui/notice_width.h"
@@ -36,15 +37,13 @@ int widestLineColumns(const std::string& text) {
 // A notice shows every character it is given: a control character (a NUL from a UTF-16 file, an
 // escape) is written as \xNN instead of cutting the text short or moving the cursor.
 std::string visibleText(const std::string& text) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F) {
             out += "\\x";
-            out += kDigits[byte >> 4];
-            out += kDigits[byte & 0x0F];
+            appendHex(out, byte);
         } else {
             out += c;
         }

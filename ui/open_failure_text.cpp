@@ -33,8 +33,7 @@ const char* keyFor(const Error& error) {
 
 std::string networkAddressText(const std::string& name) {
     TcpAddress address;
-    std::string ignored;
-    return parseTcpPortName(name, address, ignored) ? tcpEndpointText(address) : name;
+    return parseTcpPortName(name, address) ? tcpEndpointText(address) : name;
 }
 
 std::string openFailureText(const Error& error, const TextLookup& lookup) {

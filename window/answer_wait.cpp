@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/value_checks.h"
 #include "files/ini_file.h"
 
 namespace liftdesk {
@@ -9,10 +10,10 @@ namespace liftdesk {
 int readAnswerWaitMs(const std::string& settingsPath) {
     const Result<IniDocument> read = IniDocument::read(settingsPath);
     if (!read) return kDefaultAnswerWaitMs;
-    const std::string text = read.value().get("Link", "AnswerWaitMs");
-    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return kDefaultAnswerWaitMs;
-    return std::clamp(std::stoi(text), kMinAnswerWaitMs, kMaxAnswerWaitMs);
+    // Plain decimal digits, at most nine of them, as liftctl reads a number.
+    const std::optional<long> ms = parseDecimal(read.value().get("Link", "AnswerWaitMs"));
+    if (!ms) return kDefaultAnswerWaitMs;
+    return static_cast<int>(std::clamp<long>(*ms, kMinAnswerWaitMs, kMaxAnswerWaitMs));
 }
 
 }  // namespace liftdesk

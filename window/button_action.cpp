@@ -1,7 +1,5 @@
 #include "window/button_action.h"
 
-#include <climits>
-
 #include "i18n/text_lookup.h"
 #include "window/port_rows.h"
 #include "window/setting_rows.h"
@@ -9,9 +7,6 @@
 namespace liftdesk {
 
 namespace {
-// The ID box is read with a nine-character buffer.
-constexpr std::size_t kIdBoxReadLimit = 9;
-
 enum class PortVerb { Get, Set, Delete };
 
 UnitOperation portOperation(PortVerb verb, int port) {
@@ -61,24 +56,8 @@ ButtonAction optionSet(const SettingSpec& spec, const SettingRow& row, const Act
 }  // namespace
 
 int rowExtensionId(std::string_view idText) {
-    idText = idText.substr(0, kIdBoxReadLimit);
-    const int id = leadingDecimal(idText);
-    return idText.empty() || id < 1 || id > kExtensionIdCount ? 0 : id;
-}
-
-int leadingDecimal(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) value = INT_MAX;
-    return static_cast<int>(value);
+    const int id = boxInteger(idText);
+    return id < 1 || id > kExtensionIdCount ? 0 : id;
 }
 
 ButtonAction planButtonAction(ControlId button, bool extensionMode, const ActionInputs& inputs) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "protocol/unit_operation.h"
+#include "window/box_reading.h"
 #include "window/control_id.h"
 
 namespace liftdesk {
@@ -36,12 +37,8 @@ struct ButtonAction {
 // without entries refuses with "IDD_NO_OPTIONS".
 ButtonAction planButtonAction(ControlId button, bool extensionMode, const ActionInputs& inputs);
 
-// The extension ID a port row's ID box names, read as its buttons read it (the leading integer of
-// its first 9 characters): 1..16, or 0 when the box names none.
+// The extension ID a port row's ID box names, read as its buttons read it (boxInteger): 1..16, or
+// 0 when the box names none.
 int rowExtensionId(std::string_view idText);
-
-// The leading decimal integer of a text as the integer parse of a C library reads it: blanks, a
-// sign, digits; 0 when there are none. Clamped to the int range instead of overflowing.
-int leadingDecimal(std::string_view text);
 
 }  // namespace liftdesk

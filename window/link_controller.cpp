@@ -1,15 +1,11 @@
 #include "window/link_controller.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
-namespace liftdesk {
+#include "window/box_reading.h"
 
-namespace {
-// The speed box is read as a C library integer parse reads it: leading blanks, a sign, then digits.
-long leadingInteger(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
-}  // namespace
+namespace liftdesk {
 
 LinkController::LinkController(TextLookup lookup, ExtensionMode& mode, LinkCallbacks callbacks)
     : lookup_(std::move(lookup)), mode_(mode), callbacks_(std::move(callbacks)) {
@@ -163,7 +159,7 @@ void LinkController::openAction(const std::string& portName, const std::string& 
         return;
     }
     opening_ = true;
-    const long speed = leadingInteger(speedText.substr(0, kBoxReadLimit));
+    const long speed = boxInteger(speedText);
     // The name is used whole: Linux device paths often pass nine characters, and a cut one may
     // name another device (/dev/ttyS10 -> /dev/ttyS1).
     onLink([this, portName, speed] {

@@ -47,7 +47,6 @@ struct LinkCallbacks {
 
 class LinkController {
 public:
-    static constexpr std::size_t kBoxReadLimit = 9;        // the speed box 1004
     static constexpr std::size_t kRawSendLimit = 259;      // box 1009
 
     LinkController(TextLookup lookup, ExtensionMode& mode, LinkCallbacks callbacks);
@@ -56,8 +55,7 @@ public:
     LinkController& operator=(const LinkController&) = delete;
 
     // Open action: port name and speed text as read from boxes 1003/1004. The name is used whole;
-    // the speed is the leading decimal integer of the speed text's first nine characters. Does
-    // nothing but pause while open or opening. Shows "IDD_STATUS1" or "IDD_STATUS2", sets the
+    // the speed is boxInteger() of the speed text. Does nothing but pause while open or opening. Shows "IDD_STATUS1" or "IDD_STATUS2", sets the
     // status, then tells `openEnded`.
     void openAction(const std::string& portName, const std::string& speedText);
     // Close action: closes an open link and shows "IDD_STATUS3"; does nothing otherwise.

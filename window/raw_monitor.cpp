@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "base/hex_text.h"
+
 namespace liftdesk {
 
 void RawMonitor::append(const std::uint8_t* data, std::size_t count) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     const std::size_t textCount = static_cast<std::size_t>(std::find(data, data + count, 0) - data);
     const std::size_t hexCount = std::min(count, kHexChunkLimit / 3);
 
     std::string hex;
     hex.reserve(hexCount * 3);
     for (std::size_t i = 0; i < hexCount; ++i) {
-        hex += kDigits[data[i] >> 4];
-        hex += kDigits[data[i] & 0x0F];
+        appendHex(hex, data[i]);
         hex += ' ';
     }
 

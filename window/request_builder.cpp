@@ -1,14 +1,12 @@
 #include "window/request_builder.h"
 
 #include "protocol/request_encoder.h"
+#include "window/box_reading.h"
 #include "window/trace.h"
 
 namespace liftdesk {
 
 namespace {
-// The floor box is read with a nine-character buffer.
-constexpr std::size_t kFloorBoxReadLimit = 9;
-
 RequestOutcome refused(RequestOutcome::Status status, const char* key) {
     RequestOutcome out;
     out.status = status;
@@ -32,17 +30,15 @@ RequestOutcome RequestBuilder::build(const UnitOperation& op, bool linkOpen, con
     const bool setsFloor = extension || op.kind == UnitOperation::Kind::SetFloor;
     if (setsFloor) {
         if (extension) trace("(id&0x0f)+1= %d\n", op.port);
-        std::string text = readFloorBox ? readFloorBox(op.port) : std::string();
-        if (text.size() > kFloorBoxReadLimit) text.resize(kFloorBoxReadLimit);
-        trace("%s\n", text.c_str());
-        request.floor = std::move(text);
+        const std::string box = readFloorBox ? readFloorBox(op.port) : std::string();
+        trace("%s\n", std::string(boxReading(box)).c_str());
+        // The check Set all makes of each floor box too.
+        std::optional<std::string> floor = floorOfBox(box);
+        if (!floor) return refused(RequestOutcome::Status::BadFloorText, extension ? "IDD_MESSAGE27" : "IDD_MESSAGE6");
+        request.floor = std::move(*floor);
     }
-    // Only a floor that is not 1 to 5 decimal digits has no request.
-    const std::optional<RequestFrame> frame = encodeRequest(request);
-    if (!frame) return refused(RequestOutcome::Status::BadFloorText, extension ? "IDD_MESSAGE27" : "IDD_MESSAGE6");
-
     RequestOutcome out;
-    out.frame = *frame;
+    out.frame = *encodeRequest(request);  // a floor that passed floorOfBox always packs
     // A floor's digit count takes byte 3 whatever the marker says.
     if (marked && !setsFloor) {
         out.frame.bytes[3] = kDeleteAllFlags;

@@ -6,13 +6,18 @@ void RequestsInFlight::forgetExpired(std::deque<Clock::time_point>& sent, Clock:
     while (!sent.empty() && now - sent.front() > lifetime_) sent.pop_front();
 }
 
+std::deque<RequestsInFlight::Clock::time_point>* RequestsInFlight::waitingFor(std::uint8_t code) {
+    const CommandSpec* command = findCommand(code);
+    return command ? &sent_[static_cast<std::size_t>(command - kCommands.data())] : nullptr;
+}
+
 void RequestsInFlight::sent(std::uint8_t code, Clock::time_point now) {
-    if (code == 0 || code >= kCodes) return;
     const std::lock_guard<std::mutex> lock(mutex_);
-    auto& waiting = sent_[code];
-    forgetExpired(waiting, now);
-    if (waiting.size() >= kPerCodeLimit) waiting.pop_front();
-    waiting.push_back(now);
+    auto* waiting = waitingFor(code);
+    if (!waiting) return;
+    forgetExpired(*waiting, now);
+    if (waiting->size() >= kPerCodeLimit) waiting->pop_front();
+    waiting->push_back(now);
 }
 
 void RequestsInFlight::sentUnframed(Clock::time_point now) {
@@ -22,11 +27,10 @@ void RequestsInFlight::sentUnframed(Clock::time_point now) {
 
 bool RequestsInFlight::answered(std::uint8_t code, Clock::time_point now) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (code > 0 && code < kCodes) {
-        auto& waiting = sent_[code];
-        forgetExpired(waiting, now);
-        if (!waiting.empty()) {
-            waiting.pop_front();
+    if (auto* waiting = waitingFor(code)) {
+        forgetExpired(*waiting, now);
+        if (!waiting->empty()) {
+            waiting->pop_front();
             return true;
         }
     }
@@ -40,10 +44,11 @@ void RequestsInFlight::clear() {
 }
 
 std::size_t RequestsInFlight::awaited(std::uint8_t code, Clock::time_point now) {
-    if (code == 0 || code >= kCodes) return 0;
     const std::lock_guard<std::mutex> lock(mutex_);
-    forgetExpired(sent_[code], now);
-    return sent_[code].size();
+    auto* waiting = waitingFor(code);
+    if (!waiting) return 0;
+    forgetExpired(*waiting, now);
+    return waiting->size();
 }
 
 }  // namespace liftdesk

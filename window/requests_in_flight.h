@@ -10,6 +10,8 @@
 #include <deque>
 #include <mutex>
 
+#include "protocol/unit_commands.h"
+
 namespace liftdesk {
 
 class RequestsInFlight {
@@ -22,7 +24,7 @@ public:
 
     explicit RequestsInFlight(std::chrono::milliseconds lifetime = kDefaultLifetime) : lifetime_(lifetime) {}
 
-    // A request of `code` (1 to 13) has been sent.
+    // A request of `code` has been sent. A code that is no command of the unit is awaited by nobody.
     void sent(std::uint8_t code, Clock::time_point now = Clock::now());
     // Bytes the technician typed have been sent: any answer within the lifetime counts as asked for.
     void sentUnframed(Clock::time_point now = Clock::now());
@@ -35,12 +37,13 @@ public:
     std::size_t awaited(std::uint8_t code, Clock::time_point now = Clock::now());
 
 private:
-    static constexpr std::size_t kCodes = 14;  // codes 1 to 13; slot 0 unused
+    // The requests of a code awaited, or nullptr for a code that is no command of the unit.
+    std::deque<Clock::time_point>* waitingFor(std::uint8_t code);
     void forgetExpired(std::deque<Clock::time_point>& sent, Clock::time_point now) const;
 
     const std::chrono::milliseconds lifetime_;
     std::mutex mutex_;
-    std::array<std::deque<Clock::time_point>, kCodes> sent_;
+    std::array<std::deque<Clock::time_point>, kCommandCount> sent_;  // in the order of kCommands
     Clock::time_point unframedUntil_{};
 };
 

@@ -1,8 +1,7 @@
 #include "window/set_all_plan.h"
 
-#include "client/value_checks.h"
 #include "i18n/text_lookup.h"
-#include "protocol/floor_codec.h"
+#include "window/box_reading.h"
 #include "window/port_rows.h"
 
 namespace liftdesk {
@@ -34,8 +33,8 @@ SetAllPlan planSetAll(const ValueOrigins& origins, bool extensionMode, const Act
             plan.refused.push_back({nullptr, port, action.noticeKey, action.noticeCapacity});
             continue;
         }
-        PackedFloor packed{};
-        if (!packFloor(floor.substr(0, 9), packed) || !checkFloor(floor).empty()) {
+        // The check of the port's own Set button.
+        if (!floorOfBox(floor)) {
             plan.refused.push_back({nullptr, port, extensionMode ? "IDD_MESSAGE27" : "IDD_MESSAGE6", kLongText});
             continue;
         }

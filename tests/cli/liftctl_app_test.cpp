@@ -191,6 +191,18 @@ TEST_F(LiftctlAppTest, ASilentUnitFailsWithStatusOne) {
     EXPECT_EQ(line_.sent.size(), 2u);
 }
 
+// liftctl reads a port name as the window's port box does: com1 opens the first on-board port.
+TEST_F(LiftctlAppTest, AComNameOpensTheDeviceTheWindowWouldOpen) {
+    ASSERT_EQ(run({"--port", "com1", "get", "floor", "3"}).status, kExitSuccess);
+#ifdef _WIN32
+    EXPECT_EQ(lastDevice_, "com1");
+#else
+    EXPECT_EQ(lastDevice_, "/dev/ttyS0");
+#endif
+    ASSERT_EQ(run({"--port", "/dev/ttyUSB1", "get", "floor", "3"}).status, kExitSuccess);
+    EXPECT_EQ(lastDevice_, "/dev/ttyUSB1");
+}
+
 TEST_F(LiftctlAppTest, ADeviceThatWillNotOpenFailsWithStatusOne) {
     openError_ = "no such device";
     const Outcome o = run({"--port", "/dev/ttyNONE", "get", "floor", "3"});

@@ -1,5 +1,7 @@
 #include "transport/port_name.h"
 
+#include "cli/line_error_text.h"
+
 #include <gtest/gtest.h>
 
 namespace liftdesk {
@@ -42,11 +44,13 @@ const NameCase kNames[] = {
 
 class TcpPortNames : public testing::TestWithParam<NameCase> {};
 
+// The reason is liftctl's sentence for the name (cli/line_error_text), from what the reading found.
 TEST_P(TcpPortNames, AreReadOrRefusedWithAReason) {
     const NameCase& c = GetParam();
     TcpAddress address;
-    std::string reason;
-    ASSERT_EQ(parseTcpPortName(c.name, address, reason), c.ok) << c.name << ": " << reason;
+    const std::string reason = tcpNameText(c.name);
+    ASSERT_EQ(parseTcpPortName(c.name, address), c.ok) << c.name << ": " << reason;
+    EXPECT_EQ(readTcpPortName(c.name).problem == TcpNameProblem::None, c.ok) << c.name;
     if (c.ok) {
         EXPECT_EQ(address.host, c.host);
         EXPECT_EQ(address.port, c.port);
@@ -66,6 +70,21 @@ TEST(TcpPortName, AnyTcpPrefixIsANetworkNameAndNothingElseIs) {
     EXPECT_FALSE(isTcpPortName("/dev/ttyS0"));
     EXPECT_FALSE(isTcpPortName("ttyUSB0"));
     EXPECT_FALSE(isTcpPortName("socket://x:1"));
+}
+
+// The port box and liftctl's --port read a name alike.
+TEST(PortNames, ComNamesStandForTheOnBoardPortsAndOtherTextStaysAsItIs) {
+#ifdef _WIN32
+    EXPECT_EQ(portDevicePath("COM3"), "COM3") << "Windows opens COM ports by name";
+    GTEST_SKIP() << "COM names stand for ttyS devices on Linux only";
+#endif
+    const std::pair<const char*, const char*> rows[] = {
+        {"com1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"}, {"Com10", "/dev/ttyS9"},  {"com0", "com0"},
+        {"com", "com"},         {"com1x", "com1x"},    {"/dev/com1", "/dev/com1"}, {"ttyUSB0", "ttyUSB0"},
+        {"", ""},               {" com1", " com1"},    {"com999", "/dev/ttyS998"}, {"com1000", "com1000"},
+        {"com01", "com01"},     {"com-1", "com-1"},
+    };
+    for (const auto& [text, path] : rows) EXPECT_EQ(portDevicePath(text), path) << text;
 }
 
 TEST(TcpPortName, EndpointTextBracketsIpv6) {

@@ -19,7 +19,6 @@
 #include "ui/main_layout.h"
 #include "ui/open_failure_text.h"
 #include "ui/port_combo_box.h"
-#include "ui/port_names.h"
 
 namespace liftdesk::test {
 namespace {
@@ -236,20 +235,6 @@ TEST(OpenFailureText, NamesANetworkConverterByItsAddress) {
 }
 
 // --- Ports -------------------------------------------------------------------------------------
-
-TEST(PortNames, ComNamesStandForTheOnBoardPortsAndOtherTextStaysAsItIs) {
-#ifdef _WIN32
-    EXPECT_EQ(portDevicePath(QStringLiteral("COM3")), QStringLiteral("COM3")) << "Windows opens COM ports by name";
-    GTEST_SKIP() << "COM names stand for ttyS devices on Linux only";
-#endif
-    const std::pair<const char*, const char*> rows[] = {
-        {"com1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"}, {"Com10", "/dev/ttyS9"},  {"com0", "com0"},
-        {"com", "com"},         {"com1x", "com1x"},    {"/dev/com1", "/dev/com1"}, {"ttyUSB0", "ttyUSB0"},
-        {"", ""},               {" com1", " com1"},
-    };
-    for (const auto& [text, path] : rows)
-        EXPECT_EQ(portDevicePath(QString::fromUtf8(text)), QString::fromUtf8(path)) << text;
-}
 
 SerialPortEntry systemPort(const char* name, bool usb, const char* product = "") {
     SerialPortEntry p;

@@ -226,3 +226,22 @@ TEST(LeadingDecimal, ReadsLikeTheCLibrary) {
 
 }  // namespace
 }  // namespace liftdesk::test
+
+namespace liftdesk::test {
+namespace {
+
+// A box is read through nine characters: its integer is the leading one of those, its floor those
+// when they are one.
+TEST(BoxReading, ReadsTheFirstNineCharacters) {
+    const std::pair<const char*, int> integers[] = {{"1234567890", 123456789}, {"  1234567890", 1234567},
+                                                    {"19200", 19200},           {"-12", -12},
+                                                    {"        7", 7},           {"         7", 0}};
+    for (const auto& [text, value] : integers) EXPECT_EQ(boxInteger(text), value) << text;
+    EXPECT_EQ(floorOfBox("00123"), "00123");
+    EXPECT_EQ(floorOfBox("123456"), std::nullopt);
+    EXPECT_EQ(floorOfBox("123456789012"), std::nullopt);
+    EXPECT_EQ(floorOfBox(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace liftdesk::test

@@ -3,7 +3,9 @@
 
 #include <map>
 
+#include "protocol/request_encoder.h"
 #include "window/port_rows.h"
+#include "window/request_builder.h"
 #include "window/set_all_plan.h"
 
 namespace liftdesk::test {
@@ -85,6 +87,30 @@ TEST(SetAllPlan, ATimeOutOfRangeIsRefusedNotSent) {
     EXPECT_TRUE(plan.writes.empty());
     ASSERT_EQ(plan.refused.size(), 1u);
     EXPECT_EQ(plan.refused[0].noticeKey, "IDD_MESSAGE3");
+}
+
+// Set all checks a floor box exactly as the port's own Set button does: each text is written by
+// one precisely when the other sends it, with the same notice when refused.
+TEST(SetAllPlan, AFloorBoxIsCheckedAsItsOwnSetButtonChecksIt) {
+    const char* const texts[] = {"123", "0", "99999", "00012", "123456", "12x", "FF", " 12", "12 ", "-1",
+                                 "1234567890", "123456789", "12\t", "\xEF\xBC\x91"};
+    for (const bool extensionMode : {false, true})
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(text) + (extensionMode ? " (extension mode)" : ""));
+            Inputs inputs;
+            inputs.texts[portRow(4).floorBox] = text;
+            inputs.texts[portRow(4).idBox] = "2";
+            const SetAllPlan plan = planSetAll(allAt(ValueOrigin::StartUp), extensionMode, inputs);
+            RequestBuilder builder;
+            const UnitOperation op = extensionMode ? UnitOperation::setExt(2, 4, {}) : UnitOperation::setFloor(4, {});
+            const RequestOutcome single = builder.build(op, true, [&](int port) { return inputs.text(portRow(port).floorBox); });
+            ASSERT_EQ(plan.writes.size(), single.ready() ? 1u : 0u);
+            ASSERT_EQ(plan.refused.size(), single.ready() ? 0u : 1u);
+            if (single.ready())
+                EXPECT_EQ(encodeRequest(plan.writes[0].operation)->bytes, single.frame.bytes);
+            else
+                EXPECT_EQ(plan.refused[0].noticeKey, single.noticeKey);
+        }
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// The one hex rendering of bytes: two upper-case digits per byte ("8F"). Frames in logs, monitors
+// and messages, a floor's nibbles and a notice's control characters are all written with it.
+
+#include <cstdint>
+#include <string>
+
+namespace liftdesk {
+
+inline void appendHex(std::string& out, std::uint8_t byte) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0x0F];
+}
+
+}  // namespace liftdesk
