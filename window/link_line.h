@@ -33,7 +33,6 @@ public:
     LinkLine& operator=(const LinkLine&) = delete;
 
     // Runs `task` on the link's thread after every task posted before it, or at once without one.
-    // Never from the link's thread itself.
     void post(std::function<void()> task);
     bool threaded() const { return thread_ != nullptr; }
     // Waits until every task posted so far has run.
