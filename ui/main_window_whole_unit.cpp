@@ -125,10 +125,8 @@ void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(Who
     jobStarter_ = focusWidget();
     if (jobStarter_ == control(ControlId::QueryAllButton) || jobStarter_ == control(ControlId::SetAllButton))
         control(ControlId::CloseButton)->setFocus();
-    tap_ = std::make_unique<LineTap>([this](const std::uint8_t* data, std::size_t count) {
-        Line* line = link_->line();
-        return line && line->write(data, count).ok() ? count : std::size_t{0};
-    });
+    // The job's requests go through the link's thread, the one writer of the line.
+    tap_ = std::make_unique<LineTap>(link_->jobWriter());
     // Answers now go to the job's pairing, not to the window's dispatcher.
     link_->divertReceive(tap_.get());
     WholeUnitJob::Events events;

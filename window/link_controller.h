@@ -1,23 +1,26 @@
 #pragma once
 // The link actions of the main window: Open (button 1005), Close (1006), the send guard, Raw send
 // (1010) and Clear monitor (1013), with the port-open flag and LinkStatus. Every public member is
-// called on the window's thread. With `toWindow` set, opening, writing and closing run on the
-// link's own thread and their outcome comes back through `toWindow`, so the window's thread never
-// waits for a port (a connect, the pauses around Open, a write the line does not take for 3 s);
-// without it they run on the caller's thread, as plain calls.
+// called on the window's thread. The link is made of four parts: the line and its threads
+// (window/link_line: the Line from a LineFactory, the receive worker, the link's own thread), the
+// one write path (window/link_writer), its words (window/link_text) and the raw monitor
+// (window/raw_monitor). With `toWindow` set, opening, writing and closing run on the link's own
+// thread and their outcome comes back through `toWindow`, so the window's thread never waits for
+// a port (a connect, the pauses around Open, a write the line does not take for 3 s); without it
+// they run on the caller's thread, as plain calls.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "window/link_line.h"
 #include "window/link_status.h"
+#include "window/link_text.h"
+#include "window/link_writer.h"
 #include "window/raw_monitor.h"
-#include "window/receive_worker.h"
 #include "transport/line.h"
-#include "window/task_thread.h"
 #include "protocol/extension_mode.h"
 #include "protocol/inactivity_countdown.h"
 #include "window/request_builder.h"
@@ -49,7 +52,8 @@ class LinkController {
 public:
     static constexpr std::size_t kRawSendLimit = 259;      // box 1009
 
-    LinkController(TextLookup lookup, ExtensionMode& mode, LinkCallbacks callbacks);
+    // `makeLine` makes the line each Open opens (the platform's serial port or TCP connection).
+    LinkController(TextLookup lookup, ExtensionMode& mode, LinkCallbacks callbacks, LineFactory makeLine = liftdesk::makeLine);
     ~LinkController();  // closes the link
     LinkController(const LinkController&) = delete;
     LinkController& operator=(const LinkController&) = delete;
@@ -68,12 +72,10 @@ public:
     bool isOpen() const { return open_; }  // the port-open flag
     bool opening() const { return opening_; }  // an Open has not ended yet
     LinkStatus status() const { return status_; }
-    // The status line's text for `status`, naming the port in use: "Connected to /dev/ttyUSB0 at
-    // 9600 bit/s.", "Connected to 192.168.1.20:4001.", "Link lost: /dev/ttyUSB0 went away."; a
-    // language file without those keys gives the plain status text.
+    // The status line's text for `status`, naming the port in use (see linkStatusText).
     std::string statusText(LinkStatus status, int capacity = kLongText) const;
     // The name of the port of the last Open that succeeded ("" before one).
-    const std::string& portName() const { return portName_; }
+    const std::string& portName() const { return place_.portName; }
     // Why the last Open failed (its code, the system's error and the facts); words are the window's.
     const Error& lastOpenError() const { return lastOpenError_; }
 
@@ -98,28 +100,27 @@ public:
 
     RawMonitor& monitor() { return monitor_; }
     InactivityCountdown& countdown() { return countdown_; }  // the window timer ticks it every 100 ms while above 0
-    Line* line();  // the line of the last Open, open or not; null before it
-    const ReceiveWorker* worker() const;  // present while the link is open
+    Line* line() { return line_.line(); }  // the line of the last Open, open or not; null before it
+    const ReceiveWorker* worker() const { return line_.worker(); }  // present while the link is open
     // [whole-unit job] Lends the open line to `tap` (nullptr: back to the window's answer path).
-    void divertReceive(LineTap* tap);
+    void divertReceive(LineTap* tap) { line_.divertReceive(tap); }
+    // [whole-unit job] The writer of the job's LineTap: each request goes through the link's
+    // thread like every other write, and the job's thread waits for it. Any thread but the link's.
+    LineTap::Writer jobWriter() { return writer_.tapWriter(); }
     // Waits until the link's thread has done what was asked of it so far (for tests and ends).
-    void settle();
+    void settle() { line_.settle(); }
 
 private:
     // On the link's thread (or the caller's, without one).
     bool openLink(const std::string& name, long speed);
     void closeLink();
-    bool writeLine(const std::vector<std::uint8_t>& bytes);
-    // Where opening, writing and closing run, and the way back to the window's thread.
-    void onLink(std::function<void()> task);
     void toWindow(std::function<void()> task);
 
     void closeAndReport(LinkStatus status = LinkStatus::Closed);
-    // Writes; a write not taken whole is reported, and the first whole one after that puts the
-    // status line back to open.
+    // Hands the bytes to the writer; a write not taken whole is reported, and the first whole one
+    // after that puts the status line back to open.
     std::size_t writeOrReport(std::vector<std::uint8_t> bytes);
     void reportWrite(bool whole);
-    std::string text(const char* key, int capacity) const;
     void notice(const char* key, int capacity) const;
     void setStatus(LinkStatus status, int capacity);
     void pause(int ms) const;
@@ -132,17 +133,14 @@ private:
     // The window's side.
     RequestBuilder builder_;
     Error lastOpenError_;
-    std::string endpoint_;  // the open line's network address, if it has one
-    std::string portName_;  // the port of the last successful Open, and its speed
-    long speed_ = 0;
+    LinkPlace place_;  // the port of the last successful Open
     bool open_ = false;
     bool opening_ = false;
     LinkStatus status_ = LinkStatus::Nothing;
-    // The link's side: replaced on its thread; `lineMutex_` guards the pointers for readers elsewhere.
-    mutable std::mutex lineMutex_;
-    std::unique_ptr<Line> line_;
-    std::unique_ptr<ReceiveWorker> worker_;
-    std::unique_ptr<TaskThread> thread_;  // last: it ends first
+    // The link's side: the line, its worker and its thread (after what the worker uses: it ends
+    // first), and the one write path to it.
+    LinkLine line_;
+    LinkWriter writer_{line_};
 };
 
 }  // namespace liftdesk

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "window/link_text.h"
+
 namespace liftdesk {
 
 ReceiveWorker::ReceiveWorker(Line& line, TextLookup lookup, ExtensionMode& mode,
@@ -76,7 +78,7 @@ void ReceiveWorker::run() {
                 const std::lock_guard<std::mutex> lock(tapMutex_);
                 if (tap_) tap_->lineGone();
             }
-            if (postEffects_) postEffects_(WindowEffects{WindowEffect::linkLost(line_.name() + " went away")});
+            if (postEffects_) postEffects_(WindowEffects{WindowEffect::linkLost(lineGoneText(line_.name()))});
             break;  // a gone device would end every wait at once, forever
         }
     }

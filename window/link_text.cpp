@@ -1,0 +1,35 @@
+#include "window/link_text.h"
+
+#include "i18n/placeholder_text.h"
+
+namespace liftdesk {
+
+namespace {
+std::string looked(const TextLookup& lookup, const char* key, int capacity) {
+    return lookup && key ? lookup(key, capacity) : std::string();
+}
+}  // namespace
+
+std::string linkStatusText(const TextLookup& lookup, LinkStatus status, const LinkPlace& place, int capacity) {
+    std::string named;
+    if (status == LinkStatus::Opened && !place.endpoint.empty()) {
+        named = filledPlaceholders(looked(lookup, "IDD_STATUS_CONNECTED", capacity), {{"{address}", place.endpoint}});
+    } else if (status == LinkStatus::Opened && !place.portName.empty()) {
+        named = filledPlaceholders(looked(lookup, "IDD_STATUS_CONNECTED_PORT", capacity),
+                                   {{"{port}", place.portName}, {"{speed}", std::to_string(place.speed)}});
+    } else if (status == LinkStatus::Lost) {
+        named = filledPlaceholders(looked(lookup, statusKey(status), capacity),
+                                   {{"{port}", place.endpoint.empty() ? place.portName : place.endpoint}});
+        if (named.empty()) named = looked(lookup, statusKey(LinkStatus::Closed), capacity);
+    }
+    if (!named.empty()) return named;
+    return looked(lookup, statusKey(status), capacity);  // a language file without the named texts
+}
+
+Error receiveThreadFailure(const std::string& portName) {
+    return Error{ErrorCode::Other, 0, portName, {}, {}, "the receive thread could not start"};
+}
+
+std::string lineGoneText(const std::string& lineName) { return lineName + " went away"; }
+
+}  // namespace liftdesk
