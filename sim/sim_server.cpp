@@ -188,7 +188,7 @@ bool SimServer::heardAtUnitSpeed(const SimChannel& channel) const {
 #ifdef _WIN32
     return true;  // no pseudo-terminal here: every channel is a socket
 #else
-    return lineSpeed(channel.fd) == options_.unitSpeed;
+    return lineSpeed(static_cast<int>(channel.fd)) == options_.unitSpeed;  // a descriptor here
 #endif
 }
 

@@ -125,9 +125,9 @@ void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(Who
     jobStarter_ = focusWidget();
     if (jobStarter_ == control(ControlId::QueryAllButton) || jobStarter_ == control(ControlId::SetAllButton))
         control(ControlId::CloseButton)->setFocus();
-    tap_ = std::make_unique<LineTap>([this](const std::uint8_t* data, std::size_t count) {
+    tap_ = std::make_unique<LineTap>([this](const std::uint8_t* bytes, std::size_t count) {
         Line* line = link_->line();
-        return line && line->write(data, count).ok() ? count : std::size_t{0};
+        return line && line->write(bytes, count).ok() ? count : std::size_t{0};
     });
     // Answers now go to the job's pairing, not to the window's dispatcher.
     link_->divertReceive(tap_.get());
