@@ -34,7 +34,9 @@ protected:
     LinkController& link() const { return window()->link(); }
     void click(ControlId id) const { window()->controls().get<QPushButton>(id)->click(); }
     void set(ControlId id, const std::string& value) const { window()->setControlText(id, value); }
-    void select(ControlId listId, int index) const { window()->list(listId)->setCurrentIndex(index); }
+    void select(ControlId listId, int index) const {
+        window()->list(listId)->setCurrentIndex(index);
+    }
     std::string text(ControlId id) const { return window()->controlText(id).toStdString(); }
     // A language text as a notice or the status line shows it, and as a short label does.
     std::string longText(const char* key) const { return app->catalog()->lookup(key, 999); }
