@@ -1,8 +1,7 @@
 // What Set all writes and what it leaves out, from where each list's value came from.
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "tests/support/scripted_inputs.h"
 #include "window/port_rows.h"
 #include "window/set_all_plan.h"
 
@@ -10,24 +9,6 @@ namespace liftdesk::test {
 namespace {
 
 using C = ControlId;
-
-// A window at start-up: every option list at its first entry, both times at 60 s, no floors.
-class Inputs : public ActionInputs {
-public:
-    int selection(ControlId list) const override {
-        auto it = selections.find(list);
-        return it == selections.end() ? 0 : it->second;
-    }
-    std::string text(ControlId id) const override {
-        auto it = texts.find(id);
-        if (it != texts.end()) return it->second;
-        if (id == C::UnlockTime1List || id == C::UnlockTime2List) return "60";
-        return {};
-    }
-    int entryCount(ControlId) const override { return 4; }
-    std::map<ControlId, int> selections;
-    std::map<ControlId, std::string> texts;
-};
 
 ValueOrigins allAt(ValueOrigin origin) {
     ValueOrigins origins;
@@ -42,7 +23,7 @@ std::size_t indexOf(ControlId list) {
 }
 
 TEST(SetAllPlan, ListsAtTheirStartUpEntryAreLeftOutAndNamed) {
-    const Inputs inputs;
+    const ScriptedInputs inputs = startUpInputs();
     const SetAllPlan plan = planSetAll(allAt(ValueOrigin::StartUp), false, inputs);
     EXPECT_TRUE(plan.writes.empty());
     ASSERT_EQ(plan.leftOut.size(), kSettingRows.size());
@@ -50,7 +31,7 @@ TEST(SetAllPlan, ListsAtTheirStartUpEntryAreLeftOutAndNamed) {
 }
 
 TEST(SetAllPlan, WritesWhatWasReadOrChosenAndTheFloorsShown) {
-    Inputs inputs;
+    ScriptedInputs inputs = startUpInputs();
     ValueOrigins origins = allAt(ValueOrigin::StartUp);
     origins[indexOf(C::DockingModeList)] = ValueOrigin::ReadFromUnit;
     inputs.selections[C::DockingModeList] = 2;
@@ -77,7 +58,7 @@ TEST(SetAllPlan, WritesWhatWasReadOrChosenAndTheFloorsShown) {
 }
 
 TEST(SetAllPlan, ATimeOutOfRangeIsRefusedNotSent) {
-    Inputs inputs;
+    ScriptedInputs inputs = startUpInputs();
     ValueOrigins origins = allAt(ValueOrigin::StartUp);
     origins[indexOf(C::UnlockTime1List)] = ValueOrigin::Chosen;
     inputs.texts[C::UnlockTime1List] = "14";
