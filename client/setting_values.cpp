@@ -23,7 +23,7 @@ std::optional<std::uint8_t> settingParam(const SettingSpec& spec, std::string_vi
     }
     for (std::size_t i = 0; i < spec.optionCount; ++i) {
         const bool byNumber = number && *number == static_cast<long>(i + 1);
-        if (byNumber || sameName(spec.options[i], value)) return static_cast<std::uint8_t>(spec.firstParam + i);
+        if (byNumber || sameName(spec.options[i], value)) return static_cast<std::uint8_t>(spec.firstParam + static_cast<int>(i));
     }
     return std::nullopt;
 }

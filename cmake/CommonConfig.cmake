@@ -7,6 +7,23 @@ endif()
 target_compile_definitions(liftdesk_flags INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)
 
+# Product code is held to stricter warnings than the tests, benchmarks and fuzz harnesses around
+# it: no hidden narrowing or sign change, no shadowed name, no C cast, no compiler extension.
+# liftdesk_product_folder(FOLDER) gives them to every compiled target the folder defines, on its own
+# sources only (PRIVATE: a test that includes a product header keeps the common flags). Qt's and
+# the system's headers are system includes, so their code is not held to them.
+set(LIFTDESK_PRODUCT_WARNINGS
+  -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -pedantic)
+function(liftdesk_product_folder folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      target_compile_options(${target} PRIVATE ${LIFTDESK_PRODUCT_WARNINGS})
+    endif()
+  endforeach()
+endfunction()
+
 if(LIFTDESK_SANITIZE)
   target_compile_options(liftdesk_flags INTERFACE
     -fsanitize=${LIFTDESK_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)

@@ -50,6 +50,11 @@ private:
 // back for tens of milliseconds); kNoFd when none was waiting.
 SimFd acceptClient(SimFd listener);
 
+#ifdef _WIN32
+// Makes a socket non-blocking (on Linux a socket is opened so); false when Winsock refuses.
+bool setNonBlocking(SimFd socket);
+#endif
+
 // Reads or writes what the descriptor takes now, never raising a signal: the bytes moved, 0 for a
 // reader that reached the peer's end, -1 on failure or nothing to move (see wouldBlock).
 long readSome(SimFd fd, bool socket, void* buffer, std::size_t capacity);

@@ -55,10 +55,9 @@ bool Waker::open(std::string& error) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int size = sizeof address;
-    u_long nonBlocking = 1;
     if (s == INVALID_SOCKET || ::bind(s, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
         ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
-        ::connect(s, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::ioctlsocket(s, FIONBIO, &nonBlocking) != 0) {
+        ::connect(s, reinterpret_cast<sockaddr*>(&address), size) != 0 || !setNonBlocking(static_cast<SimFd>(s))) {
         error = "cannot create the wake-up socket: " + lastErrorText();
         if (s != INVALID_SOCKET) ::closesocket(s);
         return false;
@@ -77,11 +76,16 @@ void Waker::wake() {
     ::send(socketOf(write_), &byte, 1, 0);
 }
 
+bool setNonBlocking(SimFd socket) {
+    // Winsock defines the request as an unsigned constant with the top bit set and takes it as a long.
+    u_long nonBlocking = 1;
+    return ::ioctlsocket(socketOf(socket), static_cast<long>(FIONBIO), &nonBlocking) == 0;
+}
+
 SimFd acceptClient(SimFd listener) {
     const SOCKET s = ::accept(socketOf(listener), nullptr, nullptr);
     if (s == INVALID_SOCKET) return kNoFd;
-    u_long nonBlocking = 1;
-    ::ioctlsocket(s, FIONBIO, &nonBlocking);
+    setNonBlocking(static_cast<SimFd>(s));
     ::SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
     const BOOL on = TRUE;
     ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);

@@ -20,8 +20,7 @@ SOCKET native(sim_io::SimFd fd) { return static_cast<SOCKET>(fd); }
 const char* resolverText(int failure) { return ::gai_strerrorA(failure); }
 sim_io::SimFd openSocket(int family) {
     const SOCKET s = ::WSASocketW(family, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
-    u_long nonBlocking = 1;
-    if (s != INVALID_SOCKET) ::ioctlsocket(s, FIONBIO, &nonBlocking);
+    if (s != INVALID_SOCKET) sim_io::setNonBlocking(static_cast<sim_io::SimFd>(s));
     return s == INVALID_SOCKET ? sim_io::kNoFd : static_cast<sim_io::SimFd>(s);
 }
 // Windows lets a second program take a port in use with SO_REUSEADDR, and frees a closed
@@ -102,7 +101,7 @@ bool TcpListener::open(const std::string& address, std::string& error) {
             continue;
         }
         allowQuickRestart(fd);
-        if (::bind(native(fd), a->ai_addr, static_cast<int>(a->ai_addrlen)) == 0 && ::listen(native(fd), kBacklog) == 0) {
+        if (::bind(native(fd), a->ai_addr, static_cast<socklen_t>(a->ai_addrlen)) == 0 && ::listen(native(fd), kBacklog) == 0) {
             fd_ = fd;
             break;
         }

@@ -187,7 +187,7 @@ bool UnitModel::loadState(const IniDocument& doc) {
 
     for (int port = 1; port <= kPortCount; ++port) {
         const std::string key = keyOf("Port", port);
-        if (doc.has(kFloorSection, key)) loadFloor(doc.get(kFloorSection, key), floors_[port - 1]);
+        if (doc.has(kFloorSection, key)) loadFloor(doc.get(kFloorSection, key), floors_[static_cast<std::size_t>(port - 1)]);
     }
     // One line per extension ID: the floors of ports 1 to 16, comma-separated, empty when unset;
     // missing trailing fields are unset.
@@ -209,7 +209,7 @@ void UnitModel::saveState(IniDocument& doc) const {
         const std::uint8_t value = settingParam(spec);
         doc.set(kUnitSection, spec.stateKey, std::to_string(spec.isSeconds() ? secondsOfParam(value) : value));
     }
-    for (int port = 1; port <= kPortCount; ++port) doc.set(kFloorSection, keyOf("Port", port), floors_[port - 1]);
+    for (int port = 1; port <= kPortCount; ++port) doc.set(kFloorSection, keyOf("Port", port), floors_[static_cast<std::size_t>(port - 1)]);
     for (int id = 1; id <= kExtensionIdCount; ++id) {
         std::string line;
         for (int port = 1; port <= kPortCount; ++port) {

@@ -12,7 +12,7 @@ namespace liftdesk::detail {
 bool setCustomLineSpeed(int fd, unsigned long speed) {
     struct termios2 tio {};
     if (ioctl(fd, TCGETS2, &tio) != 0) return false;
-    tio.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT));
+    tio.c_cflag &= ~static_cast<tcflag_t>(CBAUD | (CBAUD << IBSHIFT));
     tio.c_cflag |= BOTHER | (BOTHER << IBSHIFT);
     tio.c_ispeed = static_cast<speed_t>(speed);
     tio.c_ospeed = static_cast<speed_t>(speed);

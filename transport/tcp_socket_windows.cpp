@@ -11,6 +11,9 @@
 namespace liftdesk::tcp_socket {
 
 namespace {
+// The request that makes a socket non-blocking: Winsock defines it as an unsigned constant with
+// the top bit set and takes it as a long.
+const long kNonBlockingIo = static_cast<long>(FIONBIO);
 // Winsock starts once for the program and stays up until it ends: 0, or why it could not start.
 int startWinsock() {
     static const int started = [] {
@@ -60,7 +63,7 @@ Result<Handle> connectWithin(const Address& address, int timeoutMs) {
         return failure(e);
     };
     u_long nonBlocking = 1;
-    if (::ioctlsocket(s, FIONBIO, &nonBlocking) != 0) return giveUp(::WSAGetLastError());
+    if (::ioctlsocket(s, kNonBlockingIo, &nonBlocking) != 0) return giveUp(::WSAGetLastError());
     if (::connect(s, sa, static_cast<int>(address.bytes.size())) != 0) {
         const int e = ::WSAGetLastError();
         if (e != WSAEWOULDBLOCK) return giveUp(e);

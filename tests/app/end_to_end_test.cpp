@@ -12,8 +12,7 @@
 #include "app/application.h"
 #include "files/ini_file.h"
 #include "window/port_rows.h"
-#include "tests/app/app_test_support.h"
-#include "tests/app/pty_unit_fixture.h"
+#include "tests/support/qt/pty_unit_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/qt/window_test_support.h"
 
@@ -25,12 +24,9 @@ using C = ControlId;
 class EndToEnd : public PtyUnitFixture {
 protected:
     void startWindow() { app = startApp(presenter); }
-    // The port box takes nine characters: the unit is named relative to the current directory.
+    // The link opens and the status line says so.
     void openLink() {
-        set(C::PortBox, "./unit");
-        click(C::OpenButton);
-        settleLink(*window());
-        ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
+        ASSERT_NO_FATAL_FAILURE(PtyUnitFixture::openLink());
         ASSERT_EQ(text(C::StatusLine), connectedText());
     }
     // The status line of an open link names the unit's port and speed.
@@ -46,13 +42,6 @@ protected:
         openLink();
     }
 
-    MainWindow* window() const { return app->mainWindow(); }
-    void click(ControlId id) { window()->controls().get<QPushButton>(id)->click(); }
-    void set(ControlId id, const std::string& value) { window()->setControlText(id, value); }
-    void select(ControlId listId, int index) { window()->list(listId)->setCurrentIndex(index); }
-    std::string text(ControlId id) const { return window()->controlText(id).toStdString(); }
-    std::string shortText(const char* key) const { return app->catalog()->lookup(key, 99); }
-    std::string longText(const char* key) const { return app->catalog()->lookup(key, 999); }
     std::string entry(ControlId listId, int index) const {
         return window()->list(listId)->itemText(index).toStdString();
     }

@@ -14,10 +14,9 @@
 
 #include "app/application.h"
 #include "window/port_rows.h"
-#include "tests/app/app_test_support.h"
 #include "tests/app/pty_unit.h"
 #include "tests/support/process_census.h"
-#include "tests/support/qt/window_test_support.h"
+#include "tests/support/qt/program_window_test.h"
 
 namespace liftdesk::test {
 namespace {
@@ -26,38 +25,25 @@ using C = ControlId;
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
-class WindowFault : public ::testing::Test {
+class WindowFault : public ProgramWindowTest {
 protected:
     void SetUp() override {
         if (!unit.ok()) GTEST_SKIP() << "no pseudo-terminal available here";
-        dir.addShippedLanguages();
-        here = std::make_unique<CurrentDir>(dir.path());
-        ASSERT_TRUE(here->ok());
+        ProgramWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         // The port box takes nine characters, fewer than a terminal's path: the unit is named
         // through a link in the current directory.
         ASSERT_TRUE(QFile::link(QString::fromStdString(unit.path()), dir.path(QStringLiteral("unit"))));
         app = startApp(presenter);
         window()->show();
-        window()->setControlText(C::PortBox, "./unit");
+        set(C::PortBox, kUnitLink);
     }
     void TearDown() override {
         unit.stop();
         app.reset();  // closes the link while the unit still holds its side
-        here.reset();
+        ProgramWindowTest::TearDown();
     }
 
-    MainWindow* window() const { return app->mainWindow(); }
-    LinkController& link() const { return window()->link(); }
-    void click(ControlId id) { window()->controls().get<QPushButton>(id)->click(); }
-    void set(ControlId id, const std::string& value) { window()->setControlText(id, value); }
-    std::string text(ControlId id) const { return window()->controlText(id).toStdString(); }
-    std::string shortText(const char* key) const { return app->catalog()->lookup(key, 99); }
-
-    void openLink() {
-        click(C::OpenButton);
-        settleLink(*window());
-        ASSERT_TRUE(link().isOpen()) << "cannot open " << link().lastOpenError().subject;
-    }
     // Bytes the unit sent that the worker has not read yet.
     int queuedForWindow() const {
         int queued = 0;
@@ -76,10 +62,6 @@ protected:
     }
 
     PtyUnit unit;
-    WorkDir dir;
-    std::unique_ptr<CurrentDir> here;
-    RecordingPresenter presenter;
-    std::unique_ptr<Application> app;
 };
 
 TEST_F(WindowFault, AUnitFloodingGarbageShowsNothingAndTheLinkWorksAfterFourQuietSeconds) {

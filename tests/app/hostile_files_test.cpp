@@ -13,7 +13,7 @@
 
 #include "app/application.h"
 #include "files/ini_file.h"
-#include "tests/app/app_test_support.h"
+#include "tests/support/qt/app_test_support.h"
 #include "tests/support/run_in_child.h"
 #include "tests/support/process_census.h"
 #include "tests/support/qt/window_test_support.h"

@@ -11,10 +11,9 @@
 
 #include "app/application.h"
 #include "files/ini_file.h"
-#include "tests/app/app_test_support.h"
 #include "tests/support/loopback_listener.h"
 #include "tests/support/network_unit.h"
-#include "tests/support/qt/window_test_support.h"
+#include "tests/support/qt/program_window_test.h"
 #include "window/port_rows.h"
 
 namespace liftdesk::test {
@@ -22,24 +21,16 @@ namespace {
 
 using C = ControlId;
 
-class WindowOverTcp : public ::testing::Test {
+class WindowOverTcp : public ProgramWindowTest {
 protected:
     void SetUp() override {
-        dir.addShippedLanguages();
-        here = std::make_unique<CurrentDir>(dir.path());
-        ASSERT_TRUE(here->ok());
+        ProgramWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         app = startApp(presenter);
     }
-    void TearDown() override {
-        app.reset();
-        here.reset();
-    }
-    MainWindow* window() const { return app->mainWindow(); }
-    void click(C id) { window()->controls().get<QPushButton>(id)->click(); }
-    std::string text(C id) const { return window()->controlText(id).toStdString(); }
-    std::string key(const char* k) const { return app->catalog()->lookup(k, 999); }
+    // Presses Open on the name; whether the link opened is the test's to check.
     void open(const std::string& name) {
-        window()->setControlText(C::PortBox, name);
+        set(C::PortBox, name);
         click(C::OpenButton);
         settleLink(*window());
     }
@@ -49,11 +40,6 @@ protected:
         for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
         return entries;
     }
-
-    WorkDir dir;
-    std::unique_ptr<CurrentDir> here;
-    RecordingPresenter presenter;
-    std::unique_ptr<Application> app;
 };
 
 TEST_F(WindowOverTcp, FloorsAndQueryAllGoOverTheConnectionAndTheNameIsOfferedAgain) {
@@ -61,14 +47,14 @@ TEST_F(WindowOverTcp, FloorsAndQueryAllGoOverTheConnectionAndTheNameIsOfferedAga
     ASSERT_FALSE(unit.name().empty()) << unit.log();
     open(unit.name());
     ASSERT_TRUE(window()->link().isOpen()) << unit.log();
-    std::string connected = key("IDD_STATUS_CONNECTED");
+    std::string connected = longText("IDD_STATUS_CONNECTED");
     connected.replace(connected.find("{address}"), 9, unit.name().substr(6));
     EXPECT_EQ(text(C::StatusLine), connected);
 
     window()->setControlText(portRow(3).floorBox, "321");
     click(portRow(3).set);
     ASSERT_TRUE(waitFor([&] { return !presenter.notices.empty(); })) << unit.log();
-    EXPECT_EQ(presenter.notices.back(), key("IDD_MESSAGE7"));
+    EXPECT_EQ(presenter.notices.back(), longText("IDD_MESSAGE7"));
     window()->setControlText(portRow(3).floorBox, "");
     click(portRow(3).query);
     EXPECT_TRUE(waitFor([&] { return text(portRow(3).floorBox) == "321"; })) << unit.log();
@@ -76,7 +62,7 @@ TEST_F(WindowOverTcp, FloorsAndQueryAllGoOverTheConnectionAndTheNameIsOfferedAga
     click(C::QueryAllButton);
     ASSERT_TRUE(waitFor([&] { return !window()->wholeUnitRunning(); }, std::chrono::seconds(60)));
     EXPECT_EQ(text(portRow(3).floorBox), "321");
-    EXPECT_EQ(presenter.notices.back().find(key("IDD_WHOLE_QUERY_DONE").substr(0, 10)), 0u) << presenter.notices.back();
+    EXPECT_EQ(presenter.notices.back().find(longText("IDD_WHOLE_QUERY_DONE").substr(0, 10)), 0u) << presenter.notices.back();
 
     // Offered first in the port list, and again at the next start from the settings file.
     EXPECT_TRUE(portEntries().contains(QString::fromStdString(unit.name()))) << portEntries().join(QStringLiteral(", ")).toStdString();
@@ -121,9 +107,9 @@ TEST_F(WindowOverTcp, AFailedConnectSaysWhyAndIsNotOffered) {
         presenter.notices.clear();
         open(c.name);
         EXPECT_FALSE(window()->link().isOpen()) << c.name;
-        EXPECT_EQ(text(C::StatusLine), key("IDD_STATUS2")) << c.name;
+        EXPECT_EQ(text(C::StatusLine), longText("IDD_STATUS2")) << c.name;
         ASSERT_EQ(presenter.notices.size(), 1u) << c.name;
-        const std::string reason = key(c.reasonKey);
+        const std::string reason = longText(c.reasonKey);
         EXPECT_EQ(presenter.notices[0].substr(presenter.notices[0].size() - 20), reason.substr(reason.size() - 20))
             << c.name << ": " << presenter.notices[0];
         EXPECT_FALSE(portEntries().contains(QString::fromStdString(c.name))) << c.name;

@@ -12,9 +12,7 @@
 #include <memory>
 
 #include "app/application.h"
-#include "tests/app/app_test_support.h"
-#include "tests/app/pty_unit_fixture.h"
-#include "tests/support/qt/window_test_support.h"
+#include "tests/support/qt/pty_unit_fixture.h"
 #include "ui/dialog_notice_presenter.h"
 #include "ui/notice_dialog.h"
 
@@ -37,15 +35,11 @@ TEST_F(PtyUnitFixture, AFloodOpensOneNoticeAtMostAndCountsTheAnswersNobodyAskedF
     options.pause = [](int) {};
     app = std::make_unique<Application>(std::move(options));
     app->prepareWindow();
-    MainWindow* window = app->mainWindow();
-    window->show();
+    window()->show();
     const int before = static_cast<int>(QApplication::topLevelWidgets().size());
 
-    window->setControlText(C::PortBox, "./unit");
-    window->controls().get<QPushButton>(C::OpenButton)->click();
-    settleLink(*window);
-    ASSERT_TRUE(window->link().isOpen());
-    window->list(C::DockingModeList)->setCurrentIndex(1);
+    ASSERT_NO_FATAL_FAILURE(openLink());
+    select(C::DockingModeList, 1);
 
     // Runs inside whatever modal loop is open: it presses Set (whose acknowledgements are notices
     // asked for), watches how many windows are shown, and ends the flood's notice once enough
@@ -59,22 +53,22 @@ TEST_F(PtyUnitFixture, AFloodOpensOneNoticeAtMostAndCountsTheAnswersNobodyAskedF
         mostShown = std::max(mostShown, visibleTopLevels());
         auto* notice = dynamic_cast<NoticeDialog*>(QApplication::activeModalWidget());
         const bool counted = notice && notice->text().contains(QStringLiteral("(and "));
-        if (window->unrequestedAnswers() >= 500 && presses >= 20 && counted) {
+        if (window()->unrequestedAnswers() >= 500 && presses >= 20 && counted) {
             done = true;
             watch.stop();
             notice->accept();
             return;
         }
         ++presses;
-        window->controls().get<QPushButton>(C::DockingModeSetButton)->click();
+        click(C::DockingModeSetButton);
     });
     watch.start();
     ASSERT_TRUE(waitFor([&] { return done; }, 120s))
-        << window->unrequestedAnswers() << " unasked answers, " << presses << " presses";
+        << window()->unrequestedAnswers() << " unasked answers, " << presses << " presses";
     EXPECT_LE(mostShown, 2) << "the window and one notice at most";
     // The count stands under the status line's text.
-    EXPECT_NE(window->controlText(C::StatusLine).indexOf(QStringLiteral("Unasked answers: ")), -1)
-        << window->controlText(C::StatusLine).toStdString();
+    EXPECT_NE(window()->controlText(C::StatusLine).indexOf(QStringLiteral("Unasked answers: ")), -1)
+        << window()->controlText(C::StatusLine).toStdString();
     // Nothing piled up: no window was left behind by the flood.
     QApplication::processEvents();
     EXPECT_LE(static_cast<int>(QApplication::topLevelWidgets().size()), before + 1);

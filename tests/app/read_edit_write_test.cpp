@@ -14,8 +14,7 @@
 #include <memory>
 
 #include "app/application.h"
-#include "tests/app/app_test_support.h"
-#include "tests/app/pty_unit_fixture.h"
+#include "tests/support/qt/pty_unit_fixture.h"
 #include "tests/app/scripted_prompts.h"
 #include "tests/support/child_process.h"
 #include "tests/support/qt/window_test_support.h"
@@ -42,19 +41,13 @@ protected:
         options.initialPort = QStringLiteral("./unit");
         app = std::make_unique<Application>(std::move(options));
         app->prepareWindow();
-        click(C::OpenButton);
-        settleLink(*window());
-        ASSERT_TRUE(window()->link().isOpen());
+        pressOpen();
     }
     void startWithState(const char* state) {
         dir.write(QStringLiteral("unit-state.ini"), state);
         start({"--state", statePath()});
     }
     std::string statePath() const { return dir.path(QStringLiteral("unit-state.ini")).toStdString(); }
-    MainWindow* window() const { return app->mainWindow(); }
-    void click(ControlId id) { window()->controls().get<QPushButton>(id)->click(); }
-    std::string text(ControlId id) const { return window()->controlText(id).toStdString(); }
-    std::string key(const char* k) const { return app->catalog()->lookup(k, 999); }
     void finishJob() {
         ASSERT_TRUE(waitFor([&] { return !window()->wholeUnitRunning(); }, std::chrono::seconds(60)));
     }
@@ -99,7 +92,7 @@ TEST_F(Technician, NonDefaultSettingsReadThenSetAllWritesThemBackUnchanged) {
     EXPECT_NE(question.find(window()->list(C::DockingModeList)->itemText(2).toStdString()), std::string::npos)
         << question;
     EXPECT_NE(question.find("4567"), std::string::npos) << question;
-    EXPECT_EQ(question.find(key("IDD_WHOLE_LEFT_OUT")), std::string::npos) << question;
+    EXPECT_EQ(question.find(longText("IDD_WHOLE_LEFT_OUT")), std::string::npos) << question;
     finishJob();
     EXPECT_EQ(readFile(statePath()), before) << "Set all changed the unit";
 }
@@ -111,8 +104,8 @@ TEST_F(Technician, SetAllLeavesListsAtTheirStartUpEntryOutAndSaysSo) {
     click(C::SetAllButton);
     ASSERT_EQ(prompts.questions.size(), 1u);
     const std::string& question = prompts.questions[0];
-    EXPECT_NE(question.find(key("IDD_WHOLE_LEFT_OUT")), std::string::npos) << question;
-    EXPECT_NE(question.find(QString::fromStdString(key("IDD_WHOLE_CONFIRM_SET")).arg(1).toStdString()), std::string::npos)
+    EXPECT_NE(question.find(longText("IDD_WHOLE_LEFT_OUT")), std::string::npos) << question;
+    EXPECT_NE(question.find(QString::fromStdString(longText("IDD_WHOLE_CONFIRM_SET")).arg(1).toStdString()), std::string::npos)
         << question;
     finishJob();
     EXPECT_EQ(readFile(statePath()), before) << "start-up entries were written over the unit's values";
@@ -171,7 +164,7 @@ TEST_F(Technician, DeleteAllNamesWhatItErasesAndThePortAndEmptiesTheBoxes) {
     window()->setControlText(portRow(3).floorBox, "123");
     click(C::DeleteAllButton);
     ASSERT_EQ(presenter.questions.size(), 1u);
-    std::string expected = key("IDD_ASK_DELETE_ALL");
+    std::string expected = longText("IDD_ASK_DELETE_ALL");
     expected.replace(expected.find("{port}"), 6, "./unit");
     EXPECT_EQ(presenter.questions[0], expected);
     ASSERT_TRUE(waitFor([&] { return !presenter.notices.empty(); }));
@@ -227,7 +220,7 @@ TEST_F(Technician, EscapeDuringAJobCancelsItAndTheWindowStays) {
     finishJob();
     EXPECT_TRUE(window()->isVisible());
     ASSERT_FALSE(presenter.notices.empty());
-    EXPECT_NE(presenter.notices.back().find(key("IDD_WHOLE_CANCELLED").substr(0, 6)), std::string::npos)
+    EXPECT_NE(presenter.notices.back().find(longText("IDD_WHOLE_CANCELLED").substr(0, 6)), std::string::npos)
         << presenter.notices.back();
     window()->hide();
 }
@@ -294,7 +287,7 @@ TEST_F(Technician, ALinkLostUnderAJobIsNeverShownAsConnected) {
     finishJob();
     ASSERT_TRUE(waitFor([&] { return !window()->link().isOpen(); }, std::chrono::seconds(30)));
     ASSERT_EQ(notices.statusAtNotice.size(), notices.notices.size());
-    const std::string lostReport = key("IDD_WHOLE_LINELOST").substr(0, 20);
+    const std::string lostReport = longText("IDD_WHOLE_LINELOST").substr(0, 20);
     for (std::size_t i = 0; i < notices.notices.size(); ++i) {
         if (notices.notices[i].find(lostReport) != std::string::npos) {
             EXPECT_EQ(notices.statusAtNotice[i], "Link lost: ./unit went away.") << notices.notices[i];

@@ -9,7 +9,7 @@
 #include "files/ini_file.h"
 #include "window/port_rows.h"
 #include "window/trace.h"
-#include "tests/app/app_test_support.h"
+#include "tests/support/qt/app_test_support.h"
 #include "tests/support/qt/window_test_support.h"
 #include "ui/main_layout.h"
 

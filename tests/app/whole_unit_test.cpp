@@ -17,8 +17,7 @@
 #include <memory>
 
 #include "app/application.h"
-#include "tests/app/app_test_support.h"
-#include "tests/app/pty_unit_fixture.h"
+#include "tests/support/qt/pty_unit_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/qt/window_test_support.h"
 #include "ui/qt_translations.h"
@@ -40,21 +39,12 @@ protected:
         app = std::make_unique<Application>(std::move(options));
         app->prepareWindow();
     }
-    void openLink() {
-        window()->setControlText(C::PortBox, "./unit");
-        click(C::OpenButton);
-        settleLink(*window());
-        ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
-    }
     void start(std::vector<std::string> unitOptions = {}) {
         startUnit(std::move(unitOptions));
         startWindow();
         openLink();
     }
-    MainWindow* window() const { return app->mainWindow(); }
-    void click(ControlId id) { window()->controls().get<QPushButton>(id)->click(); }
-    std::string text(ControlId id) const { return window()->controlText(id).toStdString(); }
-    QString key(const char* k) const { return QString::fromStdString(app->catalog()->lookup(k, 999)); }
+    QString key(const char* k) const { return QString::fromStdString(longText(k)); }
     // Runs an operation to its end; returns the notice that reports it.
     std::string finish() {
         EXPECT_TRUE(waitFor([&] { return !window()->wholeUnitRunning(); }, std::chrono::seconds(60)));

@@ -16,18 +16,14 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/hex.h"
+#include "tests/support/liftctl_fixture.h"
 
 namespace liftdesk {
 namespace {
 
 using test::ChildProcess;
+using test::Finished;
 using test::readFile;
-
-struct Finished {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 // One simulated unit, serving from start to the end of the test.
 class Unit {
@@ -61,21 +57,8 @@ private:
     bool ready_ = false;
 };
 
-class LiftctlProgram : public testing::Test {
+class LiftctlProgram : public test::LiftctlFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir_.ok()); }
-
-    // LIFTDESK_PORT is passed only when given: a default port of the shell must not leak in.
-    Finished liftctl(std::vector<std::string> args, test::Environment env = {}) {
-        args.insert(args.begin(), LIFTCTL_PATH);
-        env.emplace("LIFTDESK_PORT", std::nullopt);
-        const std::string out = dir_.file("liftctl.out"), err = dir_.file("liftctl.err");
-        ChildProcess child;
-        if (!child.start({args, "", env}, out, err)) return {-1, "", "could not start liftctl"};
-        const int status = child.wait();
-        return {status, readFile(out), readFile(err)};
-    }
-
     Finished on(const Unit& unit, std::vector<std::string> args) {
         args.insert(args.begin(), {"--port", unit.link()});
         return liftctl(args);
@@ -87,8 +70,6 @@ protected:
                                 dir_.file("first.out"), dir_.file("first.err")));
         ASSERT_TRUE(test::waitForText(unit.logPath(), "<- ")) << unit.log();
     }
-
-    test::ScratchDir dir_;
 };
 
 TEST_F(LiftctlProgram, EachDeviceCommand) {

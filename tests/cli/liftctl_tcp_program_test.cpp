@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tests/support/child_process.h"
+#include "tests/support/liftctl_fixture.h"
 #include "tests/support/loopback_listener.h"
 #include "tests/support/network_unit.h"
 
@@ -16,31 +17,10 @@ namespace {
 using test::ChildProcess;
 using test::readFile;
 
-struct Finished {
-    int status;
-    std::string out;
-    std::string err;
-};
-
+using test::Finished;
 using test::NetworkUnit;
 
-class LiftctlOverTcp : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir_.ok()); }
-
-    // LIFTDESK_PORT is passed only when given: a default port of the shell must not leak in.
-    Finished liftctl(std::vector<std::string> args, test::Environment env = {}) {
-        args.insert(args.begin(), LIFTCTL_PATH);
-        env.emplace("LIFTDESK_PORT", std::nullopt);
-        const std::string out = dir_.file("liftctl.out"), err = dir_.file("liftctl.err");
-        ChildProcess child;
-        if (!child.start({args, "", env}, out, err)) return {-1, "", "could not start liftctl"};
-        const int status = child.wait();
-        return {status, readFile(out), readFile(err)};
-    }
-
-    test::ScratchDir dir_;
-};
+using LiftctlOverTcp = test::LiftctlFixture;
 
 TEST_F(LiftctlOverTcp, GetSetAndTheEnvironmentWithTheSpeedIgnored) {
     NetworkUnit unit(dir_, "unit");

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "tests/support/scripted_inputs.h"
 #include "window/port_rows.h"
 #include "protocol/request_encoder.h"
 #include "window/button_action.h"
@@ -12,24 +13,7 @@
 namespace liftdesk::test {
 namespace {
 
-class FakeInputs : public ActionInputs {
-public:
-    int selection(ControlId list) const override {
-        auto it = selections.find(list);
-        return it == selections.end() ? -1 : it->second;
-    }
-    std::string text(ControlId id) const override {
-        auto it = texts.find(id);
-        return it == texts.end() ? std::string() : it->second;
-    }
-    int entryCount(ControlId list) const override {
-        auto it = counts.find(list);
-        return it == counts.end() ? 4 : it->second;
-    }
-    std::map<ControlId, int> selections;
-    std::map<ControlId, std::string> texts;
-    std::map<ControlId, int> counts;  // entries of a list; 4 unless said
-};
+using FakeInputs = ScriptedInputs;  // no list has an entry selected unless said
 
 using Kind = ButtonAction::Kind;
 using C = ControlId;

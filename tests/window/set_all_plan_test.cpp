@@ -1,9 +1,8 @@
 // What Set all writes and what it leaves out, from where each list's value came from.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "protocol/request_encoder.h"
+#include "tests/support/scripted_inputs.h"
 #include "window/port_rows.h"
 #include "window/request_builder.h"
 #include "window/set_all_plan.h"
@@ -12,24 +11,6 @@ namespace liftdesk::test {
 namespace {
 
 using C = ControlId;
-
-// A window at start-up: every option list at its first entry, both times at 60 s, no floors.
-class Inputs : public ActionInputs {
-public:
-    int selection(ControlId list) const override {
-        auto it = selections.find(list);
-        return it == selections.end() ? 0 : it->second;
-    }
-    std::string text(ControlId id) const override {
-        auto it = texts.find(id);
-        if (it != texts.end()) return it->second;
-        if (id == C::UnlockTime1List || id == C::UnlockTime2List) return "60";
-        return {};
-    }
-    int entryCount(ControlId) const override { return 4; }
-    std::map<ControlId, int> selections;
-    std::map<ControlId, std::string> texts;
-};
 
 ValueOrigins allAt(ValueOrigin origin) {
     ValueOrigins origins;
@@ -44,7 +25,7 @@ std::size_t indexOf(ControlId list) {
 }
 
 TEST(SetAllPlan, ListsAtTheirStartUpEntryAreLeftOutAndNamed) {
-    const Inputs inputs;
+    const ScriptedInputs inputs = startUpInputs();
     const SetAllPlan plan = planSetAll(allAt(ValueOrigin::StartUp), false, inputs);
     EXPECT_TRUE(plan.writes.empty());
     ASSERT_EQ(plan.leftOut.size(), kSettingRows.size());
@@ -52,7 +33,7 @@ TEST(SetAllPlan, ListsAtTheirStartUpEntryAreLeftOutAndNamed) {
 }
 
 TEST(SetAllPlan, WritesWhatWasReadOrChosenAndTheFloorsShown) {
-    Inputs inputs;
+    ScriptedInputs inputs = startUpInputs();
     ValueOrigins origins = allAt(ValueOrigin::StartUp);
     origins[indexOf(C::DockingModeList)] = ValueOrigin::ReadFromUnit;
     inputs.selections[C::DockingModeList] = 2;
@@ -79,7 +60,7 @@ TEST(SetAllPlan, WritesWhatWasReadOrChosenAndTheFloorsShown) {
 }
 
 TEST(SetAllPlan, ATimeOutOfRangeIsRefusedNotSent) {
-    Inputs inputs;
+    ScriptedInputs inputs = startUpInputs();
     ValueOrigins origins = allAt(ValueOrigin::StartUp);
     origins[indexOf(C::UnlockTime1List)] = ValueOrigin::Chosen;
     inputs.texts[C::UnlockTime1List] = "14";
@@ -97,7 +78,7 @@ TEST(SetAllPlan, AFloorBoxIsCheckedAsItsOwnSetButtonChecksIt) {
     for (const bool extensionMode : {false, true})
         for (const char* text : texts) {
             SCOPED_TRACE(std::string(text) + (extensionMode ? " (extension mode)" : ""));
-            Inputs inputs;
+            ScriptedInputs inputs = startUpInputs();
             inputs.texts[portRow(4).floorBox] = text;
             inputs.texts[portRow(4).idBox] = "2";
             const SetAllPlan plan = planSetAll(allAt(ValueOrigin::StartUp), extensionMode, inputs);

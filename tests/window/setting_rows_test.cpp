@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "files/ini_file.h"
+#include "tests/support/scripted_inputs.h"
 #include "window/button_action.h"
 #include "window/option_lists.h"
 #include "window/setting_rows.h"
@@ -36,15 +37,8 @@ TEST(SettingRows, ControlsAreNotShared) {
 }
 
 // The buttons of a row ask about that row's setting; its list is the option list re-localised.
-class ChoosesFirst : public ActionInputs {
-public:
-    int selection(ControlId) const override { return 0; }
-    std::string text(ControlId) const override { return "60"; }
-    int entryCount(ControlId) const override { return 4; }
-};
-
 TEST(SettingRows, ButtonsAndListsActOnTheirSetting) {
-    const ChoosesFirst inputs;
+    const test::ScriptedInputs inputs = test::startUpInputs();
     std::size_t optionLists = 0;
     for (const SettingSpec& spec : kSettings) {
         SCOPED_TRACE(spec.name);

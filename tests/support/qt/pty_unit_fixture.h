@@ -1,7 +1,8 @@
 #pragma once
-// What the window's end-to-end tests over a pseudo-terminal share: a scratch folder with the shipped
-// texts as the current folder, liftdesk-sim serving its link "unit" there (LIFTDESK_SIM_PATH, from
-// the test target), and the application, ended before the unit so the link closes first.
+// What the window's end-to-end tests over a pseudo-terminal share: the program's window (see
+// program_window_test.h) and liftdesk-sim serving its link "unit" in the current folder
+// (LIFTDESK_SIM_PATH, from the test target); the application ends before the unit, so the link
+// closes first.
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,25 +14,21 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "tests/app/app_test_support.h"
 #include "tests/support/child_process.h"
-#include "tests/support/qt/window_test_support.h"
+#include "tests/support/qt/program_window_test.h"
 
 namespace liftdesk::test {
 
-class PtyUnitFixture : public ::testing::Test {
+class PtyUnitFixture : public ProgramWindowTest {
 protected:
     void SetUp() override {
-        dir.addShippedLanguages();
-        here = std::make_unique<CurrentDir>(dir.path());
-        ASSERT_TRUE(here->ok());
-        linkPath = dir.path(QStringLiteral("unit")).toStdString();
+        ProgramWindowTest::SetUp();
+        linkPath = dir.path(QStringLiteral("unit")).toStdString();  // what kUnitLink names
     }
     void TearDown() override {
         app.reset();  // closes the link before the unit goes
         unit.reset();
-        here.reset();
+        ProgramWindowTest::TearDown();
     }
 
     // Starts the unit (a running one ends first) with extra options.
@@ -48,12 +45,8 @@ protected:
         ASSERT_EQ(ready, "ready " + linkPath) << unit->err();
     }
 
-    WorkDir dir;
-    std::unique_ptr<CurrentDir> here;
     std::string linkPath;
     std::unique_ptr<ChildProcess> unit;
-    RecordingPresenter presenter;
-    std::unique_ptr<Application> app;
 };
 
 }  // namespace liftdesk::test
