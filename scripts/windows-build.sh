@@ -93,12 +93,11 @@ export WINEPATH
 # Kept beside the prefix, where scripts/wine-run.sh finds it: ctest rerun by hand works too.
 printf '%s\n' "$WINEPATH" >"$wine_prefix.winepath"
 # Left out under Wine, one reason each:
-# - Layout.*/"English": the English layout checks measure text with the offscreen platform's fonts,
-#   which under Wine are not Linux's (DejaVu) and not the Windows platform's either; the window drawn
-#   by the Windows platform under Wine fits (docs/window-windows-*.png, program_under_wine_*).
-# - WindowAccess...CaptionsOfListsAside/"Chinese": the same measure of Chinese captions with the
-#   offscreen platform's fonts under Wine.
-not_under_wine='Layout\.[A-Za-z]+/"English"|EveryControlHasItsOwnNameWithTheCaptionsOfListsAside/"Chinese"'
+# - Layout.*/"English" (both cases): with the fonts Qt gets under Wine (offscreen and windows
+#   platforms alike) the test measures "Delete all" 112 px wide in its 105 px button and finds note 6
+#   outside its group, while the window Wine draws shows both whole (docs/window-windows-en.png): the
+#   English layout is checked on Linux; the Chinese one runs here too.
+not_under_wine='Layout\.[A-Za-z]+/"English"'
 cd "$build_dir"
 started=$(date +%s)
 ctest --output-on-failure -j "$jobs" --timeout 300 -E "$not_under_wine"

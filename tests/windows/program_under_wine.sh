@@ -31,7 +31,7 @@ steps+=";mark;press:1025;idle;mark;show:1033"
 steps+=";press:1006;idle;show:1018"
 
 report=$(cd "$work/program" && LIFTDESK_TEST_STEPS=$steps xvfb-run -a -s '-screen 0 1280x1024x24' \
-  "$wine_run" "$prefix" "$program" 2>"$work/program.err" | tr -d '\r' | tee "$work/report")
+  "$wine_run" "$prefix" "$program" 2>"$work/program.err" | tr -d '\r' || true)
 echo "$report"
 
 expect "every step ran" "steps=done" "$(tail -n 1 <<<"$report")"
