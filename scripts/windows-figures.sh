@@ -8,7 +8,7 @@
 # - the round trip of one request through a COM port mapped to the Linux simulated unit: the
 #   window's Query all (liftdesk.exe driven by its LIFTDESK_TEST_STEPS hook, timed between two
 #   marks) against liftctl.exe's dump less a one-request get (which takes its process start out),
-#   each divided by the requests the unit logged.
+#   each divided by the requests the unit logged; and the window's Query all over tcp:// beside it.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(cd "${1:-build-windows}" && pwd)
@@ -53,13 +53,17 @@ requests() { grep -c '^<- ' "$work/sim.log" || true; }
 mkdir -p "$work/program/Language"
 cp "$source_dir"/res/Language/*.ini "$work/program/Language/"
 cp "$source_dir/res/setting.ini" "$work/program/"
-report=$(cd "$work/program" && LIFTDESK_TEST_STEPS="type:1003=$port;press:1005;idle;mark;press:1025;idle;mark;press:1006;idle" \
-  xvfb-run -a -s '-screen 0 1280x1024x24' "$wine_run" "$prefix" "$program" 2>/dev/null | tr -d '\r')
-grep -q '^steps=done$' <<<"$report" || { echo "windows-figures: the window's Query all did not run"; echo "$report"; exit 1; }
-marks=($(sed -n 's/^mark-ms=//p' <<<"$report"))
-window_requests=$(requests)
-window_total=$((marks[1] - marks[0]))
-
+# Query all in the window through $port: sets window_total (ms) and window_requests.
+window_query_all() {
+  local report marks
+  report=$(cd "$work/program" && LIFTDESK_TEST_STEPS="type:1003=$port;press:1005;idle;mark;press:1025;idle;mark;press:1006;idle" \
+    xvfb-run -a -s '-screen 0 1280x1024x24' "$wine_run" "$prefix" "$program" 2>/dev/null | tr -d '\r' || true)
+  grep -q '^steps=done$' <<<"$report" || { echo "windows-figures: the window's Query all did not run"; echo "$report"; exit 1; }
+  marks=($(sed -n 's/^mark-ms=//p' <<<"$report"))
+  window_requests=$(requests)
+  window_total=$((marks[1] - marks[0]))
+}
+window_query_all
 liftctl_timed() { local t0; t0=$(now_ms); (cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" "$@" >/dev/null); echo $(($(now_ms) - t0)); }
 before=$(requests)
 get_ms=$(liftctl_timed get floor 3)
@@ -73,3 +77,14 @@ echo "  round trip through COM (mapped to the simulated unit): window $window_rt
   "(Query all: $window_total ms, $window_requests requests); liftctl.exe $liftctl_rt ms" \
   "(dump $dump_ms ms, $dump_requests requests, less get $get_ms ms, $get_requests request);" \
   "ratio $(awk -v a="$window_rt" -v b="$liftctl_rt" 'BEGIN { printf "%.2f", a / b }')"
+
+# The same Query all over tcp://, for comparison: what the COM port's way under Wine adds.
+com_total=$window_total com_requests=$window_requests
+kill "$sim_pid" && wait "$sim_pid" 2>/dev/null || true
+rm -f "$prefix/dosdevices/$mapped_com"
+sim_pid= mapped_com=
+start_unit tcp
+window_query_all
+echo "  the window's round trip over tcp:// (same unit, for comparison):" \
+  "$(awk -v t="$window_total" -v n="$window_requests" 'BEGIN { printf "%.2f", t / n }') ms" \
+  "(Query all: $window_total ms, $window_requests requests)"
