@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,28 @@ int main(int argc, char** argv) {
     // the simulated unit's port, typed into the port box for the user.
     if (const char* demoPort = std::getenv("LIFTDESK_DEMO_PORT"); demoPort && *demoPort)
         options.initialPort = QString::fromLocal8Bit(demoPort);
+    // Test hooks (app/start_report.h): the window checked or driven without a person.
+    const std::string stepsText = liftdesk::testStepsRequested();
+    std::string refused;
+    const std::optional<std::vector<liftdesk::TestStep>> steps = liftdesk::parseTestSteps(stepsText, refused);
+    const auto report = [](const std::string& line) {
+        std::fputs((line + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    };
+    if (!steps) {
+        report("steps=stopped at " + refused);
+        return 1;
+    }
+    liftdesk::ReportingPresenter reportingPresenter(report);
+    if (!steps->empty()) options.presenter = &reportingPresenter;
     liftdesk::Application app(std::move(options));
     app.prepareWindow();
-    if (liftdesk::startReportRequested()) {
+    if (liftdesk::startReportRequested() || !steps->empty()) {
         app.mainWindow()->show();
         QApplication::processEvents();
-        std::fputs(liftdesk::startReport(app).c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        if (liftdesk::startReportRequested()) std::fputs(liftdesk::startReport(app).c_str(), stdout);
+        const bool ran = steps->empty() || liftdesk::runTestSteps(app, *steps, report);
+        return std::fflush(stdout) == 0 && ran ? 0 : 1;
     }
     return app.run();
 }

@@ -1,13 +1,17 @@
 #include "app/start_report.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QStringList>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/application.h"
+#include "app/window_settle.h"
 
 namespace liftdesk {
 
@@ -18,7 +22,130 @@ constexpr ControlId kReportedControls[] = {ControlId::OpenButton, ControlId::Lan
                                            ControlId::DockingModeList, ControlId::LanguageList};
 
 std::string line(const std::string& key, const QString& value) { return key + "=" + value.toStdString() + "\n"; }
+
+// How long a step waits for the window to come to rest: far above any answer, retries included.
+constexpr std::chrono::minutes kIdleCeiling{2};
+
+// One report line of a text that may hold line breaks.
+std::string oneLine(const std::string& key, const std::string& text) {
+    std::string result = key + "=";
+    for (char c : text) {
+        if (c == '\n') result += "\\n";
+        else if (c != '\r') result += c;
+    }
+    return result;
+}
+
+std::optional<ControlId> controlNumbered(const std::string& digits) {
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const ControlId id = controlOfKeyNumber(std::stoi(digits));
+    if (*mainWindowControlName(id) == '\0') return std::nullopt;
+    return id;
+}
+
+std::optional<TestStep> parseStep(const std::string& written) {
+    TestStep step;
+    step.written = written;
+    const std::size_t colon = written.find(':');
+    const std::string kind = written.substr(0, colon);
+    const std::string rest = colon == std::string::npos ? std::string() : written.substr(colon + 1);
+    if (colon == std::string::npos) {
+        if (kind == "idle") step.kind = TestStep::Kind::Idle;
+        else if (kind == "mark") step.kind = TestStep::Kind::Mark;
+        else return std::nullopt;
+        return step;
+    }
+    std::string number = rest;
+    if (kind == "type") {
+        const std::size_t equals = rest.find('=');
+        if (equals == std::string::npos) return std::nullopt;
+        step.kind = TestStep::Kind::Type;
+        number = rest.substr(0, equals);
+        step.text = rest.substr(equals + 1);
+    } else if (kind == "press") {
+        step.kind = TestStep::Kind::Press;
+    } else if (kind == "show") {
+        step.kind = TestStep::Kind::Show;
+    } else {
+        return std::nullopt;
+    }
+    const std::optional<ControlId> id = controlNumbered(number);
+    if (!id) return std::nullopt;
+    step.control = *id;
+    return step;
+}
+
+bool runStep(MainWindow& window, const TestStep& step, std::chrono::steady_clock::time_point began,
+             const std::function<void(const std::string&)>& out) {
+    switch (step.kind) {
+    case TestStep::Kind::Type:
+        window.setControlText(step.control, step.text);
+        return true;
+    case TestStep::Kind::Press: {
+        auto* button = window.controls().get<QAbstractButton>(step.control);
+        if (!button || !button->isEnabled()) return false;
+        button->click();
+        return true;
+    }
+    case TestStep::Kind::Idle:
+        return settleWindow(window, kIdleCeiling);
+    case TestStep::Kind::Show:
+        out(std::to_string(keyNumber(step.control)) + "=" + window.controlText(step.control).toStdString());
+        return true;
+    case TestStep::Kind::Mark: {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+        out("mark-ms=" + std::to_string(ms.count()));
+        return true;
+    }
+    }
+    return false;
+}
 }  // namespace
+
+std::string testStepsRequested() {
+    const char* value = std::getenv(kTestStepsVariable);
+    return value ? value : "";
+}
+
+std::optional<std::vector<TestStep>> parseTestSteps(const std::string& text, std::string& refused) {
+    std::vector<TestStep> steps;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t end = std::min(text.find(';', from), text.size());
+        const std::string written = text.substr(from, end - from);
+        from = end + 1;
+        if (written.empty()) continue;
+        std::optional<TestStep> step = parseStep(written);
+        if (!step) {
+            refused = written;
+            return std::nullopt;
+        }
+        steps.push_back(std::move(*step));
+    }
+    return steps;
+}
+
+void ReportingPresenter::showNotice(const std::string& text) { out_(oneLine("notice", text)); }
+
+bool ReportingPresenter::askDeleteAll(const std::string& text) {
+    out_(oneLine("question", text));
+    return false;
+}
+
+bool runTestSteps(Application& app, const std::vector<TestStep>& steps,
+                  const std::function<void(const std::string& line)>& out) {
+    MainWindow* window = app.mainWindow();
+    const auto began = std::chrono::steady_clock::now();
+    for (const TestStep& step : steps) {
+        if (!window || !runStep(*window, step, began, out)) {
+            out("steps=stopped at " + step.written);
+            return false;
+        }
+    }
+    out("steps=done");
+    return true;
+}
 
 bool startReportRequested() {
     const char* value = std::getenv(kExitAfterStartVariable);

@@ -92,13 +92,15 @@ WINEPATH=$(wine_path "$qt_prefix/bin" \
 export WINEPATH
 # Kept beside the prefix, where scripts/wine-run.sh finds it: ctest rerun by hand works too.
 printf '%s\n' "$WINEPATH" >"$wine_prefix.winepath"
-# Left out under Wine until looked into (they pass on Linux): the English layout and Chinese
-# accessible-name checks measure text with the offscreen platform's fonts, which under Wine differ
-# from Linux's and from the Windows platform's (the window drawn by the Windows platform under Wine
-# fits: docs/window-windows-*.png); a second notice opened while the first is open waits for ever under
-# Wine; a second network client of the simulated unit is not seen closed under Wine.
-not_under_wine='Layout\.[A-Za-z]+/"English"|EveryControlHasItsOwnNameWithTheCaptionsOfListsAside/"Chinese"'
-not_under_wine+='|ASecondNoticeOpensWhileTheFirstIsStillOpen|ASecondClientIsRefused'
+# Left out under Wine, one reason each:
+# - Layout.*/"English" (both cases): with the fonts Qt gets under Wine (offscreen and windows
+#   platforms alike) the test measures "Delete all" 112 px wide in its 105 px button and finds note 6
+#   outside its group, while the window Wine draws shows both whole (docs/window-windows-en.png): the
+#   English layout is checked on Linux; the Chinese one runs here too.
+not_under_wine='Layout\.[A-Za-z]+/"English"'
 cd "$build_dir"
+started=$(date +%s)
 ctest --output-on-failure -j "$jobs" --timeout 300 -E "$not_under_wine"
+echo "windows: tests under Wine in $(seconds_since "$started") s"
 ls -l "$build_dir"/liftdesk-*-windows-x86_64.zip "$build_dir"/liftdesk-*-setup.exe
+"$source_dir/scripts/windows-figures.sh" "$build_dir"

@@ -121,6 +121,7 @@ public:
     void cancelFindUnit();
     bool findingUnit() const { return search_ != nullptr; }
     bool effectsWaiting() const { return effects_.waiting(); }  // posted to the window, not yet applied
+    bool awaitingAnswer() const { return answerWatch_.waiting(); }  // a button's request, sent again or not
     QProgressDialog* findProgress() const { return searchProgress_; }
     QString findItemText() const;
 

@@ -38,9 +38,15 @@ public:
         const Bytes b = test::hexBytes(hex);
         return connection_.write(b.data(), b.size()).ok();
     }
+    // A hang-up is read too, as the line asks: bytes may still be queued, and the read that finds
+    // none marks the connection gone (Windows tells a peer's close as a hang-up, Linux as input).
     Bytes read(std::size_t count) {
         Bytes got;
-        while (got.size() < count && connection_.waitReadable(5000) == Line::Wait::Readable) {
+        const auto inputOrHangUp = [this] {
+            const Line::Wait wait = connection_.waitReadable(5000);
+            return wait == Line::Wait::Readable || wait == Line::Wait::HungUp;
+        };
+        while (got.size() < count && inputOrHangUp()) {
             std::uint8_t chunk[64];
             const std::size_t n = connection_.read(chunk, std::min(sizeof chunk, count - got.size()));
             if (n == 0 && connection_.gone()) break;

@@ -19,7 +19,7 @@ trap stop_unit EXIT
 start_unit() {  # start_unit com|tcp [COMN]
   case $1 in
   com)
-    "$sim" --link "$work/unit" --state "$work/unit-state.ini" >"$work/sim.out" 2>"$work/sim.log" &
+    "$sim" ${sim_options:-} --link "$work/unit" --state "$work/unit-state.ini" >"$work/sim.out" 2>"$work/sim.log" &
     sim_pid=$!
     for _ in $(seq 100); do [ -e "$work/unit" ] && break; sleep 0.1; done
     [ -e "$work/unit" ] || { echo "the simulated unit did not start"; cat "$work/sim.log"; exit 1; }
@@ -29,7 +29,7 @@ start_unit() {  # start_unit com|tcp [COMN]
     port=${2^^}
     ;;
   tcp)
-    "$sim" --listen 127.0.0.1:0 --state "$work/unit-state.ini" >"$work/sim.out" 2>"$work/sim.log" &
+    "$sim" ${sim_options:-} --listen 127.0.0.1:0 --state "$work/unit-state.ini" >"$work/sim.out" 2>"$work/sim.log" &
     sim_pid=$!
     for _ in $(seq 100); do [ -n "$(head -n 1 "$work/sim.out" 2>/dev/null)" ] && break; sleep 0.1; done
     port=$(head -n 1 "$work/sim.out" | sed -n 's/^ready \(tcp:\/\/127\.0\.0\.1:[0-9]*\)$/\1/p')

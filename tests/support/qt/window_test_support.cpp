@@ -1,7 +1,6 @@
 #include "tests/support/qt/window_test_support.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/window_settle.h"
 #include "files/file_locations.h"
-#include "window/link_controller.h"
 #include "ui/main_window.h"
 
 namespace liftdesk::test {
@@ -44,16 +43,7 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     return QTest::qWaitFor(condition, static_cast<int>(limit.count()));
 }
 
-void settleLink(MainWindow& window) {
-    window.link().settle();
-    // Outcomes were posted before settle() returned and their wake-up is raised, which the event
-    // loop delivers when it gets to it (later on a loaded machine, and on some platforms later
-    // than the next round); an outcome may post one more step. Applied, all of them.
-    waitFor([&window] {
-        QCoreApplication::processEvents();
-        return !window.effectsWaiting();
-    });
-}
+void settleLink(MainWindow& window) { liftdesk::settleLink(window, kPatience); }
 
 void pickLanguage(MainWindow& window, const QString& displayName) {
     QComboBox* languages = window.list(ControlId::LanguageList);
