@@ -8,7 +8,7 @@
 
 #include "app/start_report.h"
 #include "files/ini_file.h"
-#include "tests/app/pty_unit_fixture.h"
+#include "tests/support/qt/pty_unit_fixture.h"
 
 namespace liftdesk::test {
 namespace {
