@@ -1,5 +1,8 @@
 #include "files/text_encoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 // The legacy code page lives in text_encoding_iconv.cpp (Linux) and text_encoding_windows.cpp.
 
 namespace liftdesk {
@@ -38,6 +41,15 @@ std::size_t utf8SequenceLength(std::string_view s) {
 
 bool isValidUtf8(std::string_view bytes) {
     while (!bytes.empty()) {
+        // Eight ASCII bytes at a time: most of a settings or language file is ASCII.
+        std::uint64_t word = 0;
+        if (bytes.size() >= sizeof word) {
+            std::memcpy(&word, bytes.data(), sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                bytes.remove_prefix(sizeof word);
+                continue;
+            }
+        }
         const std::size_t len = utf8SequenceLength(bytes);
         if (len == 0) return false;
         bytes.remove_prefix(len);
