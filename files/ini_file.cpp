@@ -19,10 +19,23 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// Each byte in ASCII lower case, looked up rather than tested: names are compared and hashed on
+// every lookup.
+struct LowerTable {
+    unsigned char lower[256];
+    constexpr LowerTable() : lower() {
+        for (int c = 0; c < 256; ++c)
+            lower[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+};
+constexpr LowerTable kLower;
+
+unsigned char asciiLower(char c) { return kLower.lower[static_cast<unsigned char>(c)]; }
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Mostly spelled alike: the bytes first, then without regard to case.
+    if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (asciiLower(a[i]) != asciiLower(b[i])) return false;
     return true;
@@ -65,7 +78,7 @@ bool sameIniName(std::string_view a, std::string_view b) { return sameName(a, b)
 std::size_t iniNameHash(std::string_view name, std::uint64_t seed) {
     std::uint64_t h = 1469598103934665603ull ^ seed;
     for (const char c : name) {
-        h ^= static_cast<unsigned char>(asciiLower(c));
+        h ^= asciiLower(c);
         h *= 1099511628211ull;
     }
     h ^= h >> 33;
@@ -165,11 +178,11 @@ IniDocument::Slice IniDocument::keep(std::string_view piece, bool decoded) {
 }
 
 std::string_view IniDocument::nameOf(const Line& line) const {
-    return std::string_view(line.decoded ? utf8_ : text_).substr(line.name.at, line.name.size);
+    return cut(line.decoded ? utf8_ : text_, line.name);
 }
 
 std::string_view IniDocument::valueOf(const Line& line) const {
-    return std::string_view(line.decoded ? utf8_ : text_).substr(line.value.at, line.value.size);
+    return cut(line.decoded ? utf8_ : text_, line.value);
 }
 
 namespace {
@@ -273,9 +286,11 @@ IniDocument::Line IniDocument::makeLine(Slice rawSlice, Eol eol) {
     line.decoded = legacy_;
     // A view of text_: nothing is appended to text_ while it is in use (decoded pieces go to utf8_).
     const std::string_view raw = bytes(rawSlice);
-    // GB18030 trail bytes include '[' and ']', so the structure is read from the decoded text.
-    const std::string decoded = legacy_ ? gb18030ToUtf8(raw) : std::string();
-    const std::string_view text = trim(legacy_ ? std::string_view(decoded) : raw);
+    // GB18030 trail bytes include '[' and ']', so the structure is read from the decoded text (an
+    // ASCII line is its own decoded text).
+    const bool decode = legacy_ && !isAscii(raw);
+    const std::string decoded = decode ? gb18030ToUtf8(raw) : std::string();
+    const std::string_view text = trim(decode ? std::string_view(decoded) : raw);
     // A piece of the line: a slice of its own bytes in text_, or its decoded form kept in utf8_.
     const auto slice = [&](std::string_view piece) {
         if (legacy_) return keep(piece, true);
@@ -290,9 +305,10 @@ IniDocument::Line IniDocument::makeLine(Slice rawSlice, Eol eol) {
         }
     } else if (!text.empty() && text.front() != ';') {
         const auto eq = text.find('=');
-        if (eq != std::string_view::npos && !trim(text.substr(0, eq)).empty()) {
+        const std::string_view name = eq == std::string_view::npos ? std::string_view() : trim(text.substr(0, eq));
+        if (!name.empty()) {
             line.kind = Line::Kind::Entry;
-            line.name = slice(trim(text.substr(0, eq)));
+            line.name = slice(name);
             line.value = slice(trim(text.substr(eq + 1)));
         }
     }

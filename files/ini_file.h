@@ -102,7 +102,11 @@ private:
     static std::optional<IniDocument> parseUntil(std::string file, const std::atomic<bool>* stop, bool utf8);
     Line makeLine(Slice raw, Eol eol);        // `raw` is already in text_
     Line makeLine(std::string_view raw, Eol eol);  // appends `raw` to text_ first
-    std::string_view bytes(Slice raw) const { return std::string_view(text_).substr(raw.at, raw.size); }
+    // Slices always lie inside their buffer, so they are cut without a bounds check.
+    static std::string_view cut(const std::string& buffer, Slice slice) {
+        return std::string_view(buffer.data() + slice.at, slice.size);
+    }
+    std::string_view bytes(Slice raw) const { return cut(text_, raw); }
     std::string_view rawOf(const Line& line) const { return bytes(line.raw); }
     std::string_view nameOf(const Line& line) const;
     std::string_view valueOf(const Line& line) const;
