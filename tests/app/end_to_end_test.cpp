@@ -11,6 +11,7 @@
 
 #include "app/application.h"
 #include "files/ini_file.h"
+#include "window/answer_wait.h"
 #include "window/port_rows.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/pty_unit_fixture.h"
@@ -24,7 +25,15 @@ using C = ControlId;
 
 class EndToEnd : public PtyUnitFixture {
 protected:
-    void startWindow() { app = startApp(presenter); }
+    // Every request here is answered (or its answer spoiled on purpose, and followed by another
+    // request). A button's request is sent again when its answer wait ends first, which on a
+    // loaded machine can happen to an answer already on its way: one more request for the unit to
+    // answer, and the unit's faults count answers. With the longest wait each request goes once.
+    void startWindow() {
+        dir.write(QStringLiteral("setting.ini"),
+                  readFile(dir.settingsPath()) + "\n[Link]\nAnswerWaitMs=" + std::to_string(kMaxAnswerWaitMs) + "\n");
+        app = startApp(presenter);
+    }
     // The port box takes nine characters: the unit is named relative to the current directory.
     void openLink() {
         set(C::PortBox, "./unit");
@@ -339,6 +348,7 @@ TEST_F(EndToEnd, AnUnpluggedUnitClosesTheLinkAndOpenWorksOnceItIsBack) {
     EXPECT_EQ(text(C::StatusLine), lost);
     EXPECT_EQ(window()->link().status(), LinkStatus::Lost);
     click(portRow(2).query);
+    ASSERT_FALSE(presenter.notices.empty());
     EXPECT_EQ(presenter.notices.back(), longText("IDD_MESSAGE5"));
 
     startUnit();
