@@ -1,6 +1,7 @@
 #include "files/ini_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "files/text_encoding.h"
 
@@ -18,10 +19,23 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// Each byte in ASCII lower case, looked up rather than tested: names are compared and hashed on
+// every lookup.
+struct LowerTable {
+    unsigned char lower[256];
+    constexpr LowerTable() : lower() {
+        for (int c = 0; c < 256; ++c)
+            lower[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+};
+constexpr LowerTable kLower;
+
+unsigned char asciiLower(char c) { return kLower.lower[static_cast<unsigned char>(c)]; }
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Mostly spelled alike: the bytes first, then without regard to case.
+    if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (asciiLower(a[i]) != asciiLower(b[i])) return false;
     return true;
@@ -36,9 +50,23 @@ std::string asLineText(std::string_view s) {
     return out;
 }
 
-bool isDecodable(std::string_view text) {
+std::string_view withoutBom(std::string_view text) {
     if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-    return isValidUtf8(text) || isValidGb18030(text);
+    return text;
+}
+
+// Bytes `c` in `text`, found with memchr: a file is scanned a line at a time, not a byte at a time.
+std::size_t countByte(std::string_view text, char c) {
+    std::size_t n = 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end) {
+        const void* found = std::memchr(at, c, static_cast<std::size_t>(end - at));
+        if (!found) break;
+        ++n;
+        at = static_cast<const char*>(found) + 1;
+    }
+    return n;
 }
 
 }  // namespace
@@ -50,7 +78,7 @@ bool sameIniName(std::string_view a, std::string_view b) { return sameName(a, b)
 std::size_t iniNameHash(std::string_view name, std::uint64_t seed) {
     std::uint64_t h = 1469598103934665603ull ^ seed;
     for (const char c : name) {
-        h ^= static_cast<unsigned char>(asciiLower(c));
+        h ^= asciiLower(c);
         h *= 1099511628211ull;
     }
     h ^= h >> 33;
@@ -61,14 +89,20 @@ std::size_t iniNameHash(std::string_view name, std::uint64_t seed) {
 
 TextLine nextTextLine(std::string_view text, std::size_t& pos) {
     const std::size_t start = pos;
-    const std::size_t cut = text.find_first_of("\r\n", start);
-    if (cut == std::string_view::npos) {
+    // The first "\n", then the first "\r" before it: two memchr calls, not a test of every byte.
+    const char* const from = text.data() + start;
+    const std::size_t rest = text.size() - start;
+    const void* lf = std::memchr(from, '\n', rest);
+    const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : rest;
+    const void* cr = std::memchr(from, '\r', lfAt);
+    const std::size_t cut = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : lfAt;
+    if (cut == rest) {
         pos = text.size();
         return {text.substr(start), {}};
     }
-    const std::size_t endSize = text[cut] == '\r' && cut + 1 < text.size() && text[cut + 1] == '\n' ? 2 : 1;
-    pos = cut + endSize;
-    return {text.substr(start, cut - start), text.substr(cut, endSize)};
+    const std::size_t endSize = cr && lf && cut + 1 == lfAt ? 2 : 1;
+    pos = start + cut + endSize;
+    return {text.substr(start, cut), text.substr(start + cut, endSize)};
 }
 
 namespace {
@@ -76,21 +110,17 @@ constexpr std::size_t kLinesBetweenStopChecks = 4096;
 
 std::size_t nameHash(std::uint32_t section, std::string_view name) { return iniNameHash(name, section); }
 
-std::string lowerName(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) c = asciiLower(c);
-    return out;
-}
-
 std::string_view eolText(std::uint8_t eol) {
     static constexpr std::string_view kEnds[] = {"", "\n", "\r\n", "\r"};
     return kEnds[eol];
 }
 }  // namespace
 
-IniDocument IniDocument::parse(std::string_view text) { return *parseUntil(std::string(text), nullptr); }
+IniDocument IniDocument::parse(std::string_view text) {
+    return *parseUntil(std::string(text), nullptr, isValidUtf8(withoutBom(text)));
+}
 
-std::optional<IniDocument> IniDocument::parseUntil(std::string file, const std::atomic<bool>* stop) {
+std::optional<IniDocument> IniDocument::parseUntil(std::string file, const std::atomic<bool>* stop, bool utf8) {
     IniDocument doc;
     if (std::string_view(file).substr(0, kBom.size()) == kBom) {
         doc.bom_ = true;
@@ -99,16 +129,15 @@ std::optional<IniDocument> IniDocument::parseUntil(std::string file, const std::
     // The file's bytes become the document's: its lines are slices of them.
     doc.text_ = std::move(file);
     const std::string_view text = doc.text_;
-    doc.legacy_ = !isValidUtf8(text);
+    doc.legacy_ = !utf8;
     // At most one line for each line end, and one more: the lines are never moved while growing.
-    doc.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
-                       static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')) + 1);
+    doc.lines_.reserve(countByte(text, '\n') + countByte(text, '\r') + 1);
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         if (stop && ++count % kLinesBetweenStopChecks == 0 && stop->load()) return std::nullopt;
         const std::size_t start = pos;
         const TextLine line = nextTextLine(text, pos);
-        const Eol eol = line.end.empty() ? Eol::None : line.end == "\n" ? Eol::Lf : line.end == "\r" ? Eol::Cr : Eol::CrLf;
+        const Eol eol = line.end.empty() ? Eol::None : line.end.size() == 2 ? Eol::CrLf : line.end[0] == '\n' ? Eol::Lf : Eol::Cr;
         const Slice raw{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line.text.size())};
         // A blank line after other lines joins their run without a Line of its own.
         if (trim(line.text).empty() && !doc.lines_.empty() && doc.lines_.back().kind == Line::Kind::Other) {
@@ -149,29 +178,44 @@ IniDocument::Slice IniDocument::keep(std::string_view piece, bool decoded) {
 }
 
 std::string_view IniDocument::nameOf(const Line& line) const {
-    return std::string_view(line.decoded ? utf8_ : text_).substr(line.name.at, line.name.size);
+    return cut(line.decoded ? utf8_ : text_, line.name);
 }
 
 std::string_view IniDocument::valueOf(const Line& line) const {
-    return std::string_view(line.decoded ? utf8_ : text_).substr(line.value.at, line.value.size);
+    return cut(line.decoded ? utf8_ : text_, line.value);
 }
+
+namespace {
+// Slots for an open-addressing table of `items`: a power of two, at most half full.
+std::size_t tableSize(std::size_t items) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * items) capacity *= 2;
+    return capacity;
+}
+}  // namespace
 
 void IniDocument::buildIndex() {
     sections_.clear();
-    sectionByName_.clear();
-    std::size_t entries = 0;
-    for (const Line& line : lines_) entries += line.kind == Line::Kind::Entry;
-    std::size_t capacity = 16;
-    while (capacity < 2 * entries) capacity *= 2;
+    std::size_t entries = 0, headers = 0;
+    for (const Line& line : lines_) {
+        entries += line.kind == Line::Kind::Entry;
+        headers += line.kind == Line::Kind::Section;
+    }
+    const std::size_t capacity = tableSize(entries);
     slots_.assign(capacity, 0);
+    sectionSlots_.assign(tableSize(headers), 0);
 
     std::uint32_t current = kNoSection;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         Line& line = lines_[i];
         if (line.kind == Line::Kind::Section) {
-            const auto [at, fresh] = sectionByName_.emplace(lowerName(nameOf(line)), static_cast<std::uint32_t>(sections_.size()));
-            if (fresh) sections_.push_back(Section{i, {}});
-            current = at->second;
+            const std::string_view name = nameOf(line);
+            std::uint32_t& slot = sectionSlot(name);
+            if (slot == 0) {
+                sections_.push_back(Section{i, {}});
+                slot = static_cast<std::uint32_t>(sections_.size());
+            }
+            current = slot - 1;
         } else if (line.kind == Line::Kind::Entry) {
             line.section = current;
             if (current == kNoSection) continue;
@@ -188,9 +232,19 @@ void IniDocument::buildIndex() {
     }
 }
 
+std::size_t IniDocument::sectionSlotIndex(std::string_view name) const {
+    const std::size_t mask = sectionSlots_.size() - 1;
+    std::size_t slot = iniNameHash(name) & mask;
+    for (; sectionSlots_[slot] != 0; slot = (slot + 1) & mask)
+        if (sameName(nameOf(lines_[sections_[sectionSlots_[slot] - 1].header]), name)) break;
+    return slot;
+}
+
+std::uint32_t& IniDocument::sectionSlot(std::string_view name) { return sectionSlots_[sectionSlotIndex(name)]; }
+
 std::uint32_t IniDocument::sectionOf(std::string_view name) const {
-    const auto found = sectionByName_.find(lowerName(trim(name)));
-    return found == sectionByName_.end() ? kNoSection : found->second;
+    if (sectionSlots_.empty()) return kNoSection;
+    return sectionSlots_[sectionSlotIndex(trim(name))] - 1;  // 0 (a free slot) becomes kNoSection
 }
 
 IniDocument IniDocument::load(const std::string& path) {
@@ -205,13 +259,16 @@ Result<IniDocument> IniDocument::read(const std::string& path, const std::atomic
     // such, its names and values would be cut at every other byte.
     const std::string form = undecodableForm(text.value());
     const bool utf16 = form == kUtf16Le || form == kUtf16Be;
-    if (utf16 || !isDecodable(text.value())) {
+    // Checked once: the parse is told what the check found.
+    const std::string_view body = withoutBom(text.value());
+    const bool utf8 = !utf16 && isValidUtf8(body);
+    if (utf16 || !(utf8 || isValidGb18030(body))) {
         Error undecodable{ErrorCode::FileUndecodable};
         undecodable.subject = path;
         undecodable.detail = utf16 ? form : std::string();
         return undecodable;
     }
-    std::optional<IniDocument> doc = parseUntil(std::move(text.value()), stop);
+    std::optional<IniDocument> doc = parseUntil(std::move(text.value()), stop, utf8);
     if (!doc) {
         Error stopped{ErrorCode::Interrupted};
         stopped.subject = path;
@@ -229,9 +286,11 @@ IniDocument::Line IniDocument::makeLine(Slice rawSlice, Eol eol) {
     line.decoded = legacy_;
     // A view of text_: nothing is appended to text_ while it is in use (decoded pieces go to utf8_).
     const std::string_view raw = bytes(rawSlice);
-    // GB18030 trail bytes include '[' and ']', so the structure is read from the decoded text.
-    const std::string decoded = legacy_ ? gb18030ToUtf8(raw) : std::string();
-    const std::string_view text = trim(legacy_ ? std::string_view(decoded) : raw);
+    // GB18030 trail bytes include '[' and ']', so the structure is read from the decoded text (an
+    // ASCII line is its own decoded text).
+    const bool decode = legacy_ && !isAscii(raw);
+    const std::string decoded = decode ? gb18030ToUtf8(raw) : std::string();
+    const std::string_view text = trim(decode ? std::string_view(decoded) : raw);
     // A piece of the line: a slice of its own bytes in text_, or its decoded form kept in utf8_.
     const auto slice = [&](std::string_view piece) {
         if (legacy_) return keep(piece, true);
@@ -246,9 +305,10 @@ IniDocument::Line IniDocument::makeLine(Slice rawSlice, Eol eol) {
         }
     } else if (!text.empty() && text.front() != ';') {
         const auto eq = text.find('=');
-        if (eq != std::string_view::npos && !trim(text.substr(0, eq)).empty()) {
+        const std::string_view name = eq == std::string_view::npos ? std::string_view() : trim(text.substr(0, eq));
+        if (!name.empty()) {
             line.kind = Line::Kind::Entry;
-            line.name = slice(trim(text.substr(0, eq)));
+            line.name = slice(name);
             line.value = slice(trim(text.substr(eq + 1)));
         }
     }

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,10 +98,15 @@ private:
         std::vector<std::uint32_t> keyLines;   // the first entry of each key, in file order
     };
 
-    static std::optional<IniDocument> parseUntil(std::string file, const std::atomic<bool>* stop);
+    // `utf8`: the file's bytes after any byte-order mark are valid UTF-8 (the caller has checked).
+    static std::optional<IniDocument> parseUntil(std::string file, const std::atomic<bool>* stop, bool utf8);
     Line makeLine(Slice raw, Eol eol);        // `raw` is already in text_
     Line makeLine(std::string_view raw, Eol eol);  // appends `raw` to text_ first
-    std::string_view bytes(Slice raw) const { return std::string_view(text_).substr(raw.at, raw.size); }
+    // Slices always lie inside their buffer, so they are cut without a bounds check.
+    static std::string_view cut(const std::string& buffer, Slice slice) {
+        return std::string_view(buffer.data() + slice.at, slice.size);
+    }
+    std::string_view bytes(Slice raw) const { return cut(text_, raw); }
     std::string_view rawOf(const Line& line) const { return bytes(line.raw); }
     std::string_view nameOf(const Line& line) const;
     std::string_view valueOf(const Line& line) const;
@@ -111,6 +115,8 @@ private:
     void joinRun(Line& run, Slice next, Eol eol);  // the next line of a run of other lines
     void buildIndex();
     std::uint32_t sectionOf(std::string_view name) const;  // kNoSection when there is none
+    std::size_t sectionSlotIndex(std::string_view name) const;  // its slot, or the free slot it would take
+    std::uint32_t& sectionSlot(std::string_view name);
     std::string toFileEncoding(std::string_view utf8) const;
     Eol lineEnd() const;
     const Line* find(std::string_view section, std::string_view key) const;
@@ -122,10 +128,11 @@ private:
     bool edited_ = false;  // set() was called: text_ holds more than the file's bytes
     bool bom_ = false;
     bool legacy_ = false;
-    // The index: sections by lower-case name, and an open-addressing table of entry lines (index
-    // + 1, 0 for a free slot) hashed by section and lower-case key, holding each key's first entry.
+    // The index: two open-addressing tables (index + 1, 0 for a free slot), hashed without regard
+    // to ASCII case: sections (of sections_) by name, and entry lines by section and key, holding
+    // each key's first entry.
     std::vector<Section> sections_;
-    std::unordered_map<std::string, std::uint32_t> sectionByName_;
+    std::vector<std::uint32_t> sectionSlots_;
     std::vector<std::uint32_t> slots_;
 };
 

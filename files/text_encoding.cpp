@@ -1,5 +1,8 @@
 #include "files/text_encoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 // The legacy code page lives in text_encoding_iconv.cpp (Linux) and text_encoding_windows.cpp.
 
 namespace liftdesk {
@@ -36,8 +39,23 @@ std::size_t utf8SequenceLength(std::string_view s) {
 
 }  // namespace
 
+std::size_t asciiPrefix(std::string_view bytes) {
+    // Eight bytes at a time: most of a settings or language file is ASCII.
+    std::size_t at = 0;
+    for (std::uint64_t word = 0; bytes.size() - at >= sizeof word; at += sizeof word) {
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) break;
+    }
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+    return at;
+}
+
+bool isAscii(std::string_view bytes) { return asciiPrefix(bytes) == bytes.size(); }
+
 bool isValidUtf8(std::string_view bytes) {
     while (!bytes.empty()) {
+        bytes.remove_prefix(asciiPrefix(bytes));
+        if (bytes.empty()) break;
         const std::size_t len = utf8SequenceLength(bytes);
         if (len == 0) return false;
         bytes.remove_prefix(len);

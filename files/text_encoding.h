@@ -9,6 +9,11 @@
 
 namespace liftdesk {
 
+// The number of leading bytes below 0x80; isAscii: all of them are. ASCII text reads alike as
+// UTF-8 and as GB18030.
+std::size_t asciiPrefix(std::string_view bytes);
+bool isAscii(std::string_view bytes);
+
 // Strict check: no overlong forms, no surrogates, nothing past U+10FFFF, no truncated sequence.
 bool isValidUtf8(std::string_view bytes);
 

@@ -1,5 +1,5 @@
 // Any file content: parsing, lookups, a write and a re-parse must neither crash nor lose the lines
-// the write did not touch.
+// the write did not touch; a document nothing was written to gives back every byte it read.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,9 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)doc.get("String", "IDD_MESSAGE5", "default");
 
-    const std::string before = doc.get("Setting", "Language");
-    IniDocument copy = IniDocument::parse(doc.serialize());
-    if (copy.get("Setting", "Language") != before) __builtin_trap();
+    // Untouched, the document writes back the very bytes it read (so a re-parse reads every value
+    // as before), and gives them without a copy too.
+    if (doc.serialize() != text) __builtin_trap();
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    const std::string_view body = text.substr(0, kBom.size()) == kBom ? text.substr(kBom.size()) : text;
+    if (doc.textAsRead() != body) __builtin_trap();
 
     doc.set("Setting", "Language", "English");
     IniDocument written = IniDocument::parse(doc.serialize());

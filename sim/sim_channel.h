@@ -19,6 +19,7 @@ struct SimChannel {
     const bool socket;  // a network client: it ends by closing, and is written with send()
     RequestStream stream;
     std::deque<OutputChunk> pending;
+    std::deque<std::vector<OutputChunk>> held;  // --hold-answers: answers waiting for later requests
     bool writeBlocked = false;  // the reader's queue is full: wait for room before writing more
     std::chrono::steady_clock::time_point lastHeard{};  // a network client: when it last sent bytes
 
@@ -28,6 +29,7 @@ struct SimChannel {
         fd = sim_io::kNoFd;
         stream = RequestStream();
         pending.clear();
+        held.clear();
         writeBlocked = false;
     }
 };

@@ -21,6 +21,9 @@ constexpr NumberOption kNumberOptions[] = {
      "pace answers as a line of N bit/s would (10 bits a byte); default: no pacing."},
     {"--delay-ms", &SimOptions::delayMs, 1, 60000, "milliseconds",
      "answer N ms after the request; default: at once."},
+    {"--hold-answers", &SimOptions::holdAnswers, 1, 1000, "requests",
+     "hold each answer back until N more requests have come: a unit too slow for its client's\n"
+     "                     wait, whose answer arrives only after the client asked again; default: at once."},
     {"--corrupt-every", &SimOptions::corruptEvery, 1, 1000000, "answers",
      "spoil the checksum of every N-th answer (1: every answer); default: never."},
     {"--split-ms", &SimOptions::splitMs, 1, 60000, "milliseconds",

@@ -15,6 +15,7 @@ struct SimOptions {
     int splitMs = 0;        // each answer in two parts N ms apart; 0: in one piece
     int noise = 0;          // random bytes before each answer
     int delayMs = 0;        // answer N ms after the request
+    int holdAnswers = 0;    // each answer held back until N more requests have come; 0: at once
     int unitSpeed = 0;      // the unit's own line speed: on the terminal, requests sent at another
                             // speed reach it garbled and go unanswered; 0: any speed
     int sprayGarbage = 0;   // N bursts a second of unasked noise and valid-looking answers; 0: none

@@ -212,7 +212,12 @@ void SimServer::answer(SimChannel& channel, const RequestFrame& request, Clock::
     ScheduledAnswer scheduled = scheduler_.schedule(*response, now);
     if (options_.verbose)
         log("-> " + describeResponse(scheduled.frame) + (scheduled.corrupted ? " (checksum spoiled)" : ""));
-    for (auto& chunk : scheduled.chunks) channel.pending.push_back(std::move(chunk));
+    // Held back, an answer leaves with the request that many requests later, before that one's own.
+    channel.held.push_back(std::move(scheduled.chunks));
+    while (channel.held.size() > static_cast<std::size_t>(options_.holdAnswers)) {
+        for (auto& chunk : channel.held.front()) channel.pending.push_back(std::move(chunk));
+        channel.held.pop_front();
+    }
 }
 
 bool SimServer::flushDue(SimChannel& channel) {

@@ -11,6 +11,7 @@
 
 #include "app/application.h"
 #include "files/ini_file.h"
+#include "window/answer_wait.h"
 #include "window/port_rows.h"
 #include "tests/support/qt/pty_unit_fixture.h"
 #include "tests/support/child_process.h"
@@ -23,7 +24,15 @@ using C = ControlId;
 
 class EndToEnd : public PtyUnitFixture {
 protected:
-    void startWindow() { app = startApp(presenter); }
+    // Every request here is answered (or its answer spoiled on purpose, and followed by another
+    // request). A button's request is sent again when its answer wait ends first, which on a
+    // loaded machine can happen to an answer already on its way: one more request for the unit to
+    // answer, and the unit's faults count answers. With the longest wait each request goes once.
+    void startWindow() {
+        dir.write(QStringLiteral("setting.ini"),
+                  readFile(dir.settingsPath()) + "\n[Link]\nAnswerWaitMs=" + std::to_string(kMaxAnswerWaitMs) + "\n");
+        app = startApp(presenter);
+    }
     // The link opens and the status line says so.
     void openLink() {
         ASSERT_NO_FATAL_FAILURE(PtyUnitFixture::openLink());
@@ -328,6 +337,7 @@ TEST_F(EndToEnd, AnUnpluggedUnitClosesTheLinkAndOpenWorksOnceItIsBack) {
     EXPECT_EQ(text(C::StatusLine), lost);
     EXPECT_EQ(window()->link().status(), LinkStatus::Lost);
     click(portRow(2).query);
+    ASSERT_FALSE(presenter.notices.empty());
     EXPECT_EQ(presenter.notices.back(), longText("IDD_MESSAGE5"));
 
     startUnit();

@@ -17,6 +17,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/hex.h"
 #include "tests/support/liftctl_fixture.h"
+#include "tests/support/pty_pair.h"
 
 namespace liftdesk {
 namespace {
@@ -48,6 +49,21 @@ public:
         const std::string text = log();
         int n = 0;
         for (std::size_t at = text.find("<- "); at != std::string::npos; at = text.find("<- ", at + 3)) ++n;
+        return n;
+    }
+    // Every request sent to the unit before this call, once it has read them all (-1 when it did
+    // not): a mark sent after them is read after them, so the requests logged before the mark are
+    // all there were, however long the unit took to read them.
+    int requestsSentSoFar() const {
+        constexpr const char* kMark = "82 01 03 BF FF F1 23 DA";  // set floor 3 to 123
+        test::PtyClient marker(link_);
+        if (!marker.ok() || !marker.send(std::string(kMark))) return -1;
+        const std::string logged = std::string("<- ") + kMark;
+        if (!test::waitForText(log_, logged)) return -1;
+        const std::string text = log();
+        const std::size_t mark = text.find(logged);
+        int n = 0;
+        for (std::size_t at = text.find("<- "); at < mark; at = text.find("<- ", at + 3)) ++n;
         return n;
     }
 
@@ -164,6 +180,11 @@ TEST_F(LiftctlProgram, ApplyReportsADifferenceWithStatusOne) {
     EXPECT_NE(r.err.find("no answer to 'set floor 1 5'"), std::string::npos) << r.err;
 }
 
+// Each count is what liftctl promises for the unit's fault, whatever the machine's speed: a silent
+// unit or a spoiled answer costs an attempt (a spoiled answer never ends a wait, so those rows wait
+// liftctl's default 500 ms, which any answer that does come fits in); a held answer leaves only
+// with the next request, so the first attempt always times out and the second always takes it;
+// whole answers end the wait at once, so those rows wait up to 10 s at no cost.
 TEST_F(LiftctlProgram, TimesOutAndRetriesAgainstFaultyUnits) {
     const struct {
         const char* name;
@@ -177,13 +198,13 @@ TEST_F(LiftctlProgram, TimesOutAndRetriesAgainstFaultyUnits) {
          "no answer to 'get floor 1' after 3 attempts of 40 ms"},
         {"silent, no retries", {"--silent"}, {"--timeout", "40", "--retries", "0", "get", "card"}, 1, 1,
          "no answer to 'get card' after 1 attempt of 40 ms"},
-        {"every answer corrupt", {"--corrupt-every", "1"}, {"--timeout", "40", "--retries", "1", "get", "call"}, 1, 2,
+        {"every answer corrupt", {"--corrupt-every", "1"}, {"--timeout", "500", "--retries", "1", "get", "call"}, 1, 2,
          "16 byte(s) that formed no valid frame"},
-        {"every second answer corrupt", {"--corrupt-every", "2"}, {"--timeout", "40", "--retries", "1", "dump"}, 0, 23 + 22,
-         "[settings]\n"},
-        {"late answers", {"--delay-ms", "150"}, {"--timeout", "100", "--retries", "2", "get", "unlock1"}, 0, 2, "60\n"},
-        {"noise before answers", {"--noise", "9"}, {"--timeout", "200", "get", "docking"}, 0, 1, "disabled\n"},
-        {"answers in two parts", {"--split-ms", "20"}, {"--timeout", "200", "get", "system"}, 0, 1, "analog\n"},
+        {"every second answer corrupt", {"--corrupt-every", "2"}, {"--timeout", "500", "--retries", "1", "dump"}, 0,
+         23 + 22, "[settings]\n"},
+        {"late answers", {"--hold-answers", "1"}, {"--timeout", "500", "--retries", "2", "get", "unlock1"}, 0, 2, "60\n"},
+        {"noise before answers", {"--noise", "9"}, {"--timeout", "10000", "get", "docking"}, 0, 1, "disabled\n"},
+        {"answers in two parts", {"--split-ms", "20"}, {"--timeout", "10000", "get", "system"}, 0, 1, "analog\n"},
     };
     int serial = 0;
     for (const auto& row : rows) {
@@ -199,7 +220,7 @@ TEST_F(LiftctlProgram, TimesOutAndRetriesAgainstFaultyUnits) {
             EXPECT_EQ(r.err.rfind("liftctl: " + unit.link() + ": ", 0), 0u) << r.err;
             EXPECT_NE(r.err.find(row.expected), std::string::npos) << r.err;
         }
-        EXPECT_EQ(unit.requests(), row.requests) << unit.log();
+        EXPECT_EQ(unit.requestsSentSoFar(), row.requests) << unit.log();
     }
 }
 

@@ -16,7 +16,7 @@ TEST(SimOptions, ReadsEveryOption) {
     SimOptions o;
     std::string error;
     ASSERT_EQ(parse({"--link", "/tmp/x", "--state=/tmp/s.ini", "--baud", "9600", "--corrupt-every", "3", "--split-ms=20",
-                     "--noise", "4", "--silent", "--delay-ms", "100", "--spray-garbage", "250", "--idle-timeout", "5", "--verbose"},
+                     "--noise", "4", "--silent", "--delay-ms", "100", "--hold-answers", "2", "--spray-garbage", "250", "--idle-timeout", "5", "--verbose"},
                     o, error),
               SimOptionsParse::Ok)
         << error;
@@ -28,6 +28,7 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_EQ(o.noise, 4);
     EXPECT_TRUE(o.silent);
     EXPECT_EQ(o.delayMs, 100);
+    EXPECT_EQ(o.holdAnswers, 2);
     EXPECT_EQ(o.sprayGarbage, 250);
     EXPECT_EQ(o.idleTimeoutS, 5);
     EXPECT_TRUE(o.verbose);

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "sim/sim_server.h"
+#include "tests/support/eventually.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/run_in_child.h"
 #include "tests/support/pty_pair.h"
@@ -318,6 +319,20 @@ TEST(SimServerFaults, DelayHoldsTheAnswerBack) {
     ASSERT_TRUE(s.client->send(std::string(kQuery12)));
     EXPECT_TRUE(s.client->readSome(std::chrono::milliseconds(0)).empty());
     EXPECT_EQ(s.client->readFrameHex(), kQuery12Answer);
+}
+
+TEST(SimServerFaults, HoldAnswersSendsEachAnswerWithALaterRequest) {
+    SimOptions o;
+    o.holdAnswers = 1;
+    Served s(o);
+    ASSERT_TRUE(s.client->send(std::string("82 01 03 BF FF F1 23 DA")));
+    // Taken (the floor is stored), but not answered while no other request has come.
+    ASSERT_TRUE(test::eventually([&] { return s.server->model().floor(3) == "123"; }));
+    EXPECT_TRUE(s.client->readSome(std::chrono::milliseconds(300)).empty());
+    // The next request brings the answer to the first; its own stays held.
+    ASSERT_TRUE(s.client->send(std::string(kQuery12)));
+    EXPECT_EQ(s.client->readFrameHex(), "63 01 03 BF FF F1 23 5A");
+    EXPECT_TRUE(s.client->readSome(std::chrono::milliseconds(300)).empty());
 }
 
 TEST(SimServerFaults, BaudPacesTheBytes) {
