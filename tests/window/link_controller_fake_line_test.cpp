@@ -246,7 +246,7 @@ TEST_F(LinkOverFakeLine, RawDataGoesOutAsTypedAndInputReachesTheMonitor) {
 // The status line names the port in use, from the language's texts.
 TEST(LinkOverFakeLineWords, TheStatusLineNamesThePortInUse) {
     FakeLineScript script;
-    ExtensionMode mode;
+    ExtensionMode mode{false};  // std::atomic starts without a value unless given one
     test::EffectSink sink;
     std::vector<std::string> statusTexts;
     const TextLookup lookup = [](const std::string& key, int) -> std::string {
@@ -272,7 +272,7 @@ TEST(LinkOverFakeLineWords, TheStatusLineNamesThePortInUse) {
 TEST(LinkOverFakeLineThreaded, OneThreadWritesForTheWindowAndForAWholeUnitJob) {
     FakeLineScript script;
     script.answer(kFloorOfPort12, kFloor123OfPort12);
-    ExtensionMode mode;
+    ExtensionMode mode{false};  // std::atomic starts without a value unless given one
     test::EffectSink sink;
     std::mutex mutex;
     std::vector<std::function<void()>> outcomes;

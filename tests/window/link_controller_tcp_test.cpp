@@ -54,7 +54,7 @@ protected:
 TEST(LinkControllerTcpStatus, TheStatusLineSaysWhereItIsConnected) {
     LoopbackListener listener;
     ASSERT_TRUE(listener.ok());
-    ExtensionMode mode;
+    ExtensionMode mode{false};  // std::atomic starts without a value unless given one
     std::vector<std::string> statusTexts;
     const TextLookup lookup = [](const std::string& key, int) {
         return key == "IDD_STATUS_CONNECTED" ? std::string("Connected to {address}.") : key;
