@@ -9,6 +9,9 @@
 #   window's Query all (liftdesk.exe driven by its LIFTDESK_TEST_STEPS hook, timed between two
 #   marks) against liftctl.exe's dump less a one-request get (which takes its process start out),
 #   each divided by the requests the unit logged; and the window's Query all over tcp:// beside it.
+# The windows are drawn on a virtual X display with a window manager (openbox), as on a desktop:
+# without one, Wine's X11 driver waits 2 s for every hidden window (a closed progress dialog) to
+# be withdrawn, which would pass for time on the line.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(cd "${1:-build-windows}" && pwd)
@@ -24,6 +27,24 @@ for file in "$sim" "$program" "$liftctl" "$minimal" "$setup" "$stage"; do
   [ -e "$file" ] || { echo "windows-figures: no $file (build first: scripts/windows-build.sh)"; exit 1; }
 done
 
+command -v openbox >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends openbox; }
+
+# desktop COMMAND...: runs COMMAND with DISPLAY set to a virtual display of its own with openbox.
+desktop() {
+  local dir x_pid wm_pid status=0
+  dir=$(mktemp -d)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+  x_pid=$!
+  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+  DISPLAY=:$(cat "$dir/display") openbox >/dev/null 2>&1 &
+  wm_pid=$!
+  sleep 1
+  DISPLAY=:$(cat "$dir/display") "$@" || status=$?
+  kill "$wm_pid" "$x_pid" 2>/dev/null; wait "$wm_pid" "$x_pid" 2>/dev/null || true
+  rm -rf "$dir"
+  return $status
+}
+
 mib() { awk -v b="$1" 'BEGIN { printf "%.1f MiB", b / 1048576 }'; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 median() { tr ' ' '\n' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -33,7 +54,7 @@ echo "  installer $(basename "$setup"): $(mib "$(stat -c %s "$setup")")"
 echo "  installed: $(mib "$(du -sb "$stage" | cut -f1)") in $(find "$stage" -type f | wc -l) files, uninstaller aside"
 
 # Start-up: all starts on one virtual display, the programs alternated so that load hits both alike.
-starts=$(xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
+starts=$(desktop bash -c '
   wine_run=$1 prefix=$2 program=$3 minimal=$4
   now_ms() { echo $(($(date +%s%N) / 1000000)); }
   start() { local t0; t0=$(now_ms); LIFTDESK_EXIT_AFTER_START=1 "$wine_run" "$prefix" "$1" >/dev/null 2>&1; echo $(($(now_ms) - t0)); }
@@ -53,29 +74,34 @@ requests() { grep -c '^<- ' "$work/sim.log" || true; }
 mkdir -p "$work/program/Language"
 cp "$source_dir"/res/Language/*.ini "$work/program/Language/"
 cp "$source_dir/res/setting.ini" "$work/program/"
-# Query all in the window through $port: sets window_total (ms) and window_requests.
+# Query all in the window through $port, three times over: sets window_total (ms, the median) and
+# window_requests (of one Query all).
 window_query_all() {
-  local report marks
-  report=$(cd "$work/program" && LIFTDESK_TEST_STEPS="type:1003=$port;press:1005;idle;mark;press:1025;idle;mark;press:1006;idle" \
-    xvfb-run -a -s '-screen 0 1280x1024x24' "$wine_run" "$prefix" "$program" 2>/dev/null | tr -d '\r' || true)
+  local report marks before
+  before=$(requests)
+  report=$(cd "$work/program" && LIFTDESK_TEST_STEPS="type:1003=$port;press:1005;idle;mark;press:1025;idle;mark;press:1025;idle;mark;press:1025;idle;mark;press:1006;idle" \
+    desktop "$wine_run" "$prefix" "$program" 2>/dev/null | tr -d '\r' || true)
   grep -q '^steps=done$' <<<"$report" || { echo "windows-figures: the window's Query all did not run"; echo "$report"; exit 1; }
   marks=($(sed -n 's/^mark-ms=//p' <<<"$report"))
-  window_requests=$(requests)
-  window_total=$((marks[1] - marks[0]))
+  window_requests=$((($(requests) - before) / 3))
+  window_total=$(echo $((marks[1] - marks[0])) $((marks[2] - marks[1])) $((marks[3] - marks[2])) | median)
 }
 window_query_all
 liftctl_timed() { local t0; t0=$(now_ms); (cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" "$@" >/dev/null); echo $(($(now_ms) - t0)); }
-before=$(requests)
-get_ms=$(liftctl_timed get floor 3)
-get_requests=$(($(requests) - before))
-before=$(requests)
-dump_ms=$(liftctl_timed dump unit.ini)
-dump_requests=$(($(requests) - before))
+# Each liftctl.exe figure is the median of seven runs, get and dump alternated, as a process start
+# under Wine varies by more than a dump's time on the line.
+get_runs= dump_runs=
+for _ in 1 2 3 4 5 6 7; do
+  before=$(requests); get_runs+=" $(liftctl_timed get floor 3)"; get_requests=$(($(requests) - before))
+  before=$(requests); dump_runs+=" $(liftctl_timed dump unit.ini)"; dump_requests=$(($(requests) - before))
+done
+get_ms=$(xargs <<<"$get_runs" | median)
+dump_ms=$(xargs <<<"$dump_runs" | median)
 window_rt=$(awk -v t="$window_total" -v n="$window_requests" 'BEGIN { printf "%.2f", t / n }')
 liftctl_rt=$(awk -v d="$dump_ms" -v g="$get_ms" -v n="$dump_requests" -v m="$get_requests" 'BEGIN { printf "%.2f", (d - g) / (n - m) }')
 echo "  round trip through COM (mapped to the simulated unit): window $window_rt ms" \
   "(Query all: $window_total ms, $window_requests requests); liftctl.exe $liftctl_rt ms" \
-  "(dump $dump_ms ms, $dump_requests requests, less get $get_ms ms, $get_requests request);" \
+  "(dump $dump_ms ms, $dump_requests requests, less get $get_ms ms, $get_requests request, medians of 7);" \
   "ratio $(awk -v a="$window_rt" -v b="$liftctl_rt" 'BEGIN { printf "%.2f", a / b }')"
 
 # The same Query all over tcp://, for comparison: what the COM port's way under Wine adds.
