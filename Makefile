@@ -24,7 +24,7 @@ define ensure_pkgs
 	fi
 endef
 
-.PHONY: all deps build test run deb bench fuzz sanitize windows clean
+.PHONY: all deps build test run deb bench bench-build fuzz sanitize windows clean
 
 all: build
 
@@ -63,6 +63,12 @@ bench:
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIFTDESK_WITH_BENCH=ON $(CMAKE_ARGS)
 	cmake --build build-bench -j $(JOBS)
 	scripts/run-bench.sh build-bench
+
+# The benchmarks compiled in the test build, not run: CI keeps them building.
+bench-build: build
+	$(call ensure_pkgs,$(BENCH_PKGS))
+	cmake -S . -B $(BUILD) -DLIFTDESK_WITH_BENCH=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 
 sanitize: deps
 	scripts/sanitizer-tests.sh

@@ -29,8 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kBaud = 9600;
 constexpr int kRoundTrips = kFullUnitDumpRoundTrips;
-constexpr double kByteSeconds = 10.0 / kBaud;
-constexpr double kRoundTripSeconds = 2 * 8 * kByteSeconds;
 
 // Writes a request one byte at a time at the line's pace, so the unit has it whole only after
 // the time a real line would take.
@@ -38,15 +36,7 @@ class PacedTransport : public Transport {
 public:
     explicit PacedTransport(std::unique_ptr<Transport> line) : line_(std::move(line)) {}
     bool send(const std::uint8_t* data, std::size_t count) override {
-        const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kByteSeconds));
-        // A byte reaches the far end when its stop bit has gone out, one byte time after it started.
-        auto due = Clock::now();
-        for (std::size_t i = 0; i < count; ++i) {
-            due += step;
-            std::this_thread::sleep_until(due);
-            if (!line_->send(data + i, 1)) return false;
-        }
-        return true;
+        return sendPaced(kBaud, data, count, [this](const std::uint8_t* byte) { return line_->send(byte, 1); }) == count;
     }
     long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override {
         return line_->receive(buffer, capacity, waitMs);
@@ -84,15 +74,7 @@ void BM_DumpFullUnit(benchmark::State& state) {
             return;
         }
     }
-    const double perDump = seconds / static_cast<double>(state.iterations());
-    const double lineTime = kRoundTrips * kRoundTripSeconds;           // both frames of every round trip
-    const double answerTime = kRoundTrips * kRoundTripSeconds / 2;     // the part the unit paces itself
-    state.counters["round_trips"] = kRoundTrips;
-    state.counters["line_time_s"] = lineTime;
-    state.counters["dump_s"] = perDump;
-    // The unit answers at once (no --delay-ms): the line time is the whole budget.
-    state.counters["vs_line_time"] = perDump / lineTime;
-    state.counters["vs_paced_part"] = perDump / (paceRequests ? lineTime : answerTime);
+    countLineTime(state, "dump_s", seconds / static_cast<double>(state.iterations()), kRoundTrips, kBaud, paceRequests);
 }
 BENCHMARK(BM_DumpFullUnit)->ArgName("paced_requests")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 

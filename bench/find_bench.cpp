@@ -31,7 +31,7 @@ void BM_FindOverEightPorts(benchmark::State& state) {
     std::vector<std::string> ports;
     for (int i = 0; i < kPorts; ++i) {
         const bool answering = i == kPorts / 2;
-        units.push_back(std::make_unique<ServedUnit>(0, [](UnitModel&) {}, [answering](SimOptions& options) {
+        units.push_back(std::make_unique<ServedUnit>(0, [](UnitModel&) {}, ServedUnit::Network::No, [answering](SimOptions& options) {
             if (answering)
                 options.unitSpeed = kUnitSpeed;
             else

@@ -33,8 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kBaud = 9600;
 constexpr int kRoundTrips = static_cast<int>(kSettingCount) + 16;
-constexpr double kByteSeconds = 10.0 / kBaud;
-constexpr double kRoundTripSeconds = 2 * 8 * kByteSeconds;
 
 // A unit in floor mode with a five-digit floor on every port, served at 9600 baud from a state
 // file in a fresh directory.
@@ -52,15 +50,7 @@ public:
 bool queryAllOnce(Transport& line, bool paceRequests, int& effectsShown) {
     LineTap tap([&](const std::uint8_t* data, std::size_t count) -> std::size_t {
         if (!paceRequests) return line.send(data, count) ? count : 0;
-        const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kByteSeconds));
-        // A byte reaches the far end when its stop bit has gone out, one byte time after it started.
-        auto due = Clock::now();
-        for (std::size_t i = 0; i < count; ++i) {
-            due += step;
-            std::this_thread::sleep_until(due);
-            if (!line.send(data + i, 1)) return i;
-        }
-        return count;
+        return sendPaced(kBaud, data, count, [&line](const std::uint8_t* byte) { return line.send(byte, 1); });
     });
     std::atomic<bool> stop{false};
     std::thread reader([&] {
@@ -111,15 +101,8 @@ void BM_QueryAllFullUnit(benchmark::State& state) {
             return;
         }
     }
-    const double perQuery = seconds / static_cast<double>(state.iterations());
-    const double lineTime = kRoundTrips * kRoundTripSeconds;        // both frames of every round trip
-    const double answerTime = kRoundTrips * kRoundTripSeconds / 2;  // the part the unit paces itself
-    state.counters["round_trips"] = kRoundTrips;
-    state.counters["line_time_s"] = lineTime;
-    state.counters["query_all_s"] = perQuery;
-    // The unit answers at once (no --delay-ms): the line time is the whole budget.
-    state.counters["vs_line_time"] = perQuery / lineTime;
-    state.counters["vs_paced_part"] = perQuery / (paceRequests ? lineTime : answerTime);
+    countLineTime(state, "query_all_s", seconds / static_cast<double>(state.iterations()), kRoundTrips, kBaud,
+                  paceRequests);
 }
 BENCHMARK(BM_QueryAllFullUnit)->ArgName("paced_requests")->Arg(1)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -5,12 +5,17 @@
 
 #include <stdlib.h>
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "cli/liftctl_app.h"
 #include "files/ini_file.h"
@@ -31,6 +36,41 @@ inline void fillFullUnit(UnitModel& model) {
     }
 }
 constexpr int kFullUnitDumpRoundTrips = 7 + 16 + 16 * 16;
+// The line time of one byte at `baud`, 8N1 (ten bits), and of a round trip: two eight-byte frames.
+constexpr double byteSeconds(int baud) { return 10.0 / baud; }
+constexpr double roundTripSeconds(int baud) { return 2 * 8 * byteSeconds(baud); }
+
+// Writes `count` bytes one at a time through `sendOne` at the pace of a line at `baud`, so the
+// far end has them whole only after the time a real line would take. Returns how many went.
+inline std::size_t sendPaced(int baud, const std::uint8_t* data, std::size_t count,
+                             const std::function<bool(const std::uint8_t* byte)>& sendOne) {
+    using Clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(byteSeconds(baud)));
+    // A byte reaches the far end when its stop bit has gone out, one byte time after it started.
+    auto due = Clock::now();
+    for (std::size_t i = 0; i < count; ++i) {
+        due += step;
+        std::this_thread::sleep_until(due);
+        if (!sendOne(data + i)) return i;
+    }
+    return count;
+}
+
+// The counters of a run of `roundTrips` exchanges at `baud` that took `secondsPerRun`: its time
+// under `name`, against the line time of both frames of every round trip (vs_line_time), and
+// against the part the simulated unit paces itself (vs_paced_part: its answers, and the requests
+// too when `pacedRequests`). The unit answers at once, so the line time is the whole budget.
+inline void countLineTime(benchmark::State& state, const char* name, double secondsPerRun, int roundTrips, int baud,
+                          bool pacedRequests) {
+    const double lineTime = roundTrips * roundTripSeconds(baud);
+    const double answerTime = lineTime / 2;
+    state.counters["round_trips"] = roundTrips;
+    state.counters["line_time_s"] = lineTime;
+    state.counters[name] = secondsPerRun;
+    state.counters["vs_line_time"] = secondsPerRun / lineTime;
+    state.counters["vs_paced_part"] = secondsPerRun / (pacedRequests ? lineTime : answerTime);
+}
+
 // A line in a dump of that unit that only a complete dump holds.
 constexpr const char* kFullUnitDumpLastLine = "id16.port16=54321";
 

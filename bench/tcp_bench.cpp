@@ -160,7 +160,7 @@ void BM_DumpOverTcp(benchmark::State& state) {
     }
     // The line time the unit paces: every eight-byte answer, ten bits a byte (the requests cross
     // the network unpaced, as to a converter).
-    const double lineTime = kFullUnitDumpRoundTrips * 8 * 10.0 / kBaud;
+    const double lineTime = kFullUnitDumpRoundTrips * 8 * byteSeconds(kBaud);
     const double perDump = seconds / static_cast<double>(state.iterations());
     state.counters["line_time_s"] = lineTime;
     state.counters["dump_s"] = perDump;
