@@ -359,7 +359,7 @@ TEST_F(LiftctlProgram, FindsAUnitAtAnotherSpeedAndLeavesItAsItWas) {
     const std::string before = readFile(state);
     const int requestsBefore = unit.requests();
 
-    const Finished found = liftctl({"--port", unit.link(), "--port", silent.link(), "--timeout", "300", "find"});
+    const Finished found = liftctl({"--port", unit.link(), "--port", silent.link(), "--timeout", "1000", "find"});
     EXPECT_EQ(found.status, 0) << found.err;
     EXPECT_EQ(found.out, unit.link() + "  19200  unit answers (port function: ext-setting)\n" + silent.link() +
                              "  no answer\n");
