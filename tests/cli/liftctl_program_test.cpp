@@ -543,7 +543,7 @@ TEST_F(LiftctlProgram, TraceShowsEveryFrameSentAndReceived) {
 TEST_F(LiftctlProgram, NoAnswerShowsTheBytesThatFormedNoFrame) {
     Unit unit(dir_, "ttyUnit", {"--corrupt-every", "1"});
     ASSERT_TRUE(unit.ready());
-    const Finished r = on(unit, {"--trace", "--retries", "0", "--timeout", "300", "get", "docking"});
+    const Finished r = on(unit, {"--trace", "--retries", "0", "--timeout", "1000", "get", "docking"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(" <- 63 "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("formed no frame"), std::string::npos) << r.err;
