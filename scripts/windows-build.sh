@@ -100,7 +100,26 @@ printf '%s\n' "$WINEPATH" >"$wine_prefix.winepath"
 not_under_wine='Layout\.[A-Za-z]+/"English"'
 cd "$build_dir"
 started=$(date +%s)
-ctest --output-on-failure -j "$jobs" --timeout 300 -E "$not_under_wine"
+# A test program that failed without printing a line never reached its main: Wine did not start
+# it (seen about once in a few thousand starts, silently, whatever the test). Such tests run once
+# more; a test that failed with output fails the run.
+if ! ctest --output-on-failure -j "$jobs" --timeout 300 -E "$not_under_wine"; then
+  # The failed tests of the run whose output is empty, from CTest's log of it.
+  unstarted=$(awk '
+    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name) }
+    /^Output:$/ { reading = 1; printed = 0; getline; next }
+    /^<end of output>$/ { reading = 0; next }
+    reading && NF { printed = 1 }
+    /^Test Failed\.$/ && !printed { print name }
+  ' Testing/Temporary/LastTest.log)
+  failed=$(cut -d: -f2- Testing/Temporary/LastTestsFailed.log)
+  if [ -z "$unstarted" ] || [ "$(sort <<<"$unstarted")" != "$(sort <<<"$failed")" ]; then
+    echo "windows: tests failed under Wine"; exit 1
+  fi
+  echo "windows: these tests failed without a line of output (Wine did not start them); once more:"
+  sed 's/^/  /' <<<"$unstarted"
+  ctest --output-on-failure --rerun-failed --timeout 300
+fi
 echo "windows: tests under Wine in $(seconds_since "$started") s"
 ls -l "$build_dir"/liftdesk-*-windows-x86_64.zip "$build_dir"/liftdesk-*-setup.exe
 "$source_dir/scripts/windows-figures.sh" "$build_dir"
