@@ -89,7 +89,11 @@ window_query_all() {
 window_query_all
 liftctl_timed() { local t0; t0=$(now_ms); (cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" "$@" >/dev/null); echo $(($(now_ms) - t0)); }
 # Each liftctl.exe figure is the median of seven runs, get and dump alternated, as a process start
-# under Wine varies by more than a dump's time on the line.
+# under Wine varies by more than a short dump's time on the line. The dump is long: the unit is
+# put in extension-number mode, where a dump reads every port's 16 extensions too (279 requests),
+# and back afterwards.
+function_before=$(cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" get function | tr -d '\r' | cut -d' ' -f1)
+(cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" set function ext-setting >/dev/null)
 get_runs= dump_runs=
 for _ in 1 2 3 4 5 6 7; do
   before=$(requests); get_runs+=" $(liftctl_timed get floor 3)"; get_requests=$(($(requests) - before))
@@ -97,6 +101,7 @@ for _ in 1 2 3 4 5 6 7; do
 done
 get_ms=$(xargs <<<"$get_runs" | median)
 dump_ms=$(xargs <<<"$dump_runs" | median)
+(cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" set function "$function_before" >/dev/null)
 window_rt=$(awk -v t="$window_total" -v n="$window_requests" 'BEGIN { printf "%.2f", t / n }')
 liftctl_rt=$(awk -v d="$dump_ms" -v g="$get_ms" -v n="$dump_requests" -v m="$get_requests" 'BEGIN { printf "%.2f", (d - g) / (n - m) }')
 echo "  round trip through COM (mapped to the simulated unit): window $window_rt ms" \
