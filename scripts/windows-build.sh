@@ -4,7 +4,7 @@
 # GoogleTest is cross-built once from Debian's source (/usr/src/googletest) into BUILD_DIR and
 # reused while the googletest package keeps its version. Qt 6 for Windows comes from
 # ../shared/win/qt6-mingw-6.4.2.tar.xz beside the repository when that archive is there, and is
-# otherwise cross-built from Debian's qt6-base source by scripts/build-qt-mingw.sh (about 40 min
+# otherwise cross-built from Debian's qt6-base source by scripts/build-qt-mingw.sh (about 30 min
 # on 2 cores); either way it is kept in BUILD_DIR/qt6-mingw. The Wine prefix lives in BUILD_DIR too.
 set -euo pipefail
 
@@ -51,7 +51,7 @@ if [ "$(cat "$qt_stamp" 2>/dev/null)" != "$qt_version" ]; then
     tar -C "$build_dir" -xJf "$qt_archive"
     echo "windows: Qt $qt_version for Windows unpacked from $qt_archive in $(seconds_since "$started") s"
   else
-    echo "windows: no ../shared/win/qt6-mingw-$qt_version.tar.xz beside the repository; building Qt $qt_version for Windows from Debian's source (about 40 min)"
+    echo "windows: no ../shared/win/qt6-mingw-$qt_version.tar.xz beside the repository; building Qt $qt_version for Windows from Debian's source (about 30 min)"
     "$source_dir/scripts/build-qt-mingw.sh" "$qt_prefix" "$build_dir/qt6-mingw-work"
     rm -rf "$build_dir/qt6-mingw-work"
     echo "windows: Qt $qt_version for Windows built in $(seconds_since "$started") s"
