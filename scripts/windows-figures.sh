@@ -27,8 +27,6 @@ for file in "$sim" "$program" "$liftctl" "$minimal" "$setup" "$stage"; do
   [ -e "$file" ] || { echo "windows-figures: no $file (build first: scripts/windows-build.sh)"; exit 1; }
 done
 
-command -v openbox >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends openbox; }
-
 # desktop COMMAND...: runs COMMAND with DISPLAY set to a virtual display of its own with openbox.
 desktop() {
   local dir x_pid wm_pid status=0
@@ -87,13 +85,14 @@ window_query_all() {
   window_total=$(echo $((marks[1] - marks[0])) $((marks[2] - marks[1])) $((marks[3] - marks[2])) | median)
 }
 window_query_all
-liftctl_timed() { local t0; t0=$(now_ms); (cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" "$@" >/dev/null); echo $(($(now_ms) - t0)); }
+on_unit() { (cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" "$@"); }  # liftctl.exe on $port
+liftctl_timed() { local t0; t0=$(now_ms); on_unit "$@" >/dev/null; echo $(($(now_ms) - t0)); }
 # Each liftctl.exe figure is the median of seven runs, get and dump alternated, as a process start
 # under Wine varies by more than a short dump's time on the line. The dump is long: the unit is
 # put in extension-number mode, where a dump reads every port's 16 extensions too (279 requests),
 # and back afterwards.
-function_before=$(cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" get function | tr -d '\r' | cut -d' ' -f1)
-(cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" set function ext-setting >/dev/null)
+function_before=$(on_unit get function | tr -d '\r')
+on_unit set function ext-setting >/dev/null
 get_runs= dump_runs=
 for _ in 1 2 3 4 5 6 7; do
   before=$(requests); get_runs+=" $(liftctl_timed get floor 3)"; get_requests=$(($(requests) - before))
@@ -101,7 +100,7 @@ for _ in 1 2 3 4 5 6 7; do
 done
 get_ms=$(xargs <<<"$get_runs" | median)
 dump_ms=$(xargs <<<"$dump_runs" | median)
-(cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" set function "$function_before" >/dev/null)
+on_unit set function "$function_before" >/dev/null
 window_rt=$(awk -v t="$window_total" -v n="$window_requests" 'BEGIN { printf "%.2f", t / n }')
 liftctl_rt=$(awk -v d="$dump_ms" -v g="$get_ms" -v n="$dump_requests" -v m="$get_requests" 'BEGIN { printf "%.2f", (d - g) / (n - m) }')
 echo "  round trip through COM (mapped to the simulated unit): window $window_rt ms" \

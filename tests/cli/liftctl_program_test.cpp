@@ -45,12 +45,7 @@ public:
     std::string log() const { return readFile(log_); }
     const std::string& logPath() const { return log_; }
     // Requests the unit has read so far.
-    int requests() const {
-        const std::string text = log();
-        int n = 0;
-        for (std::size_t at = text.find("<- "); at != std::string::npos; at = text.find("<- ", at + 3)) ++n;
-        return n;
-    }
+    int requests() const { return requestsLogged(log(), std::string::npos); }
     // Every request sent to the unit before this call, once it has read them all (-1 when it did
     // not): a mark sent after them is read after them, so the requests logged before the mark are
     // all there were, however long the unit took to read them.
@@ -61,13 +56,17 @@ public:
         const std::string logged = std::string("<- ") + kMark;
         if (!test::waitForText(log_, logged)) return -1;
         const std::string text = log();
-        const std::size_t mark = text.find(logged);
-        int n = 0;
-        for (std::size_t at = text.find("<- "); at < mark; at = text.find("<- ", at + 3)) ++n;
-        return n;
+        return requestsLogged(text, text.find(logged));
     }
 
 private:
+    // The requests in the unit's log `text` before `end`.
+    static int requestsLogged(const std::string& text, std::size_t end) {
+        int n = 0;
+        for (std::size_t at = text.find("<- "); at < end; at = text.find("<- ", at + 3)) ++n;
+        return n;
+    }
+
     std::string link_, out_, log_;
     ChildProcess process_;
     bool ready_ = false;
