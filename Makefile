@@ -24,7 +24,7 @@ define ensure_pkgs
 	fi
 endef
 
-.PHONY: all deps build test run deb bench bench-build fuzz sanitize windows clean
+.PHONY: all deps configure build programs test run deb bench bench-build fuzz sanitize windows clean
 
 all: build
 
@@ -34,25 +34,35 @@ deps:
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
 
-build: deps $(BUILD)/build.ninja
-	cmake -S . -B $(BUILD) -DLIFTDESK_WERROR=$(WERROR) >/dev/null
+# CMAKE_ARGS reach an existing build folder too (its cache keeps them for later runs).
+configure: deps $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DLIFTDESK_WERROR=$(WERROR) $(CMAKE_ARGS) >/dev/null
+
+# Everything: the programs, the tests and the fuzz targets' seed runners.
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The window, liftctl, the simulated unit and their data, without the tests.
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target programs
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
-run: build
+run: programs
 	$(call ensure_pkgs,$(RUN_PKGS))
 	scripts/run-demo.sh $(BUILD)
 
 # The Debian packages liftdesk-tools and liftdesk, in build-deb/: a Release build with Debian's
-# hardening flags, stripped by CPack, then checked by lintian (README: "Installing from the package").
+# flags alone (its -O2, not CMake's -O3 after it) and hardening, stripped by CPack, then checked
+# by lintian (README: "Installing from the package").
 deb:
 	$(call ensure_pkgs,$(BASE_PKGS) $(DEB_PKGS))
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-	  cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIFTDESK_WITH_TESTS=OFF $(CMAKE_ARGS)
+	  cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIFTDESK_WITH_TESTS=OFF \
+	    -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG $(CMAKE_ARGS)
 	cmake --build build-deb -j $(JOBS)
 	cd build-deb && rm -f ./*.deb && cpack -G DEB
 	lintian --fail-on error build-deb/*.deb
@@ -67,7 +77,7 @@ bench:
 # The benchmarks compiled in the test build, not run: CI keeps them building.
 bench-build: build
 	$(call ensure_pkgs,$(BENCH_PKGS))
-	cmake -S . -B $(BUILD) -DLIFTDESK_WITH_BENCH=ON >/dev/null
+	cmake -S . -B $(BUILD) -DLIFTDESK_WITH_BENCH=ON $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 sanitize: deps
@@ -85,5 +95,10 @@ windows:
 	$(call ensure_pkgs,$(WINDOWS_PKGS))
 	LIFTDESK_WERROR=$(WERROR) scripts/windows-build.sh build-windows $(JOBS)
 
+# What the project built goes; what it caches stays: the Windows build's Qt (a 30-minute build)
+# and GoogleTest in build-windows, and the demo's ./run (the language chosen there).
 clean:
-	rm -rf $(BUILD) build-*
+	rm -rf $(BUILD)
+	find . -maxdepth 1 -name 'build-*' ! -name build-windows -exec rm -rf {} +
+	[ ! -d build-windows ] || find build-windows -mindepth 1 -maxdepth 1 \
+	  ! -name qt6-mingw ! -name googletest-prefix -exec rm -rf {} +

@@ -25,9 +25,15 @@ int main(int argc, char** argv) {
     case liftdesk::ProgramRequest::OpenWindow:
         break;
     }
-    // The window's traces go to standard output, where a technician's log collects them.
-    liftdesk::setTraceSink(liftdesk::standardOutputTraces());
+    // The toolkit takes its own options (-platform, -style, ...) out of argv; the rest is ours.
     QApplication application(argc, argv);
+    const liftdesk::ProgramArguments arguments = liftdesk::programArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (!arguments.error.empty()) {
+        std::fputs((arguments.error + "\n").c_str(), stderr);
+        return 2;
+    }
+    // Asked for, the window's traces go to standard output, where a technician's log collects them.
+    if (arguments.trace) liftdesk::setTraceSink(liftdesk::standardOutputTraces());
     // Ties the window to the installed desktop entry (Wayland app id, taskbar icon and name).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.liftdesk.Liftdesk"));
     liftdesk::Application::Options options;
@@ -37,6 +43,8 @@ int main(int argc, char** argv) {
     // the simulated unit's port, typed into the port box for the user.
     if (const char* demoPort = std::getenv("LIFTDESK_DEMO_PORT"); demoPort && *demoPort)
         options.initialPort = QString::fromLocal8Bit(demoPort);
+    // A port on the command line is the user's own choice, ahead of the demo's.
+    if (!arguments.port.empty()) options.initialPort = QString::fromLocal8Bit(arguments.port.c_str());
     // Test hooks (app/start_report.h): the window checked or driven without a person.
     const std::string stepsText = liftdesk::testStepsRequested();
     std::string refused;

@@ -19,7 +19,7 @@ namespace {
 // One text from each way the window is labelled: a button (applied texts), a label, the first entry
 // of an option list (re-localised) and the language list's display name (from the settings file).
 constexpr ControlId kReportedControls[] = {ControlId::OpenButton, ControlId::LanguageCaption,
-                                           ControlId::DockingModeList, ControlId::LanguageList};
+                                           ControlId::DockingModeList, ControlId::LanguageList, ControlId::PortBox};
 
 std::string line(const std::string& key, const QString& value) { return key + "=" + value.toStdString() + "\n"; }
 

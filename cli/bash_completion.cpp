@@ -7,7 +7,7 @@ namespace liftdesk {
 
 namespace {
 // The global options that take a value, and those that stand alone (command_line.cpp reads both).
-const char* const kValueOptions = "--port --baud --timeout --retries";
+const char* const kValueOptions = "--port --baud --timeout --retries --speeds";
 const char* const kFlagOptions = "--json --trace -v --help -h --version -V --yes";
 }  // namespace
 
@@ -25,6 +25,15 @@ std::string bashCompletionScript() {
 
     std::string script =
         "# bash completion for liftctl (written at build time from liftctl's own tables)\n"
+        "# File names as single words (spaces kept), folders marked with a trailing /.\n"
+        "_liftctl_files() {\n"
+        "    local f\n"
+        "    compopt -o filenames 2>/dev/null\n"
+        "    while IFS= read -r f; do\n"
+        "        if [[ -d $f ]]; then f+=/; compopt -o nospace 2>/dev/null; fi\n"
+        "        COMPREPLY+=(\"$f\")\n"
+        "    done < <(compgen -f -- \"$1\")\n"
+        "}\n"
         "_liftctl() {\n"
         "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
         "    local value_options='" + std::string(kValueOptions) + "'\n"
@@ -35,9 +44,10 @@ std::string bashCompletionScript() {
         "        # The ports this computer has, as --port takes them; a path or tcp://HOST:PORT is typed.\n"
         "        local ports\n"
         "        ports=$(\"${COMP_WORDS[0]}\" ports 2>/dev/null | cut -d' ' -f1)\n"
-        "        COMPREPLY=($(compgen -W \"$ports\" -- \"$cur\") $(compgen -f -- \"$cur\"))\n"
+        "        COMPREPLY=($(compgen -W \"$ports\" -- \"$cur\"))\n"
+        "        _liftctl_files \"$cur\"\n"
         "        return ;;\n"
-        "    --baud|--timeout|--retries) return ;;\n"
+        "    --baud|--timeout|--retries|--speeds) return ;;\n"
         "    esac\n"
         "    if [[ $cur == -* ]]; then\n"
         "        COMPREPLY=($(compgen -W \"$value_options " + std::string(kFlagOptions) + "\" -- \"$cur\"))\n"
@@ -65,7 +75,7 @@ std::string bashCompletionScript() {
         "                case ${args[1]} in\n" + values +
         "                esac\n"
         "            fi ;;\n"
-        "        dump|apply) [[ ${#args[@]} == 1 ]] && { COMPREPLY=($(compgen -f -- \"$cur\")); return; } ;;\n"
+        "        dump|apply) [[ ${#args[@]} == 1 ]] && { COMPREPLY=(); _liftctl_files \"$cur\"; return; } ;;\n"
         "        esac ;;\n"
         "    esac\n"
         "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"

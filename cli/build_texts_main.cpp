@@ -30,7 +30,8 @@ std::string manCommands() {
     std::string out = "[COMMANDS]\n";
     for (const std::string& topic : liftdesk::helpTopics())
         out += ".SS " + topic + "\n.nf\n" + roff(liftdesk::helpText(topic)) + ".fi\n";
-    out += "[SEE ALSO]\n.BR liftdesk (1),\n.BR liftdesk\\-sim (1)\n";
+    // Only pages of the same package: the window's page comes with the window.
+    out += "[SEE ALSO]\n.BR liftdesk\\-sim (1)\n";
     return out;
 }
 }  // namespace

@@ -105,7 +105,7 @@ struct Parser {
                 const std::string name = arg.substr(0, eq);
                 if (name != "--port" && name != "--baud" && name != "--timeout" && name != "--retries" &&
                     name != "--speeds")
-                    return fail("unknown option '" + arg + "'");
+                    return fail("unknown option '" + arg + "': see liftctl --help");
                 std::string value;
                 if (eq != std::string::npos) {
                     value = arg.substr(eq + 1);

@@ -11,9 +11,11 @@ namespace liftdesk {
 
 namespace {
 const char* const kOverview = R"(Usage: liftctl [--port DEV] [--baud N] [--timeout MS] [--retries N] [--json] [--trace] COMMAND ...
+  or:  liftctl [--port DEV]... [--speeds N,N,...] [--timeout MS] find
 
 Reads and writes the settings of an elevator-control interface unit over a serial line, one
 request at a time: each request waits for its own answer, and is repeated when none comes.
+Results go to standard output, errors to standard error.
 
 Options (anywhere on the line):
   --port DEV      serial device of the unit (default: the environment variable LIFTDESK_PORT),
@@ -21,6 +23,7 @@ Options (anywhere on the line):
   --baud N        line speed (default 9600; the line is 8N1; ignored for tcp://)
   --timeout MS    wait for each answer, 1 to 60000 ms (default 500)
   --retries N     repeat an unanswered request up to N more times, 0 to 10 (default 2)
+  --speeds N,N,.. the speeds find tries, in this order (default 9600,1200,4800,19200,38400,115200)
   --json          print one JSON object per command instead of plain lines
   --trace, -v     show every frame sent and received on standard error: time, direction (->
                   sent, <- received), the bytes in hex and what they mean; bytes that formed
@@ -45,10 +48,16 @@ Offline commands:
 Ports and extension IDs are 1 to 16; a floor is 1 to 5 digits.
 Settings and their values (by name, or by number in the window's order):
 @SETTINGS@
-Exit status: 0 success; 1 the device failed to open or answer, a value read back differs, a
-decoded frame is invalid, or standard output could not be written; 2 usage error (nothing was
-sent), or an apply not confirmed (nothing was written); 130 an apply stopped by Ctrl-C (or
-SIGTERM) between requests. Errors go to standard error.
+Exit status:
+  0    success; for find, a unit answered on some port
+  1    the device failed to open or answer, a value read back differs, a decoded frame is
+       invalid, or standard output could not be written; for find, no unit answered
+  2    usage error (nothing was sent), or an apply not confirmed (nothing was written)
+  130  an apply stopped by Ctrl-C (or SIGTERM) between requests, or a find stopped before any
+       unit answered
+
+Environment:
+  LIFTDESK_PORT   the device when no --port is given: /dev/ttyUSB0, tcp://HOST:PORT, ...
 
 Examples:
   export LIFTDESK_PORT=/dev/ttyUSB0

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <istream>
 #include <ostream>
+#include <streambuf>
 
 #include "base/build_version.h"
 #include "cli/apply_plan_text.h"
@@ -92,6 +93,46 @@ std::string meaningKind(const FrameMeaning& m) {
 // shown as a\\nb.ini), so that a name cannot break or forge a line.
 std::string shown(const std::string& name) { return JsonWriter::escapedControls(name); }
 
+// Passes every byte on to another stream buffer and keeps what passed: --json reads it to tell
+// whether a command answered on standard output, and what it said on standard error.
+class PassThroughRecord : public std::streambuf {
+public:
+    explicit PassThroughRecord(std::streambuf* next) : next_(next) {}
+    const std::string& text() const { return text_; }
+
+protected:
+    int overflow(int c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        text_ += traits_type::to_char_type(c);
+        return next_->sputc(traits_type::to_char_type(c));
+    }
+    std::streamsize xsputn(const char* data, std::streamsize count) override {
+        text_.append(data, static_cast<std::size_t>(count));
+        return next_->sputn(data, count);
+    }
+    int sync() override { return next_->pubsync(); }
+
+private:
+    std::streambuf* next_;
+    std::string text_;
+};
+
+// The words of a failure as standard error carried them, without the program's name in front.
+std::string failureWords(std::string text) {
+    const std::string prefix = "liftctl: ";
+    std::string words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (line.rfind(prefix, 0) == 0) line.erase(0, prefix.size());
+        if (!line.empty()) words += (words.empty() ? "" : "; ") + line;
+        at = end + 1;
+    }
+    return words;
+}
+
 std::string profileJson(const UnitProfile& profile) {
     JsonWriter settings, floors, extensions;
     for (std::size_t i = 0; i < kSettings.size(); ++i)
@@ -120,7 +161,56 @@ int LiftctlApp::run(const std::vector<std::string>& args) {
     line_ = parseCommandLine(args, env_.portFromEnvironment);
     // An output closed from the start could never tell what a command did: nothing is sent.
     if (!*env_.out) return finishOutput(kExitSuccess);
-    return finishOutput(runCommand());
+    if (!line_.options.json) return finishOutput(runCommand());
+
+    // With --json every command answers with an object on standard output, a failure too: one that
+    // printed none gets {"command":...,"ok":false,"error":{...}} beside its words on standard error.
+    std::ostream* const out = env_.out;
+    std::ostream* const err = env_.err;
+    PassThroughRecord outRecord(out->rdbuf()), errRecord(err->rdbuf());
+    std::ostream recordedOut(&outRecord), recordedErr(&errRecord);
+    env_.out = &recordedOut;
+    env_.err = &recordedErr;
+    const int status = runCommand();
+    recordedOut.flush();
+    recordedErr.flush();
+    env_.out = out;
+    env_.err = err;
+    if (!recordedOut) out->setstate(std::ios::badbit);
+    if (status != kExitSuccess && outRecord.text().empty()) {
+        JsonWriter error;
+        error.field("status", status).field("message", failureWords(errRecord.text()));
+        *out << JsonWriter().field("command", commandName(args)).field("ok", false).rawField("error", error.str()).str()
+             << "\n";
+    }
+    return finishOutput(status);
+}
+
+std::string LiftctlApp::commandName(const std::vector<std::string>& args) const {
+    if (line_.outcome == CommandLine::Outcome::Version) return "version";
+    if (line_.outcome != CommandLine::Outcome::Run) {
+        // A line not understood: the command it names, when it names one.
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string& word = args[i];
+            if (word == "--port" || word == "--baud" || word == "--timeout" || word == "--retries" || word == "--speeds") {
+                ++i;
+            } else if (!word.empty() && word[0] != '-') {
+                return hasHelpTopic(word) && word != "help" ? word : "usage";
+            }
+        }
+        return "usage";
+    }
+    switch (line_.command.verb) {
+    case CliCommand::Verb::Operation: return verbName(line_.command.op);
+    case CliCommand::Verb::Dump: return "dump";
+    case CliCommand::Verb::Apply: return "apply";
+    case CliCommand::Verb::Monitor: return "monitor";
+    case CliCommand::Verb::Encode: return "encode";
+    case CliCommand::Verb::Ports: return "ports";
+    case CliCommand::Verb::Find: return "find";
+    case CliCommand::Verb::Decode: break;
+    }
+    return "decode";
 }
 
 int LiftctlApp::finishOutput(int status) {
@@ -306,7 +396,12 @@ int LiftctlApp::runApply() {
         json.field("command", "apply").field("file", path).field("written", report.written);
         json.field("checked", report.checked).field("removed", report.removed);
         json.rawField("differences", differences + "]");
-        if (report.error) json.field("error", exchangeErrorText(*report.error)).field("in_flight", report.inFlight);
+        if (report.error)
+            json.rawField("error", JsonWriter()
+                                       .field("status", report.interrupted() ? kExitInterrupted : kExitDeviceFailure)
+                                       .field("message", exchangeErrorText(*report.error))
+                                       .str())
+                .field("in_flight", report.inFlight);
         json.field("ok", report.ok());
         *env_.out << json.str() << "\n";
     } else {
@@ -378,7 +473,15 @@ int LiftctlApp::runMonitor() {
     FrameStream cutter{FramePolicy::resynchronising({kResponseLead, kRequestLead})};
     auto print = [&](const std::string& hex, const std::string& kind, const std::string& meaning) {
         if (line_.options.json)
-            *env_.out << JsonWriter().field("frame", hex).field("kind", kind).field("meaning", meaning).str() << std::endl;
+            *env_.out << JsonWriter()
+                             .field("command", "monitor")
+                             .field("time", timeOfDayStamp())
+                             .field("frame", hex)
+                             .field("kind", kind)
+                             .field("meaning", meaning)
+                             .field("ok", true)
+                             .str()
+                      << std::endl;
         else
             *env_.out << hex << "  " << meaning << std::endl;
     };
@@ -490,12 +593,12 @@ int LiftctlApp::runFind() {
         const bool answered = finding.kind == PortFinding::Kind::Answered;
         if (line_.options.json) {
             JsonWriter json;
-            json.field("port", finding.port).field("result", findingKind(finding.kind));
+            json.field("command", "find").field("port", finding.port).field("result", findingKind(finding.kind));
             if (answered && finding.speed > 0) json.field("speed", static_cast<long long>(finding.speed));
             if (answered) json.field("function", finding.portFunction);
             if (finding.kind == PortFinding::Kind::Busy) json.field("holder", finding.error.holder);
             if (!answered && finding.kind != PortFinding::Kind::NoAnswer) json.field("reason", findingText(finding));
-            *env_.out << json.str() << "\n";
+            *env_.out << json.field("ok", answered).str() << "\n";
         } else {
             const std::string speed = answered && finding.speed > 0 ? std::to_string(finding.speed) + "  " : "";
             *env_.out << finding.port << "  " << speed << findingText(finding) << "\n";
@@ -509,7 +612,12 @@ int LiftctlApp::runEncode() {
     const UnitOperation& op = line_.command.op;
     const std::string hex = frameToHex(encodeRequest(op)->bytes);
     if (line_.options.json)
-        *env_.out << JsonWriter().field("command", "encode").field("request", operationLabel(op)).field("frame", hex).str()
+        *env_.out << JsonWriter()
+                         .field("command", "encode")
+                         .field("request", operationLabel(op))
+                         .field("frame", hex)
+                         .field("ok", true)
+                         .str()
                   << "\n";
     else
         *env_.out << hex << "\n";

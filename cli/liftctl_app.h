@@ -57,6 +57,9 @@ public:
 
 private:
     int runCommand();
+    // The command's name in a --json object: "get", "dump", ...; for a line not understood, the
+    // command `args` names, or "usage".
+    std::string commandName(const std::vector<std::string>& args) const;
     // The status once the output is flushed: a write that failed makes a success a failure (1).
     int finishOutput(int status);
     int usageError(const std::string& message);

@@ -49,7 +49,15 @@ std::string serialOpenText(const Error& e) {
     case ErrorCode::NoSuchDevice:
         return "There is no device " + path + ": check the port name and that the adapter is plugged in.";
     case ErrorCode::PermissionDenied:
-        if (e.group.empty()) return "No permission to open " + path + ".";
+        if (e.group.empty()) {
+#ifdef _WIN32
+            return "No permission to open " + path + ": ask an administrator for access to it.";
+#else
+            // Joining a group would not help: no group but root's may use the device.
+            return "No permission to open " + path + ", and no group of users may use it: ask an administrator for access, " +
+                   "or for a udev rule such as this line in " + kUdevRulesFile + ": " + udevRuleFor(path);
+#endif
+        }
         return "No permission to open " + path + ": join the group \"" + e.group + "\" (sudo usermod -aG " + e.group +
                " $USER), then log out and in again for it to take effect.";
     case ErrorCode::InUse:

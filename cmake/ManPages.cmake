@@ -25,8 +25,9 @@ function(liftdesk_man_page target description)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
     COMMAND ${LIFTDESK_HELP2MAN} --no-info --section=1 --name=${description} ${include_args}
             --output=${page} $<TARGET_FILE:${target}>
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -P ${PROJECT_SOURCE_DIR}/cmake/ManPageSections.cmake
     COMMAND ${LIFTDESK_GZIP} -9nkf ${page}
-    DEPENDS ${target} ${include_depends}
+    DEPENDS ${target} ${include_depends} ${PROJECT_SOURCE_DIR}/cmake/ManPageSections.cmake
     COMMENT "Writing the manual page ${target}(1)"
     VERBATIM)
   add_custom_target(${target}_man_page ALL DEPENDS ${page} ${page}.gz)

@@ -22,8 +22,15 @@ if(NOT WIN32)
     list(GET pair 0 component)
     list(GET pair 1 package)
     set(doc ${CMAKE_INSTALL_DATADIR}/doc/${package})
-    install(FILES ${PROJECT_SOURCE_DIR}/res/debian/copyright ${PROJECT_SOURCE_DIR}/README.md
-            DESTINATION ${doc} COMPONENT ${component})
+    install(FILES ${PROJECT_SOURCE_DIR}/res/debian/copyright DESTINATION ${doc} COMPONENT ${component})
+    # The tools package carries a README of its own: the project's links to the window's pictures,
+    # which only the window package ships.
+    if(component STREQUAL "tools")
+      install(FILES ${PROJECT_SOURCE_DIR}/res/debian/README-tools.md DESTINATION ${doc}
+              RENAME README.md COMPONENT ${component})
+    else()
+      install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${doc} COMPONENT ${component})
+    endif()
     if(LIFTDESK_GZIP)
       install(FILES ${liftdesk_debian_dir}/changelog.gz DESTINATION ${doc} COMPONENT ${component})
     endif()

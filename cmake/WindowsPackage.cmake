@@ -1,7 +1,7 @@
 # Windows resources (icon, manifest, version) for the programs, and what a Windows user downloads,
 # both made from one folder (package/liftdesk-<version>-windows-x86_64): liftdesk.exe, liftctl.exe,
 # liftdesk-sim.exe, the Qt and MinGW runtime DLLs the window needs (stripped), the language files,
-# the default settings and README.txt.
+# the default settings, README.txt, LICENSE.txt and THIRD-PARTY-NOTICES.txt.
 #   liftdesk-<version>-windows-x86_64.zip   portable: unpack and run
 #   liftdesk-<version>-setup.exe            installer (NSIS, when makensis is at hand): Program Files,
 #                                           Start-menu entries, uninstaller
@@ -56,9 +56,12 @@ add_custom_command(OUTPUT ${stage_stamp}
   COMMAND ${CMAKE_COMMAND} -E copy ${language_files} ${stage}/Language/
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/setting.ini ${stage}/
   COMMAND ${CMAKE_COMMAND} -E copy ${LIFTDESK_WINDOWS_RES}/README-Windows.txt ${stage}/README.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${LIFTDESK_WINDOWS_RES}/THIRD-PARTY-NOTICES.txt ${stage}/
   COMMAND ${CMAKE_COMMAND} -E touch ${stage_stamp}
   DEPENDS ${liftdesk_windows_programs} ${language_files} ${PROJECT_SOURCE_DIR}/res/setting.ini
-          ${LIFTDESK_WINDOWS_RES}/README-Windows.txt
+          ${LIFTDESK_WINDOWS_RES}/README-Windows.txt ${PROJECT_SOURCE_DIR}/LICENSE
+          ${LIFTDESK_WINDOWS_RES}/THIRD-PARTY-NOTICES.txt
   COMMENT "Staging ${package_name}")
 add_custom_command(OUTPUT ${zip}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${package_name}
@@ -67,12 +70,20 @@ add_custom_command(OUTPUT ${zip}
   COMMENT "Packing ${package_name}.zip")
 add_custom_target(windows_zip ALL DEPENDS ${zip})
 
+# The installer's licence page: Liftdesk's licence, then the notices of what ships with it.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE liftdesk_license_text)
+file(READ ${LIFTDESK_WINDOWS_RES}/THIRD-PARTY-NOTICES.txt liftdesk_notices_text)
+file(WRITE ${CMAKE_BINARY_DIR}/package/license-page.txt "${liftdesk_license_text}\n\n${liftdesk_notices_text}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/LICENSE ${LIFTDESK_WINDOWS_RES}/THIRD-PARTY-NOTICES.txt)
+
 find_program(MAKENSIS makensis)
 if(MAKENSIS)
   set(installer ${CMAKE_BINARY_DIR}/liftdesk-${PROJECT_VERSION}-setup.exe)
   add_custom_command(OUTPUT ${installer}
     COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DSTAGE=${stage} -DOUTFILE=${installer}
-            -DICON=${LIFTDESK_WINDOWS_RES}/liftdesk.ico ${LIFTDESK_WINDOWS_RES}/liftdesk.nsi
+            -DICON=${LIFTDESK_WINDOWS_RES}/liftdesk.ico -DLICENSE_PAGE=${CMAKE_BINARY_DIR}/package/license-page.txt
+            ${LIFTDESK_WINDOWS_RES}/liftdesk.nsi
     DEPENDS ${stage_stamp} ${LIFTDESK_WINDOWS_RES}/liftdesk.nsi
     COMMENT "Making liftdesk-${PROJECT_VERSION}-setup.exe")
   add_custom_target(windows_installer ALL DEPENDS ${installer})

@@ -85,11 +85,16 @@ std::string simUsage() {
         "  --version, -V      the program's version and build\n"
         "\n"
         "Options take their value as --name VALUE or --name=VALUE.\n"
-        "Exit status: 0 after Ctrl-C or SIGTERM; 2 usage error or the unit could not start.\n"
         "\n"
-        "Example:\n"
+        "Exit status:\n"
+        "  0    ended by Ctrl-C or SIGTERM\n"
+        "  2    usage error, or the unit could not start\n"
+        "\n"
+        "Examples:\n"
         "  liftdesk-sim --link /tmp/unit --state unit.ini --delay-ms 50 --verbose &\n"
-        "  liftctl --port /tmp/unit get floor 12\n";
+        "  liftctl --port /tmp/unit get floor 12\n"
+        "  liftdesk-sim --listen 127.0.0.1:4001 &\n"
+        "  liftctl --port tcp://127.0.0.1:4001 dump\n";
     return text;
 }
 

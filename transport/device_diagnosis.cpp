@@ -153,11 +153,23 @@ std::string devicePath(const std::string& name) {
 std::string deviceGroup(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return {};
+    constexpr mode_t kReadWrite = S_IRGRP | S_IWGRP;
+    if ((st.st_mode & kReadWrite) != kReadWrite || st.st_gid == 0) return {};
     std::vector<char> buffer(16384);
     group entry{};
     group* found = nullptr;
     if (getgrgid_r(st.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
     return found->gr_name;
+}
+
+std::string udevRuleFor(const std::string& path) {
+    std::string kernelName = devicePath(path);
+    if (char* real = realpath(kernelName.c_str(), nullptr)) {
+        kernelName = real;
+        std::free(real);
+    }
+    kernelName = kernelName.substr(kernelName.find_last_of('/') + 1);
+    return "SUBSYSTEM==\"tty\", KERNEL==\"" + kernelName + "\", GROUP=\"dialout\", MODE=\"0660\"";
 }
 
 long lockHolderPid(const std::string& locksText, dev_t fileSystem, ino_t inode) {

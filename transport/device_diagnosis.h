@@ -13,8 +13,17 @@ namespace liftdesk {
 // is taken from /dev/.
 std::string devicePath(const std::string& name);
 
-// Name of the group that owns the device file ("dialout"); empty when it cannot be told.
+// The group a user may join to use the device ("dialout"): the device file's group, when that
+// group may read and write it and is not root's. Empty otherwise, or when it cannot be told: then
+// joining a group would not help.
 std::string deviceGroup(const std::string& path);
+
+// A udev rule that lets the group "dialout" read and write the device (named by its kernel name,
+// symbolic links such as /dev/serial/by-id/... followed), for an administrator to install.
+std::string udevRuleFor(const std::string& path);
+
+// Where such a rule is installed.
+constexpr const char* kUdevRulesFile = "/etc/udev/rules.d/99-liftdesk.rules";
 
 // "minicom (pid 1234)" for the process holding the device's advisory lock (/proc/locks) or, when
 // no lock is listed, the first process that /proc shows holding the device open; empty when none

@@ -30,6 +30,12 @@ AboutDialog::AboutDialog(const LanguageCatalog& catalog, QWidget* parent) : Labe
     build->setObjectName(QStringLiteral("build"));
     build->setTextFormat(Qt::PlainText);
     build->setGeometry(du.rect(40, 26, 134, 8));
+    // The third: the licence, in the window's language.
+    auto* licence = new QLabel(this);
+    licence->setTextFormat(Qt::PlainText);
+    licence->setWordWrap(true);
+    licence->setGeometry(du.rect(40, 37, 188, 16));
+    controls_.add(ControlId::LicenceText, licence, QStringLiteral("licence"));
 
     // Named by the text it shows, from the language file like every label.
     auto* ok = new QPushButton(this);

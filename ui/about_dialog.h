@@ -1,5 +1,5 @@
 #pragma once
-// The about box (dialog 100): icon, version, one button; re-labelled when it opens.
+// The about box (dialog 100): icon, version, licence, one button; re-labelled when it opens.
 
 #include "ui/labelled_dialog.h"
 

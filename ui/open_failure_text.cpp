@@ -38,10 +38,19 @@ std::string networkAddressText(const std::string& name) {
 
 std::string openFailureText(const Error& error, const TextLookup& lookup) {
     if (!lookup) return {};
+#ifdef _WIN32
+    const std::string rule;
+    const std::string rulesFile;
+#else
+    const std::string rule = error.code == ErrorCode::PermissionDenied ? udevRuleFor(error.subject) : std::string();
+    const std::string rulesFile = kUdevRulesFile;
+#endif
     return filledPlaceholders(lookup(keyFor(error), kLongText), {{"{device}", error.subject},
                                                                  {"{group}", error.group},
                                                                  {"{holder}", error.holder},
-                                                                 {"{address}", networkAddressText(error.subject)}});
+                                                                 {"{address}", networkAddressText(error.subject)},
+                                                                 {"{rule}", rule},
+                                                                 {"{rulesfile}", rulesFile}});
 }
 
 }  // namespace liftdesk

@@ -80,6 +80,7 @@ enum class ControlId : int {
     // The small dialogs (notice, question, about).
     OkButton = 1,
     CancelButton = 2,
+    LicenceText = 3,      // the about box's licence line
     NoticeText = 1159,    // the notice dialog's text
     QuestionText = 1166,  // the delete-all question's text
 };

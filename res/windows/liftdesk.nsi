@@ -1,5 +1,6 @@
 ; The Liftdesk installer: makensis -DVERSION=1.0.0 -DSTAGE=<package folder> -DOUTFILE=<setup.exe>
-;   -DICON=<liftdesk.ico> liftdesk.nsi   (cmake/WindowsPackage.cmake runs it)
+;   -DICON=<liftdesk.ico> -DLICENSE_PAGE=<licence and notices .txt> liftdesk.nsi
+;   (cmake/WindowsPackage.cmake runs it)
 ; Installs the package folder into Program Files\Liftdesk for all users, with Start-menu entries
 ; and an uninstaller that removes exactly what was installed. /S installs or uninstalls silently.
 ; Each user's settings are the program's own business (%APPDATA%\Liftdesk); the uninstaller
@@ -18,6 +19,10 @@ InstallDirRegKey HKLM "Software\Liftdesk" "InstallDir"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Liftdesk"
 
+LicenseData "${LICENSE_PAGE}"
+LicenseForceSelection off
+
+Page license
 Page directory
 Page instfiles
 UninstPage uninstConfirm
@@ -41,6 +46,8 @@ Section "Liftdesk"
   File "${STAGE}\*.dll"
   File "${STAGE}\setting.ini"
   File "${STAGE}\README.txt"
+  File "${STAGE}\LICENSE.txt"
+  File "${STAGE}\THIRD-PARTY-NOTICES.txt"
   SetOutPath "$INSTDIR\platforms"
   File "${STAGE}\platforms\*.dll"
   SetOutPath "$INSTDIR\styles"
@@ -83,6 +90,8 @@ Section "Uninstall"
   Delete "$INSTDIR\*.dll"
   Delete "$INSTDIR\setting.ini"
   Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\platforms\*.dll"
   RMDir "$INSTDIR\platforms"
   Delete "$INSTDIR\styles\*.dll"

@@ -3,6 +3,7 @@
 // must keep working and hold no more than it did.
 #include <QFile>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "app/application.h"
 #include "window/port_rows.h"
 #include "tests/app/pty_unit.h"
+#include "tests/support/eventually.h"
 #include "tests/support/process_census.h"
 #include "tests/support/qt/program_window_test.h"
 
@@ -147,13 +149,21 @@ TEST_F(WindowFault, ALineThatTakesNoByteGivesUpTheRequestAndTheWindowGoesOn) {
     EXPECT_EQ(text(C::StatusLine), shortText("IDD_STATUS3"));
 }
 
+// The descriptors this process holds once Qt's own pooled threads (drawing work, started and retired
+// at times that depend on the machine's load, each with an event descriptor of its own) are
+// joined: what is left is what the window holds.
+std::size_t descriptorsAtRest() {
+    QThreadPool::globalInstance()->waitForDone();
+    return openDescriptors();
+}
+
 TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
     // One cycle first: the first worker brings thread-local and sanitizer state of its own.
     openLink();
     click(C::CloseButton);
     settleLink(*window());
     QCoreApplication::processEvents();
-    const std::size_t descriptors = openDescriptors();
+    const std::size_t descriptors = descriptorsAtRest();
     const std::string descriptorsBefore = descriptorTargets();
     const std::size_t threadCount = threads();
     const std::size_t resident = residentBytes();
@@ -167,7 +177,9 @@ TEST_F(WindowFault, AThousandOpenAndCloseClicksLeaveNothingBehind) {
     }
     settleLink(*window());
     QCoreApplication::processEvents();
-    EXPECT_EQ(openDescriptors(), descriptors) << "before:\n" << descriptorsBefore << "after:\n" << descriptorTargets();
+    // A descriptor closed on another thread after the last Close settles is waited for, not raced.
+    eventually([&] { return descriptorsAtRest() == descriptors; });
+    EXPECT_EQ(descriptorsAtRest(), descriptors) << "before:\n" << descriptorsBefore << "after:\n" << descriptorTargets();
     EXPECT_EQ(threads(), threadCount);
     if (kResidentMemoryTellsGrowth) {
         EXPECT_LT(residentBytes(), resident + 4 * kMiB);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <regex>
 #include <sstream>
 
 #include "base/build_version.h"
@@ -600,7 +601,44 @@ TEST_F(LiftctlAppTest, MonitorPrintsFramesAndGarbageUntilInterrupted) {
 
     line_.arrive(hexBytes("82 02 12 8F FF FF FF A0"));
     const Outcome json = run({"monitor", "--json"});
-    EXPECT_EQ(json.out, "{\"frame\":\"82 02 12 8F FF FF FF A0\",\"kind\":\"request\",\"meaning\":\"request get floor 12\"}\n");
+    EXPECT_TRUE(std::regex_match(json.out, std::regex("\\{\"command\":\"monitor\",\"time\":\"[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}\","
+                                                      "\"frame\":\"82 02 12 8F FF FF FF A0\",\"kind\":\"request\","
+                                                      "\"meaning\":\"request get floor 12\",\"ok\":true\\}\n")))
+        << json.out;
+}
+
+// With --json a failure answers with one object too, beside its words on standard error: what a
+// script reads is always one object a line with "command" and "ok".
+TEST_F(LiftctlAppTest, JsonFailuresAnswerWithOneObjectAndTheirWords) {
+    test::ScratchDir dir;
+    const struct {
+        std::vector<std::string> args;
+        bool answering;
+        std::string openError;
+        std::string command;
+        int status;
+        std::string words;  // what standard error says, without "liftctl: "
+    } rows[] = {
+        {{"--json", "--retries", "0", "get", "floor", "1"}, false, "", "get", kExitDeviceFailure, "no answer"},
+        {{"--json", "dump"}, true, "cannot open /dev/ttyFAKE: busy", "dump", kExitDeviceFailure, "busy"},
+        {{"--json", "get", "floor", "99"}, true, "", "get", kExitUsage, "ports are 1 to 16"},
+        {{"--json", "--port", "x", "frobnicate"}, true, "", "usage", kExitUsage, "unknown command"},
+        {{"--json", "apply", dir.file("missing.ini")}, true, "", "apply", kExitUsage, "cannot read the profile"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.args));
+        answering_ = row.answering;
+        openError_ = row.openError;
+        const Outcome o = run(row.args);
+        EXPECT_EQ(o.status, row.status) << o.err;
+        EXPECT_NE(o.err.find(row.words), std::string::npos) << o.err;
+        const std::string head = "{\"command\":\"" + row.command + "\",\"ok\":false,\"error\":{\"status\":" +
+                                 std::to_string(row.status) + ",\"message\":\"";
+        EXPECT_EQ(o.out.rfind(head, 0), 0u) << o.out;
+        EXPECT_NE(o.out.find(row.words), std::string::npos) << o.out;
+        EXPECT_EQ(o.out.find("liftctl: "), std::string::npos) << o.out;
+        EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
+    }
 }
 
 TEST_F(LiftctlAppTest, MonitorStopsWhenTheLineCloses) {
@@ -619,7 +657,7 @@ TEST_F(LiftctlAppTest, OfflineCommands) {
         {{"encode", "get", "floor", "12"}, kExitSuccess, "82 02 12 8F FF FF FF A0\n"},
         {{"encode", "set", "ext", "2", "5", "7", "--json"},
          kExitSuccess,
-         "{\"command\":\"encode\",\"request\":\"set ext 2 5 7\",\"frame\":\"82 0B 14 9F FF FF F7 B7\"}\n"},
+         "{\"command\":\"encode\",\"request\":\"set ext 2 5 7\",\"frame\":\"82 0B 14 9F FF FF F7 B7\",\"ok\":true}\n"},
         {{"decode", "82", "02", "12", "8F", "FF", "FF", "FF", "A0"},
          kExitSuccess,
          "82 02 12 8F FF FF FF A0  request get floor 12\n"},

@@ -376,8 +376,8 @@ TEST_F(LiftctlProgram, FindsAUnitAtAnotherSpeedAndLeavesItAsItWas) {
 
     const Finished json = liftctl({"--json", "--speeds", "19200", "--port", unit.link(), "find"});
     EXPECT_EQ(json.status, 0) << json.err;
-    EXPECT_EQ(json.out, "{\"port\":\"" + unit.link() +
-                            "\",\"result\":\"answers\",\"speed\":19200,\"function\":\"ext-setting\"}\n");
+    EXPECT_EQ(json.out, "{\"command\":\"find\",\"port\":\"" + unit.link() +
+                            "\",\"result\":\"answers\",\"speed\":19200,\"function\":\"ext-setting\",\"ok\":true}\n");
     EXPECT_EQ(readFile(state), before);
 }
 

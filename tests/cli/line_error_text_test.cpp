@@ -34,5 +34,21 @@ TEST(LineErrorText, AnOtherFailureQuotesTheSystemsOwnWords) {
     EXPECT_EQ(text.find("unknown error"), std::string::npos) << text;
 }
 
+#ifndef _WIN32
+// A group is offered only where the device has one that may use it; otherwise the words say who can
+// help, with the rule to install.
+TEST(LineErrorText, NoPermissionNamesAGroupOnlyWhereOneHelps) {
+    const std::string join = lineErrorText(Error{ErrorCode::PermissionDenied, 13, "/dev/ttyUSB0", "dialout", {}, {}});
+    EXPECT_NE(join.find("join the group \"dialout\" (sudo usermod -aG dialout $USER)"), std::string::npos) << join;
+    const std::string none = lineErrorText(Error{ErrorCode::PermissionDenied, 13, "/dev/ttyUSB0", {}, {}, {}});
+    EXPECT_EQ(none.find("usermod"), std::string::npos) << none;
+    EXPECT_NE(none.find("ask an administrator"), std::string::npos) << none;
+    EXPECT_NE(none.find("/etc/udev/rules.d/99-liftdesk.rules: SUBSYSTEM==\"tty\", KERNEL==\"ttyUSB0\", GROUP=\"dialout\", "
+                        "MODE=\"0660\""),
+              std::string::npos)
+        << none;
+}
+#endif
+
 }  // namespace
 }  // namespace liftdesk

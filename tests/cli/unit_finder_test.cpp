@@ -205,9 +205,10 @@ TEST(LiftctlFind, PrintsALinePerPortAndSucceedsWhenAUnitAnswers) {
                                      "/dev/ttyS0", "find"});
     EXPECT_EQ(json.status, kExitSuccess) << json.err;
     EXPECT_EQ(json.out,
-              "{\"port\":\"/dev/ttyUSB0\",\"result\":\"answers\",\"speed\":19200,\"function\":\"set-floor\"}\n"
-              "{\"port\":\"/dev/ttyS0\",\"result\":\"busy\",\"holder\":\"picocom (pid 123)\","
-              "\"reason\":\"busy: picocom (pid 123)\"}\n");
+              "{\"command\":\"find\",\"port\":\"/dev/ttyUSB0\",\"result\":\"answers\",\"speed\":19200,"
+              "\"function\":\"set-floor\",\"ok\":true}\n"
+              "{\"command\":\"find\",\"port\":\"/dev/ttyS0\",\"result\":\"busy\",\"holder\":\"picocom (pid 123)\","
+              "\"reason\":\"busy: picocom (pid 123)\",\"ok\":false}\n");
 }
 
 TEST(LiftctlFind, SearchesTheSystemsPortsAndFailsWhenNoneAnswers) {

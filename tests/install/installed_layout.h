@@ -46,7 +46,9 @@ inline std::vector<InstalledFile> expectedInstalledFiles() {
         const std::string doc = std::string(kDataDir) + "/doc/" + package + "/";
         files.push_back({doc + "copyright", res + "/debian/copyright", package});
         files.push_back({doc + "changelog.gz", build + "/debian/changelog.gz", package});
-        files.push_back({doc + "README.md", source + "/README.md", package});
+        // The tools' README links no picture: the pictures come with the window's docs only.
+        const bool tools = std::string(package) == kToolsPackage;
+        files.push_back({doc + "README.md", tools ? res + "/debian/README-tools.md" : source + "/README.md", package});
     }
     for (const char* page : {"liftctl.md", "simulated-unit.md"})
         files.push_back({std::string(kDataDir) + "/doc/" + kToolsPackage + "/docs/" + page, source + "/docs/" + page,

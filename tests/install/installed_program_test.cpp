@@ -107,7 +107,7 @@ TEST_P(InstalledProgram, TakesTextsAndKeepsSettingsWhereTheUserExpects) {
         ASSERT_TRUE(writeProfileString(own, "Setting", "Language", "Chinese"));
     }
 
-    ProgramStart program{{install_.path(std::string(kBinDir) + "/liftdesk")}, start, {}};
+    ProgramStart program{{install_.path(std::string(kBinDir) + "/liftdesk"), "--trace"}, start, {}};
     program.environment = {{"QT_QPA_PLATFORM", "offscreen"},
                            {"LIFTDESK_EXIT_AFTER_START", "1"},
                            {"LIFTDESK_DEMO_PORT", std::nullopt},

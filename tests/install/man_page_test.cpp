@@ -94,6 +94,25 @@ std::string complete(const std::string& words) {
     return runProgram({{"/bin/bash", "-c", program}, "", {}}).out;
 }
 
+// A file name with spaces is one word; a folder ends in "/" so that completion goes on inside it.
+TEST(BashCompletion, CompletesFileNamesAsWholeWordsAndFoldersWithASlash) {
+    if (findProgram("bash").empty()) GTEST_SKIP() << "no bash";
+    ScratchDir dir;
+    dir.write("unit a.ini", "");
+    dir.write("units/b.ini", "");
+    const std::string script = std::string(LIFTDESK_BUILD_DIR) + "/completion/liftctl";
+    const auto completeIn = [&](const std::string& words) {
+        const std::string program = "cd '" + dir.path() + "' && source '" + script + "'; COMP_WORDS=(liftctl " + words +
+                                    "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _liftctl; printf '%s|' \"${COMPREPLY[@]}\"";
+        return runProgram({{"/bin/bash", "-c", program}, "", {}}).out;
+    };
+    EXPECT_EQ(completeIn("apply 'unit '"), "unit a.ini|");
+    EXPECT_EQ(completeIn("dump uni"), "unit a.ini|units/|");
+    EXPECT_EQ(completeIn("--port units/"), "units/b.ini|");
+    EXPECT_EQ(completeIn("--speeds ''"), "|");
+    EXPECT_EQ(completeIn("--sp"), "--speeds|");
+}
+
 TEST(BashCompletion, OffersCommandsSettingsValuesOptionsAndPorts) {
     if (findProgram("bash").empty()) GTEST_SKIP() << "no bash";
     EXPECT_EQ(complete("d"), "delete\ndelete-all\ndump\ndecode\n");

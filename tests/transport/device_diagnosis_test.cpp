@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "tests/support/scratch_dir.h"
 #include "transport/device_diagnosis.h"
 
 namespace liftdesk {
@@ -24,10 +28,38 @@ TEST(DevicePath, BareNamesAreLookedForUnderDev) {
     for (const auto& c : cases) EXPECT_EQ(devicePath(c.typed), c.path) << c.typed;
 }
 
-TEST(DeviceDiagnosis, NamesTheOwningGroupAndNoHolderOfAMissingDevice) {
-    EXPECT_EQ(deviceGroup("/dev/null"), "root");
+// A group is named only where joining it would help: it may read and write the device, and it is
+// not root's.
+TEST(DeviceDiagnosis, NamesAGroupOnlyWhereJoiningItGivesAccess) {
+    EXPECT_EQ(deviceGroup("/dev/null"), "");  // root's group
     EXPECT_EQ(deviceGroup("/dev/liftdesk-no-such-port"), "");
     EXPECT_EQ(deviceHolder("/dev/liftdesk-no-such-port"), "");
+
+    const group* dialout = getgrnam("dialout");
+    if (!dialout || geteuid() != 0) GTEST_SKIP() << "needs the group dialout and root rights to give a file to it";
+    test::ScratchDir dir;
+    const std::string device = dir.write("ttyFAKE", "");
+    ASSERT_EQ(chown(device.c_str(), static_cast<uid_t>(-1), dialout->gr_gid), 0);
+    const struct {
+        mode_t mode;
+        const char* group;
+    } rows[] = {{0660, "dialout"}, {0620, ""}, {0640, ""}, {0600, ""}, {0666, "dialout"}};
+    for (const auto& row : rows) {
+        ASSERT_EQ(chmod(device.c_str(), row.mode), 0);
+        EXPECT_EQ(deviceGroup(device), row.group) << std::oct << row.mode;
+    }
+}
+
+// The rule an administrator installs names the device by its kernel name, links followed.
+TEST(DeviceDiagnosis, AUdevRuleNamesTheDeviceByItsKernelName) {
+    test::ScratchDir dir;
+    const std::string device = dir.write("ttyUSB9", "");
+    const std::string link = dir.file("by-id-link");
+    ASSERT_EQ(symlink(device.c_str(), link.c_str()), 0);
+    const std::string rule = "SUBSYSTEM==\"tty\", KERNEL==\"ttyUSB9\", GROUP=\"dialout\", MODE=\"0660\"";
+    EXPECT_EQ(udevRuleFor(device), rule);
+    EXPECT_EQ(udevRuleFor(link), rule);
+    EXPECT_EQ(udevRuleFor("ttyUSB9"), rule);
 }
 
 // The lock's holder is read from /proc/locks: device numbers in hex, the inode in decimal; requests

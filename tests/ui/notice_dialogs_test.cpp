@@ -204,6 +204,17 @@ TEST_F(DialogTest, ConfirmationAndAboutTakeTheLanguagesTexts) {
     AboutDialog about(*catalog);
     EXPECT_EQ(about.windowTitle().toStdString(), catalog->lookup("IDD100_Title", 999));
     EXPECT_EQ(about.controlText(AboutDialog::kOkId).toStdString(), catalog->lookup("IDD100_1", 999));
+    // The licence is named in every shipped language, inside the box and below the build.
+    for (const char* language : {"English", "Chinese"}) {
+        catalog->selectLanguage(language);
+        AboutDialog named(*catalog);
+        const auto* licence = named.findChild<QLabel*>(QStringLiteral("licence"));
+        const auto* build = named.findChild<QLabel*>(QStringLiteral("build"));
+        ASSERT_TRUE(licence && build) << language;
+        EXPECT_NE(licence->text().indexOf(QStringLiteral("MIT")), -1) << language << ": " << licence->text().toStdString();
+        EXPECT_GE(licence->geometry().top(), build->geometry().bottom()) << language;
+        EXPECT_LE(licence->geometry().bottom(), named.height()) << language;
+    }
 }
 
 // The whole-unit prompts speak the window's language on every button, not the toolkit's English.

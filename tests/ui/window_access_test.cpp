@@ -170,7 +170,7 @@ TEST(OpenFailureText, TellsEachFactWithItsOwnText) {
         static const std::map<std::string, std::string> texts = {
             {"IDD_OPENFAIL_NODEVICE", "none {device}"},
             {"IDD_OPENFAIL_PERMISSION", "join {group} for {device}, {group}"},
-            {"IDD_OPENFAIL_PERMISSION_NOGROUP", "no right {device}"},
+            {"IDD_OPENFAIL_PERMISSION_NOGROUP", "no right {device}: {rule}"},
             {"IDD_OPENFAIL_INUSE", "{device} held by {holder}"},
             {"IDD_OPENFAIL_INUSE_UNKNOWN", "{device} held"},
             {"IDD_OPENFAIL_SPEED", "speed {device}"},
@@ -189,7 +189,7 @@ TEST(OpenFailureText, TellsEachFactWithItsOwnText) {
     const FailureRow rows[] = {
         {E::NoSuchDevice, "", "", "none /dev/x"},
         {E::PermissionDenied, "dialout", "", "join dialout for /dev/x, dialout"},
-        {E::PermissionDenied, "", "", "no right /dev/x"},
+        {E::PermissionDenied, "", "", "no right /dev/x: SUBSYSTEM==\"tty\", KERNEL==\"x\", GROUP=\"dialout\", MODE=\"0660\""},
         {E::InUse, "", "minicom (pid 12)", "/dev/x held by minicom (pid 12)"},
         {E::InUse, "", "", "/dev/x held"},
         {E::BadSpeed, "", "", "speed /dev/x"},
