@@ -324,36 +324,45 @@ TEST_P(SerialLinkSpeed, StandardAndCustomRatesReachTheDriver) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, SerialLinkSpeed, ::testing::Values(1200L, 9600L, 115200L, 31250L, 250000L));
 
-// Root opens anything, so the check runs in a child that has become "nobody".
-TEST_F(SerialPortTest, PermissionDeniedNamesTheGroupToJoin) {
-    std::string device = pty_.path();  // owned by root, mode 0600 or 0620
-    std::string file;
-    if (geteuid() != 0) {
-        char name[] = "/tmp/liftdesk-locked-XXXXXX";
-        const int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        chmod(name, 0);
-        device = file = name;
+// Root opens anything, so each open runs in a child that has become "nobody". A group is named only
+// where joining it gives access: a device its group may read and write. A pseudo-terminal (root's,
+// 0600 or 0620: its group may at most write) names none and says who can help instead.
+TEST_F(SerialPortTest, PermissionDeniedNamesAGroupOnlyWhereJoiningItHelps) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root rights, to give a device to a group and to become nobody";
+    const group* dialout = getgrnam("dialout");
+    if (!dialout) GTEST_SKIP() << "no group dialout here";
+    test::ScratchDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);  // nobody may look inside
+    const std::string groupDevice = dir.write("ttyGROUP", "");
+    ASSERT_EQ(chown(groupDevice.c_str(), static_cast<uid_t>(-1), dialout->gr_gid), 0);
+    ASSERT_EQ(chmod(groupDevice.c_str(), 0660), 0);
+    const struct {
+        std::string device;
+        const char* says;
+        const char* never;
+    } rows[] = {
+        {groupDevice, "join the group \"dialout\"", "ask an administrator"},
+        {pty_.path(), "ask an administrator", "join the group"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.device);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
+            RecordingPort link;
+            const bool opened = link.opens(row.device, 9600);
+            const std::string& text = link.lastOpenErrorText();
+            const bool saysWhy = text.find(row.says) != std::string::npos && text.find(row.never) == std::string::npos;
+            _exit(!opened && link.lastOpenError() == ErrorCode::PermissionDenied && saysWhy ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become user nobody here";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the open was not refused for permission with " << row.says;
     }
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
-        RecordingPort link;
-        const bool opened = link.opens(device, 9600);
-        const std::string& text = link.lastOpenErrorText();
-        const bool saysWhy = text.find("join the group") != std::string::npos &&
-                             text.find("log out and in again") != std::string::npos;
-        _exit(!opened && link.lastOpenError() == ErrorCode::PermissionDenied && saysWhy ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (!file.empty()) unlink(file.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become user nobody here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's open was not refused for permission with the group named";
 }
 
 TEST_F(SerialPortTest, ReadOnAnIdleLineReturnsAtOnce) {
