@@ -472,6 +472,17 @@ TEST_F(LiftctlProgram, FindSkipsATerminalInUse) {
     ::close(controller);
 }
 
+// A port named with an escape sequence and a newline is shown escaped on its line of find's
+// report, as in every message: one line per port, no byte of the sequence on the terminal.
+TEST_F(LiftctlProgram, FindShowsAnOddPortNameEscaped) {
+    const std::string odd = dir_.file("tty\x1b[2J\nUSB0");
+    const Finished found = liftctl({"--port", odd, "--timeout", "50", "find"});
+    EXPECT_EQ(found.status, 1) << found.describe();
+    EXPECT_EQ(found.out.rfind(dir_.file("tty\\x1b[2J\\nUSB0") + "  ", 0), 0u) << found.out;
+    EXPECT_EQ(test::occurrences(found.out, "\n"), 1) << found.out;
+    EXPECT_EQ(found.out.find('\x1b'), std::string::npos) << found.out;
+}
+
 // liftctl run with its standard output closed (as `liftctl dump >&-` starts it); the status and
 // what it wrote to standard error.
 Finished withOutputClosed(const std::vector<std::string>& args, const std::string& errPath) {
