@@ -431,6 +431,16 @@ TEST_F(WholeUnit, AFileWithBadLinesListsEachOfThem) {
                                                        "Save it as UTF-8 and try again.");
     EXPECT_TRUE(prompts.writeQuestions.empty());
 
+    // A file named with an escape sequence and a newline is named escaped in the notice.
+    prompts.file = dir.path(QStringLiteral("bad")).toStdString() + "\x1b[2J\n.ini";
+    writeFile(prompts.file, "[floors]\nnonsense\n");
+    window()->writeFileIntoUnit();
+    finish();
+    EXPECT_NE(presenter.notices.back().find(dir.path(QStringLiteral("bad")).toStdString() + "\\x1b[2J\\n.ini: Line 2"),
+              std::string::npos)
+        << presenter.notices.back();
+    prompts.file = dir.path(QStringLiteral("bad.ini")).toStdString();
+
     // A binary file, NULs and all, is what liftctl says of it.
     const char binary[] = "\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\xFF\xFF\x80\x81\0\0";
     dir.write(QStringLiteral("bad.ini"), std::string(binary, sizeof binary - 1));
