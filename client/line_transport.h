@@ -35,8 +35,8 @@ private:
     // another); a serial line that goes away was unplugged.
     ErrorCode goneCode() const;
     Line::Wait wait(int waitMs) const;
-    // Waits at most the line's write limit until it takes bytes: WriteTimedOut or Interrupted when
-    // it does not, LineGone when it went away; Other: go on and write.
+    // Waits at most the line's write limit until it takes bytes (or says it went away): WriteTimedOut
+    // or Interrupted when it does not; Other: go on and write (the write tells any failure).
     ErrorCode waitWritable() const;
 
     std::unique_ptr<Line> line_;

@@ -360,6 +360,7 @@ TEST_F(LiftctlProgram, AnInterruptStopsAnApplyOnAStalledLine) {
                             dir_.file("apply.out"), err));
     ASSERT_TRUE(test::eventually([&] { return sleepsInPoll(apply.pid()); })) << readFile(err);
     apply.signal(SIGINT);
+    ASSERT_TRUE(apply.endsWithin()) << readFile(err);
     EXPECT_EQ(apply.wait(), 128 + SIGINT) << readFile(err);
     ::close(master);
     const std::string trace = readFile(err);
