@@ -22,8 +22,13 @@ std::vector<UnitOperation> floorQueries(bool extension, const WholeUnitJob::RowE
 WholeUnitJob::WholeUnitJob(LineTap& line, WholeUnitTiming timing, Events events)
     : line_(line), exchange_(line, timing.timeoutMs, timing.retries), client_(exchange_), events_(std::move(events)) {
     // Cancel ends the wait in hand: a request the line did not take is not tried again, and the
-    // wait for an answer ends when it next looks.
+    // wait for an answer ends at once (cancel() stops the tap's wait too).
     exchange_.stopWhen(&cancel_);
+}
+
+void WholeUnitJob::cancel() {
+    cancel_ = true;
+    line_.stop();
 }
 
 WholeUnitJob::~WholeUnitJob() {

@@ -3,8 +3,9 @@
 // unit) run on a thread of its own through the unit client, over the line a LineTap lends it:
 // every request is paired with its own answer, with time-outs and retries. Progress, answers and
 // the end are told through callbacks on the job's thread (they must not block); the result is read
-// once the job has finished. Cancel stops the request in flight: a write the line does not take is
-// not tried again, and the wait for its answer ends within that wait.
+// once the job has finished. Cancel stops the request in flight: its wait for an answer ends at
+// once, and a write the line does not take (the link's write in hand runs to its limit) is not
+// tried again.
 
 #include <array>
 #include <atomic>
@@ -77,7 +78,7 @@ public:
     // every extension floor), so that a write can say beforehand what it deletes.
     void planWrite(UnitProfile profile);
 
-    void cancel() { cancel_ = true; }
+    void cancel();  // any thread
     void wait();  // joins the thread
     bool finished() const { return finished_.load(); }
     const WholeUnitResult& result() const { return result_; }
