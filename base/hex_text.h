@@ -1,6 +1,7 @@
 #pragma once
 // The one hex rendering of bytes: two upper-case digits per byte ("8F"). Frames in logs, monitors
-// and messages, a floor's nibbles and a notice's control characters are all written with it.
+// and messages and a floor's nibbles are all written with it (a byte inside a shown name is
+// escaped by base/shown_name.h instead).
 
 #include <cstdint>
 #include <string>

@@ -43,7 +43,10 @@ std::string exchangeErrorText(const Error& error) {
     case ErrorCode::LineGone: return "the line closed (is the device still there?)";
     case ErrorCode::ClosedAtOnce: return closedAtOnceText();
     case ErrorCode::Interrupted:
-        return error.subject.empty() ? "interrupted" : "interrupted while waiting for the answer to " + quoted(error.subject);
+        if (error.subject.empty()) return "interrupted";
+        // Stopped before any attempt left: the line was not taking the request.
+        if (error.attempts == 0 && error.unsent > 0) return "interrupted while waiting for the line to take " + quoted(error.subject);
+        return "interrupted while waiting for the answer to " + quoted(error.subject);
     case ErrorCode::AnswerUnreadable: return "the unit answered " + quoted(error.subject) + " with " + error.detail;
     default: break;
     }

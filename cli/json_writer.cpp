@@ -2,35 +2,9 @@
 
 #include <cstdio>
 
-namespace liftdesk {
+#include "base/shown_name.h"
 
-namespace {
-// Length of the well-formed UTF-8 sequence at `at` (1 to 4), or 0 when the byte there starts none:
-// a stray continuation byte, a truncated, overlong or surrogate sequence, or one beyond U+10FFFF.
-std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    return length;
-}
-}  // namespace
+namespace liftdesk {
 
 std::string JsonWriter::quote(std::string_view text) {
     std::string out = "\"";
@@ -55,12 +29,6 @@ std::string JsonWriter::quote(std::string_view text) {
         }
     }
     return out + "\"";
-}
-
-std::string JsonWriter::escapedControls(std::string_view text) {
-    std::string out;
-    for (const char c : text) appendCharacter(out, c);
-    return out;
 }
 
 void JsonWriter::appendCharacter(std::string& out, char c) {

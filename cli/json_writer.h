@@ -20,9 +20,6 @@ public:
     std::string str() const { return "{" + body_ + "}"; }
 
     static std::string quote(std::string_view text);
-    // Control characters as a JSON string writes them ("a\nb.ini" -> "a\\nb.ini"), every other byte
-    // as it is: a file or port name in an error line stays on its line and shows what it holds.
-    static std::string escapedControls(std::string_view text);
 
 private:
     static void appendCharacter(std::string& out, char c);  // a control character escaped

@@ -8,6 +8,7 @@
 #include <streambuf>
 
 #include "base/build_version.h"
+#include "base/shown_name.h"
 #include "cli/apply_plan_text.h"
 #include "cli/exchange_error_text.h"
 #include "cli/file_error_text.h"
@@ -89,9 +90,9 @@ std::string meaningKind(const FrameMeaning& m) {
     return "invalid";
 }
 
-// A file or port name as messages show it: control characters escaped as in JSON ("a\nb.ini" is
-// shown as a\\nb.ini), so that a name cannot break or forge a line.
-std::string shown(const std::string& name) { return JsonWriter::escapedControls(name); }
+// A message, or a file or port name, as liftctl shows it (base/shown_name.h: "a\nb.ini" is shown as
+// a\\nb.ini, ESC as \x1b), so that a name cannot break or forge a line or reach the terminal.
+std::string shown(const std::string& text) { return shownName(text); }
 
 // Passes every byte on to another stream buffer and keeps what passed: --json reads it to tell
 // whether a command answered on standard output, and what it said on standard error.
@@ -271,7 +272,7 @@ std::unique_ptr<Transport> LiftctlApp::openLine(int& status) {
                                               (parseTcpPortName(port, address) &&
                                                error.find(address.host) != std::string::npos));
         if (named) {
-            *env_.err << "liftctl: " << error << "\n";
+            *env_.err << "liftctl: " << shown(error) << "\n";
             status = kExitDeviceFailure;
         } else {
             status = deviceError(error.empty() ? "cannot open the device" : error);
@@ -524,7 +525,7 @@ int LiftctlApp::runPorts() {
             if (ports.size() > 1) ports += ',';
             ports += JsonWriter().field("port", port.name).field("description", port.description).str();
         } else {
-            *env_.out << port.name << (port.description.empty() ? "" : "  " + port.description) << "\n";
+            *env_.out << shown(port.name) << (port.description.empty() ? "" : "  " + shown(port.description)) << "\n";
         }
     }
     if (line_.options.json)
@@ -601,7 +602,7 @@ int LiftctlApp::runFind() {
             *env_.out << json.field("ok", answered).str() << "\n";
         } else {
             const std::string speed = answered && finding.speed > 0 ? std::to_string(finding.speed) + "  " : "";
-            *env_.out << finding.port << "  " << speed << findingText(finding) << "\n";
+            *env_.out << shown(finding.port) << "  " << speed << shown(findingText(finding)) << "\n";
         }
     }
     if (anyAnswered(findings)) return kExitSuccess;

@@ -42,7 +42,10 @@ bool TrafficTrace::send(const std::uint8_t* data, std::size_t count) {
         std::copy(data, data + count, frame.begin());
         meaning = describeMeaning(decodeFrame(frame));
     }
-    print("->", bytesToHex(data, count), sent ? meaning : meaning + " (not sent: the line did not take it)");
+    if (!sent)
+        meaning += line_->sendError().code == ErrorCode::Interrupted ? " (not sent: interrupted while the line took nothing)"
+                                                                     : " (not sent: the line did not take it)";
+    print("->", bytesToHex(data, count), meaning);
     return sent;
 }
 

@@ -8,7 +8,26 @@
 
 namespace liftdesk {
 
+ErrorCode LineTransport::waitWritable() const {
+#ifndef _WIN32
+    // The line's own write waits up to its limit and a signal does not end that wait: without a
+    // stop, or for a line with nothing to poll, the write waits as it always does.
+    if (stop_.descriptor < 0 || line_->waitHandle() < 0) return ErrorCode::Other;
+    pollfd fds[2] = {{line_->waitHandle(), POLLOUT, 0}, {stop_.descriptor, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, Line::kWriteTimeoutMs);
+    if (ready < 0 && errno != EINTR) return ErrorCode::Other;  // the write finds out what is wrong
+    if (ready < 0 || (fds[1].revents & POLLIN)) return ErrorCode::Interrupted;
+    if (ready == 0) return ErrorCode::WriteTimedOut;
+#endif
+    return ErrorCode::Other;
+}
+
 bool LineTransport::send(const std::uint8_t* data, std::size_t count) {
+    if (const ErrorCode held = waitWritable(); held != ErrorCode::Other) {
+        lastSendError_ = Error{held};
+        lastSendError_.subject = line_->name();
+        return false;
+    }
     Result<Done> written = line_->write(data, count);
     if (written) return true;
     lastSendError_ = written.error();
@@ -18,6 +37,7 @@ bool LineTransport::send(const std::uint8_t* data, std::size_t count) {
 // The line gives up on a write after its own time-out, whatever the pairing's time-out is.
 // A write that failed without the line going away is told as the time-out, its usual cause.
 Error LineTransport::sendError() const {
+    if (lastSendError_.code == ErrorCode::Interrupted) return lastSendError_;
     if (lastSendError_.code == ErrorCode::LineGone) {
         Error gone = lastSendError_;
         gone.code = goneCode();

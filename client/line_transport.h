@@ -9,8 +9,9 @@
 
 namespace liftdesk {
 
-// What cuts a wait for an answer short besides the line: on Windows an event handle, on POSIX
-// systems a descriptor that becomes readable (a signal handler's pipe). Neither: only the line.
+// What cuts a wait short besides the line (the wait for an answer and, on POSIX systems, the wait
+// for a line that does not take a request): on Windows an event handle, on POSIX systems a
+// descriptor that becomes readable (a signal handler's pipe). Neither: only the line.
 struct WaitStop {
     void* event = nullptr;
     int descriptor = -1;
@@ -21,6 +22,9 @@ public:
     explicit LineTransport(std::unique_ptr<Line> line, WaitStop stop = {})
         : line_(std::move(line)), stop_(stop) {}
 
+    // With a stop descriptor, the request is handed to the line only once it can take bytes; a stop
+    // while it cannot (output suspended, a stalled adapter) ends the send at once, unsent, and
+    // sendError() says Interrupted.
     bool send(const std::uint8_t* data, std::size_t count) override;
     Error sendError() const override;
     Error goneError() const override;
@@ -31,6 +35,9 @@ private:
     // another); a serial line that goes away was unplugged.
     ErrorCode goneCode() const;
     Line::Wait wait(int waitMs) const;
+    // Waits at most the line's write limit until it takes bytes (or says it went away): WriteTimedOut
+    // or Interrupted when it does not; Other: go on and write (the write tells any failure).
+    ErrorCode waitWritable() const;
 
     std::unique_ptr<Line> line_;
     WaitStop stop_;

@@ -50,6 +50,8 @@ ExchangeResult PairedExchange::exchange(const UnitOperation& op) {
             // An attempt whose request never left waited for nothing: it is no attempt "of N ms".
             ++failure.unsent;
             failure.cause = transport_.sendError().code;
+            // A stop ends the request here: no further attempt waits for the line again.
+            if (failure.cause == ErrorCode::Interrupted || (stop_ && stop_->load())) return failed(ErrorCode::Interrupted);
             continue;
         }
         ++failure.attempts;

@@ -20,7 +20,8 @@ struct ExchangeAnswer {
 };
 
 // The answer, or why none came: NoAnswer, RequestUnsent, LineGone (while waiting) or Interrupted,
-// each with the request's label as subject and the counts that explain it.
+// each with the request's label as subject and the counts that explain it. Interrupted with cause
+// Interrupted: the stop came while the line was not taking the request.
 using ExchangeResult = Result<ExchangeAnswer>;
 
 class PairedExchange {
@@ -33,7 +34,9 @@ public:
 
     ExchangeResult exchange(const UnitOperation& op);
 
-    // Once `flag` is set, a wait for an answer ends at once (a signal cuts the wait short).
+    // Once `flag` is set, a wait for an answer ends at once (a signal cuts the wait short), and a
+    // request the line did not take is not tried again. A send the transport itself ends for a stop
+    // (Interrupted) ends the exchange too, with or without a flag.
     void stopWhen(const std::atomic<bool>* flag) { stop_ = flag; }
 
 private:

@@ -145,7 +145,12 @@ ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const s
 std::string applyProgressText(const ApplyReport& report, const UnitProfile& profile) {
     std::string text = "apply stopped after writing " + std::to_string(report.valuesWritten()) + " of " +
                        std::to_string(profile.valueCount()) + " values";
-    if (!report.inFlight.empty())
+    // Stopped while the line had taken nothing of its only attempt: that request never left.
+    const bool neverLeft = report.interrupted() && report.error->attempts == 0 && report.error->unsent == 1 &&
+                           report.error->cause == ErrorCode::Interrupted;
+    if (neverLeft)
+        text += "; '" + report.inFlight + "' was not sent";
+    else if (!report.inFlight.empty())
         text += "; '" + report.inFlight + "' was in flight and may or may not have taken effect";
     return text + "; running apply again completes the profile";
 }

@@ -67,7 +67,8 @@ ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const s
                          const TransferProgress& progress = {});
 
 // For a stopped apply: "apply stopped after writing 4 of 9 values; 'set floor 5 55' was in flight
-// and may or may not have taken effect; running apply again completes the profile".
+// and may or may not have taken effect; running apply again completes the profile" ("'set floor 5 55'
+// was not sent" when a stop came before the line took any of it).
 std::string applyProgressText(const ApplyReport& report, const UnitProfile& profile);
 
 }  // namespace liftdesk

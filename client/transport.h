@@ -15,7 +15,8 @@ public:
     // Writes all bytes; false when the line took fewer or failed.
     virtual bool send(const std::uint8_t* data, std::size_t count) = 0;
 
-    // Why the last send failed: WriteTimedOut, LineGone, or LineWriteFailed when the line said no more.
+    // Why the last send failed: WriteTimedOut, LineGone, LineWriteFailed when the line said no more,
+    // or Interrupted when a stop came while the line was not taking the request (nothing was sent).
     virtual Error sendError() const { return Error{ErrorCode::LineWriteFailed}; }
 
     // Why the line went away once receive() said so: LineGone, or ClosedAtOnce when a network

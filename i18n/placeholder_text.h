@@ -1,11 +1,16 @@
 #pragma once
 // Texts of the language files name the facts they show in braces ("{device} is in use by
-// {holder}"); this fills them in.
+// {holder}"); this fills them in. Every fact is shown as every program shows a name
+// (base/shown_name.h): a device, file or program name, or a line quoted from a file, with a control
+// character or bytes that are not UTF-8 in it is shown escaped ("a\nb.ini" as a\\nb.ini), so it can
+// neither break a notice's lines nor hide what it holds.
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "base/shown_name.h"
 
 namespace liftdesk {
 
@@ -20,7 +25,7 @@ inline std::string filledPlaceholders(const std::string& text,
         if (text[at] == '{') {
             for (const auto& [placeholder, value] : facts) {
                 if (text.compare(at, placeholder.size(), placeholder) == 0) {
-                    out += value;
+                    out += shownName(value);
                     at += placeholder.size();
                     filled = true;
                     break;

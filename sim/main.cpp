@@ -10,6 +10,7 @@
 #endif
 
 #include "base/build_version.h"
+#include "base/shown_name.h"
 #include "sim/sim_options.h"
 #include "sim/sim_server.h"
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
         std::fputs(versionText("liftdesk-sim").c_str(), stdout);
         return 0;
     case SimOptionsParse::Error:
-        std::fprintf(stderr, "liftdesk-sim: %s\n%s", error.c_str(), simUsageShort().c_str());
+        std::fprintf(stderr, "liftdesk-sim: %s\n%s", shownName(error).c_str(), simUsageShort().c_str());
         return 2;
     case SimOptionsParse::Ok:
         break;
@@ -65,12 +66,13 @@ int main(int argc, char** argv) {
 
     SimServer server(options);
     if (!server.start(error)) {
-        std::fprintf(stderr, "liftdesk-sim: %s\n", error.c_str());
+        std::fprintf(stderr, "liftdesk-sim: %s\n", shownName(error).c_str());
         return 2;
     }
-    // One line per way in, the terminal first, so a script waits for the one it uses.
-    if (!options.linkPath.empty()) std::printf("ready %s\n", options.linkPath.c_str());
-    if (!server.listenName().empty()) std::printf("ready %s\n", server.listenName().c_str());
+    // One line per way in, the terminal first, so a script waits for the one it uses; a name is
+    // shown as in every message (a newline in it would make two lines of one).
+    if (!options.linkPath.empty()) std::printf("ready %s\n", shownName(options.linkPath).c_str());
+    if (!server.listenName().empty()) std::printf("ready %s\n", shownName(server.listenName()).c_str());
     std::fflush(stdout);
 
     waitForStopRequest();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/shown_name.h"
 #include "cli/file_error_text.h"
 #include "sim/frame_description.h"
 
@@ -14,11 +15,14 @@ using Clock = std::chrono::steady_clock;
 SimServer::SimServer(SimOptions options, LogSink log)
     : options_(std::move(options)), log_(std::move(log)), scheduler_(options_), spray_(options_.sprayGarbage, 20261215) {}
 
+// Each line shown as every program shows a name (a state file or link named with a newline or an
+// escape sequence stays on its line and never reaches the terminal as one).
 void SimServer::log(const std::string& line) const {
+    const std::string shown = shownName(line);
     if (log_)
-        log_(line);
+        log_(shown);
     else
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", shown.c_str());
 }
 
 UnitModel SimServer::model() const {

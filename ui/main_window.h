@@ -202,7 +202,7 @@ private:
     std::string chosenSaveFile();  // the file Save writes, or "" (refused with a notice, or cancelled)
     void readProfileThenWrite(const std::string& file);
     void profileRead(const ProfileFileReading& reading);
-    void askThenWrite(const ExtensionFloors& unitExtensions);
+    void askThenWrite(const ApplyPlan& plan);
     QString rowInWords(const std::string& section, const std::string& key) const;
     QString adjustedText(const AdjustedValue& value) const;
     void reportWrite(const WholeUnitResult& result, QStringList& lines);

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QTimer>
 
+#include "base/shown_name.h"
 #include "protocol/frames.h"
 #include "window/port_rows.h"
 #include "window/button_action.h"
@@ -60,7 +61,7 @@ void MainWindow::deleteAll() {
     // The question names what goes and on which port; Cancel is its default answer.
     std::string question = lookup("IDD_ASK_DELETE_ALL", kLongText);
     if (const std::size_t at = question.find("{port}"); at != std::string::npos)
-        question.replace(at, 6, link_->portName());
+        question.replace(at, 6, shownName(link_->portName()));
     if (question.empty()) question = lookup("IDD_MESSAGE28", kLongText);
     const bool confirmed = presenter_->askDeleteAll(question);
     restoreFocus(nullptr);
@@ -112,7 +113,7 @@ std::string MainWindow::noAnswerText() const {
         if (pendingButton_ == row.query || pendingButton_ == row.set || pendingButton_ == row.del)
             return fill(fill(lookup("IDD_NOANSWER_PORT", kLongText), "{button}", button), "{port}", std::to_string(port));
     }
-    std::string what = link_->portName();
+    std::string what = shownName(link_->portName());
     for (const SettingRow& row : kSettingRows)
         if (pendingButton_ == row.queryButton || pendingButton_ == row.setButton) what = settingSubject(row).toStdString();
     return fill(fill(lookup("IDD_NOANSWER", kLongText), "{button}", button), "{what}", what);

@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QVBoxLayout>
 
+#include "base/shown_name.h"
 #include "i18n/placeholder_text.h"
 #include "window/file_failure_text.h"
 #include "window/profile_failure_text.h"
@@ -120,9 +121,9 @@ void MainWindow::profileRead(const ProfileFileReading& reading) {
         // Every bad line with its number (up to the limit), or the one fault of the values.
         QString why;
         if (reading.refusals.size() == 1) {
-            why = q(reading.file + ": " + profileFailureText(reading.refusals.front(), texts));
+            why = q(shownName(reading.file) + ": " + profileFailureText(reading.refusals.front(), texts));
         } else {
-            why = q(reading.file + ":");
+            why = q(shownName(reading.file) + ":");
             for (const ProfileRefusal& refusal : reading.refusals) why += QStringLiteral("\n") + q(profileFailureText(refusal, texts));
             if (reading.refusals.size() >= kMaxListedFaults)
                 why += QStringLiteral("\n") + q(filledPlaceholders(lookup("IDD_WRITE_MORE_FAULTS", kLongText),
@@ -134,12 +135,13 @@ void MainWindow::profileRead(const ProfileFileReading& reading) {
     // The link may have closed while the file was read.
     if (job_ || linkClosedNotice("IDD_MENU_WRITE_FILE")) return;
     writing_ = reading;
-    if (!writing_.profile.hasExtensions) {
-        askThenWrite({});
+    // What the write deletes is known only from what the unit holds: the floors of the ports the
+    // file empties and, with [extensions], the extension floors are read first, as liftctl does.
+    if (planRequestCount(writing_.profile) == 0) {
+        askThenWrite(planApply(writing_.profile, UnitHoldings{}));
         return;
     }
-    // What the write deletes is known only from what the unit holds: its extension floors are read first.
-    startWholeUnit(WholeUnitKind::Survey, [](WholeUnitJob& job) { job.readExtensions(); });
+    startWholeUnit(WholeUnitKind::Survey, [profile = writing_.profile](WholeUnitJob& job) { job.planWrite(profile); });
 }
 
 QString MainWindow::adjustedText(const AdjustedValue& value) const {
@@ -149,22 +151,21 @@ QString MainWindow::adjustedText(const AdjustedValue& value) const {
                                  {"{stored}", value.stored}}));
 }
 
-void MainWindow::askThenWrite(const ExtensionFloors& unitExtensions) {
-    const WriteDeletions deletions = writeDeletions(writing_.profile, unitExtensions);
-    const std::size_t values = writing_.profile.valueCount() - deletions.floors.size();
+void MainWindow::askThenWrite(const ApplyPlan& plan) {
+    const auto count = [](int k) { return n(static_cast<std::size_t>(k)); };
     QString question = q(filledPlaceholders(lookup("IDD_WRITE_QUESTION", kLongText),
                                             {{"{file}", writing_.file}, {"{port}", openingPort_}}));
     question += QStringLiteral("\n") + q(filledPlaceholders(lookup("IDD_WRITE_WHAT", kLongText),
-                                            {{"{values}", n(values)},
-                                             {"{deletes}", n(deletions.count())},
-                                             {"{floors}", n(deletions.floors.size())},
-                                             {"{extensions}", n(deletions.extensions.size())}}));
+                                            {{"{values}", n(plan.writes.size())},
+                                             {"{deletes}", n(plan.deletes.size())},
+                                             {"{floors}", count(plan.deletesIn("floors"))},
+                                             {"{extensions}", count(plan.deletesIn("extensions"))}}));
     for (const AdjustedValue& value : writing_.adjusted) question += QStringLiteral("\n") + adjustedText(value);
+    // Each value deleted, with what the unit holds there now.
     QStringList details;
-    if (deletions.count() > 0) details << wholeText("IDD_WRITE_DETAILS_HEAD");
-    for (int port : deletions.floors) details << rowInWords("floors", portKey(port));
-    for (const auto& [id, port] : deletions.extensions)
-        details << rowInWords("extensions", extensionKey(id, port)) + QStringLiteral(": ") + q(unitExtensions.at({id, port}));
+    if (plan.deletesAnything()) details << wholeText("IDD_WRITE_DETAILS_HEAD");
+    for (const PlannedValue& deleted : plan.deletes)
+        details << rowInWords(deleted.section, deleted.key) + QStringLiteral(": ") + q(deleted.value);
     if (!prompts_->confirmWrite(question.toStdString(), details.join(QStringLiteral("\n")).toStdString())) return;
     if (!link_->isOpen() || job_) return;
     startWholeUnit(WholeUnitKind::Write, [profile = writing_.profile](WholeUnitJob& job) { job.write(profile); });

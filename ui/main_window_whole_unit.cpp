@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 
+#include "base/shown_name.h"
 #include "client/profile_transfer.h"
 #include "client/value_checks.h"
 #include "files/ini_file.h"
@@ -235,7 +236,7 @@ void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& resu
             else
                 lines << wholeText("IDD_WHOLE_SAVED")
                              .arg(static_cast<qulonglong>(result.profile.valueCount()))
-                             .arg(q(jobFile_));
+                             .arg(q(shownName(jobFile_)));
         } else {
             lines << wholeText("IDD_WHOLE_NOT_SAVED");
         }
@@ -243,7 +244,7 @@ void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& resu
     case WholeUnitKind::Write: reportWrite(result, lines); break;
     case WholeUnitKind::Survey:
         if (result.complete()) {
-            askThenWrite(result.profile.extensions);
+            askThenWrite(result.plan);
             return;
         }
         lines << wholeText("IDD_WHOLE_NOT_WRITTEN");

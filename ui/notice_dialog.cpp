@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "base/hex_text.h"
+#include "base/shown_name.h"
 #include "ui/dialog_font.h"
 #include "ui/dialog_units.h"
 #include "ui/notice_width.h"
@@ -34,21 +34,20 @@ int widestLineColumns(const std::string& text) {
         start = end + 1;
     }
 }
-// A notice shows every character it is given: a control character (a NUL from a UTF-16 file, an
-// escape) is written as \xNN instead of cutting the text short or moving the cursor.
+// A notice shows every character it is given: each of its lines as every program shows a name
+// (base/shown_name.h), so a control character (a NUL from a UTF-16 file, an escape) is written as
+// \xNN instead of cutting the text short or moving the cursor, and bytes that are not UTF-8 are
+// named rather than lost.
 std::string visibleText(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F) {
-            out += "\\x";
-            appendHex(out, byte);
-        } else {
-            out += c;
-        }
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        out += shownName(std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return out;
+        out += '\n';
+        start = end + 1;
     }
-    return out;
 }
 }  // namespace
 

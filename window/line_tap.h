@@ -30,12 +30,17 @@ public:
     void lineGone();  // every later receive returns -1 once the bytes before are taken
     bool gone() const;
 
+    // Any thread (the job's Cancel): the wait in hand and every later one end at once, with what
+    // has arrived or nothing.
+    void stop();
+
 private:
     Writer writer_;
     mutable std::mutex mutex_;
     std::condition_variable arrived_;
     std::deque<std::uint8_t> bytes_;
     bool gone_ = false;
+    bool stopped_ = false;
 };
 
 }  // namespace liftdesk

@@ -1,5 +1,6 @@
 #include "window/link_text.h"
 
+#include "base/shown_name.h"
 #include "i18n/placeholder_text.h"
 
 namespace liftdesk {
@@ -30,6 +31,6 @@ Error receiveThreadFailure(const std::string& portName) {
     return Error{ErrorCode::Other, 0, portName, {}, {}, "the receive thread could not start"};
 }
 
-std::string lineGoneText(const std::string& lineName) { return lineName + " went away"; }
+std::string lineGoneText(const std::string& lineName) { return shownName(lineName) + " went away"; }
 
 }  // namespace liftdesk

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include "client/profile_layout.h"
 #include "files/ini_file.h"
+#include "files/text_encoding.h"
 
 namespace liftdesk {
 
@@ -19,19 +19,6 @@ constexpr const char* kFolderKey = "ProfileFolder";
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-// UTF-16 text: its byte-order mark, or NUL bytes among the first bytes (no text of ours holds one).
-bool looksUtf16(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    char head[4096];
-    in.read(head, sizeof head);
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got >= 2) {
-        const auto b0 = static_cast<unsigned char>(head[0]), b1 = static_cast<unsigned char>(head[1]);
-        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) return true;
-    }
-    return std::find(head, head + got, '\0') != head + got;
 }
 
 bool isLayoutProblem(ProfileProblem problem) {
@@ -78,10 +65,12 @@ std::vector<ProfileRefusal> layoutFaults(std::string text, std::size_t limit) {
 ProfileFileReading readProfileFile(const std::string& file) {
     ProfileFileReading out;
     out.file = file;
+    // Read as liftctl reads it: UTF-16 text is named as such; any other bytes that are neither
+    // UTF-8 nor GB18030 text (a binary file) are said to be that, whatever NULs they hold; text
+    // with a NUL in it is checked line by line like any other.
     Result<IniDocument> ini = IniDocument::read(file);
-    // Named as what it is, whether or not its bytes pass for some text: its NULs would cut a notice
-    // short. Looked at only once the file has proved a regular one (a FIFO would block the look).
-    if (ini ? looksUtf16(file) : ini.error().code == ErrorCode::FileUndecodable && looksUtf16(file)) {
+    if (!ini && ini.error().code == ErrorCode::FileUndecodable &&
+        (ini.error().detail == kUtf16Le || ini.error().detail == kUtf16Be)) {
         out.utf16 = true;
         return out;
     }
@@ -113,18 +102,6 @@ ProfileFileReading readProfileFile(const std::string& file) {
                 out.adjusted.push_back({spec, written, *stored});
         }
     }
-    return out;
-}
-
-WriteDeletions writeDeletions(const UnitProfile& profile, const ExtensionFloors& unitExtensions) {
-    WriteDeletions out;
-    for (int port = 1; port <= kPortCount; ++port) {
-        const auto& floor = profile.floors[static_cast<std::size_t>(port - 1)];
-        if (floor && floor->empty()) out.floors.push_back(port);
-    }
-    if (profile.hasExtensions)
-        for (const auto& [pair, floor] : unitExtensions)
-            if (!floor.empty() && profile.extensions.find(pair) == profile.extensions.end()) out.extensions.push_back(pair);
     return out;
 }
 

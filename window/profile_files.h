@@ -1,13 +1,11 @@
 #pragma once
 // The window's unit profile files, without Qt: reading one whole (on any thread, so the window
 // never waits for a large file), the faults of a file that does not check out, values the unit
-// keeps otherwise than the file says, what a write will delete, where the file dialogs start and
-// which files Save unit to file refuses to replace.
+// keeps otherwise than the file says, where the file dialogs start and which files Save unit to
+// file refuses to replace.
 
 #include <optional>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/result.h"
@@ -26,7 +24,7 @@ struct AdjustedValue {
 struct ProfileFileReading {
     std::string file;
     std::optional<Error> readError;       // the file could not be read at all
-    bool utf16 = false;                   // the file is UTF-16 text (a byte-order mark, or NUL bytes)
+    bool utf16 = false;                   // the file is UTF-16 text, as liftctl reads it (IniDocument::read)
     std::vector<ProfileRefusal> refusals;  // why it does not check out: each bad line (at most
                                            // kMaxListedFaults), or the one fault of its values
     UnitProfile profile;                  // what it writes, when it checks out
@@ -43,15 +41,7 @@ ProfileFileReading readProfileFile(const std::string& file);
 // Each fault of the file's line layout in line order, at most `limit` (empty when the layout is sound).
 std::vector<ProfileRefusal> layoutFaults(std::string text, std::size_t limit = kMaxListedFaults);
 
-// What writing `profile` deletes: ports whose floor the file leaves empty, and extension floors the
-// unit holds (`unitExtensions`, (ID, port) pairs) that the file does not list.
-struct WriteDeletions {
-    std::vector<int> floors;                          // ports
-    std::vector<std::pair<int, int>> extensions;      // (ID, port)
-    std::size_t count() const { return floors.size() + extensions.size(); }
-};
-using ExtensionFloors = std::map<std::pair<int, int>, std::string>;  // (ID, port) -> floor
-WriteDeletions writeDeletions(const UnitProfile& profile, const ExtensionFloors& unitExtensions);
+// What a write deletes is planned by client/apply_plan, the rule liftctl's apply uses too.
 
 // --- Where the file dialogs start and what Save refuses -------------------------------------------
 

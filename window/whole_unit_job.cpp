@@ -20,7 +20,16 @@ std::vector<UnitOperation> floorQueries(bool extension, const WholeUnitJob::RowE
 }  // namespace
 
 WholeUnitJob::WholeUnitJob(LineTap& line, WholeUnitTiming timing, Events events)
-    : line_(line), exchange_(line, timing.timeoutMs, timing.retries), client_(exchange_), events_(std::move(events)) {}
+    : line_(line), exchange_(line, timing.timeoutMs, timing.retries), client_(exchange_), events_(std::move(events)) {
+    // Cancel ends the wait in hand: a request the line did not take is not tried again, and the
+    // wait for an answer ends at once (cancel() stops the tap's wait too).
+    exchange_.stopWhen(&cancel_);
+}
+
+void WholeUnitJob::cancel() {
+    cancel_ = true;
+    line_.stop();
+}
 
 WholeUnitJob::~WholeUnitJob() {
     cancel();
@@ -113,17 +122,19 @@ void WholeUnitJob::save() {
     });
 }
 
-void WholeUnitJob::readExtensions() {
-    launch([this] {
-        std::vector<UnitOperation> reads;
-        for (int id = 1; id <= kExtensionIdCount; ++id)
-            for (int port = 1; port <= kPortCount; ++port) reads.push_back(UnitOperation::getExt(id, port));
-        result_.total = static_cast<int>(reads.size());
-        std::size_t next = 0;
-        runEach(reads, [&](const OperationAnswer& answer) {
-            const UnitOperation& op = reads[next++];
-            if (!answer.value.empty()) result_.profile.extensions[{op.extensionId, op.port}] = answer.value;
-        });
+void WholeUnitJob::planWrite(UnitProfile profile) {
+    launch([this, profile = std::move(profile)] {
+        auto progress = [this](int done, int total) {
+            result_.done = done;
+            result_.total = total;
+            if (events_.progress) events_.progress(done, total);
+        };
+        result_.total = planRequestCount(profile);
+        Result<ApplyPlan> planned = planApply(client_, profile, &cancel_, progress);
+        if (planned)
+            result_.plan = std::move(planned.value());
+        else
+            fail(planned.error());
     });
 }
 

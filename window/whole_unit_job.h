@@ -3,7 +3,9 @@
 // unit) run on a thread of its own through the unit client, over the line a LineTap lends it:
 // every request is paired with its own answer, with time-outs and retries. Progress, answers and
 // the end are told through callbacks on the job's thread (they must not block); the result is read
-// once the job has finished. Cancel stops after the request in flight.
+// once the job has finished. Cancel stops the request in flight: its wait for an answer ends at
+// once, and a write the line does not take (the link's write in hand runs to its limit) is not
+// tried again.
 
 #include <array>
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "client/apply_plan.h"
 #include "client/paired_exchange.h"
 #include "client/profile_transfer.h"
 #include "client/unit_client.h"
@@ -40,6 +43,7 @@ struct WholeUnitResult {
     std::string inFlight;    // a write that failed or was cut short and may or may not have taken effect
     UnitProfile profile;     // save: what was read
     ApplyReport applied;     // write: what was written and read back
+    ApplyPlan plan;          // the plan of a write: what it writes and what of the unit it deletes
 
     bool complete() const { return end == End::Done; }
 };
@@ -69,11 +73,12 @@ public:
     void setAll(std::vector<UnitOperation> writes);
     void save();                           // reads the unit into result().profile
     void write(UnitProfile profile);       // applies with read-back into result().applied
-    // Reads every extension floor into result().profile.extensions (the pairs that hold one), so
-    // that a write can say beforehand which of them it deletes.
-    void readExtensions();
+    // Reads what writing `profile` would delete and plans it into result().plan (client/apply_plan,
+    // as liftctl's apply plans: the floor of each port the file empties and, with [extensions],
+    // every extension floor), so that a write can say beforehand what it deletes.
+    void planWrite(UnitProfile profile);
 
-    void cancel() { cancel_ = true; }
+    void cancel();  // any thread
     void wait();  // joins the thread
     bool finished() const { return finished_.load(); }
     const WholeUnitResult& result() const { return result_; }

@@ -334,7 +334,8 @@ TEST_F(WholeUnit, AWindowSavedFileAppliesWithLiftctlAndTheReverse) {
 }
 
 // A file that lists fewer extension floors than the unit holds: before anything is written the
-// question says what it writes and what it deletes (the list on request); Cancel writes nothing,
+// question says what it writes and what it deletes (the list on request), counted as liftctl's
+// apply counts it (an emptied port whose floor the unit does not hold deletes nothing); Cancel writes nothing,
 // OK writes and says how many were deleted. A time the unit keeps otherwise is said, and is a
 // difference afterwards, not "all equal".
 TEST_F(WholeUnit, WritingAFileSaysBeforehandWhatItDeletes) {
@@ -342,7 +343,7 @@ TEST_F(WholeUnit, WritingAFileSaysBeforehandWhatItDeletes) {
     start({"--state", dir.path(QStringLiteral("unit-state.ini")).toStdString()});
     prompts.file = dir.path(QStringLiteral("few.ini")).toStdString();
     dir.write(QStringLiteral("few.ini"),
-              "[settings]\nfunction=ext-setting\nunlock1=17\n[floors]\nport2=\n[extensions]\nid1.port1=5\n");
+              "[settings]\nfunction=ext-setting\nunlock1=17\n[floors]\nport2=\nport3=\n[extensions]\nid1.port1=5\n");
     auto unitHolds = [&](const char* line) {
         prompts.file = dir.path(QStringLiteral("check.ini")).toStdString();
         window()->saveUnitToFile();
@@ -363,8 +364,9 @@ TEST_F(WholeUnit, WritingAFileSaysBeforehandWhatItDeletes) {
         << question;
     EXPECT_NE(question.find("Unlock time 1: 17 s is stored as 15 s."), std::string::npos) << question;
     const std::string& details = prompts.writeDetails.front();
-    for (const char* row : {"Port 2 floor", "Port 2, ID 1 floor: 6", "Port 4, ID 3 floor: 7"})
+    for (const char* row : {"Port 2 floor: 22", "Port 2, ID 1 floor: 6", "Port 4, ID 3 floor: 7"})
         EXPECT_NE(details.find(row), std::string::npos) << row << " in " << details;
+    EXPECT_EQ(details.find("Port 3 floor"), std::string::npos) << details;
     EXPECT_TRUE(unitHolds("id3.port4=7"));
     EXPECT_TRUE(unitHolds("port2=22"));
 
@@ -427,6 +429,25 @@ TEST_F(WholeUnit, AFileWithBadLinesListsEachOfThem) {
     finish();
     EXPECT_EQ(presenter.notices.back(), prompts.file + " is UTF-16 text, which a profile cannot be; nothing was written. "
                                                        "Save it as UTF-8 and try again.");
+    EXPECT_TRUE(prompts.writeQuestions.empty());
+
+    // A file named with an escape sequence and a newline is named escaped in the notice.
+    prompts.file = dir.path(QStringLiteral("bad")).toStdString() + "\x1b[2J\n.ini";
+    writeFile(prompts.file, "[floors]\nnonsense\n");
+    window()->writeFileIntoUnit();
+    finish();
+    EXPECT_NE(presenter.notices.back().find(dir.path(QStringLiteral("bad")).toStdString() + "\\x1b[2J\\n.ini: Line 2"),
+              std::string::npos)
+        << presenter.notices.back();
+    prompts.file = dir.path(QStringLiteral("bad.ini")).toStdString();
+
+    // A binary file, NULs and all, is what liftctl says of it.
+    const char binary[] = "\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\xFF\xFF\x80\x81\0\0";
+    dir.write(QStringLiteral("bad.ini"), std::string(binary, sizeof binary - 1));
+    window()->writeFileIntoUnit();
+    finish();
+    EXPECT_EQ(presenter.notices.back(), "The file could not be read; nothing was written: " + prompts.file +
+                                            " is neither UTF-8 nor GB18030 text.");
     EXPECT_TRUE(prompts.writeQuestions.empty());
 }
 

@@ -71,6 +71,28 @@ TEST(ApplyPlan, SaysWhatAProfileWritesAndWhatOfTheUnitItDeletes) {
     }
 }
 
+// The one rule of what a write deletes, for liftctl's apply and the window's Write file into unit
+// alike: a port floor the file empties only where the unit holds one, and with [extensions] each
+// extension floor the unit holds that the file does not list.
+TEST(ApplyPlan, DeletesOnlyWhatTheUnitHolds) {
+    UnitProfile profile;
+    profile.floors[2] = "";    // port 3 emptied; the unit holds 30 there
+    profile.floors[3] = "";    // port 4 emptied; the unit holds nothing there
+    profile.floors[4] = "12";  // port 5 written
+    profile.hasExtensions = true;
+    profile.extensions[{1, 1}] = "7";
+    UnitHoldings held;
+    held.floors = {{3, "30"}, {4, ""}};
+    held.extensions = {{{1, 1}, "7"}, {{1, 2}, "8"}, {{2, 2}, ""}, {{16, 16}, "99"}};
+    const ApplyPlan plan = planApply(profile, held);
+    EXPECT_EQ(listed(plan.deletes), "[floors] port3=30\n[extensions] id1.port2=8\n[extensions] id16.port16=99\n");
+    EXPECT_EQ(plan.deletesIn("floors"), 1);
+    EXPECT_EQ(plan.deletesIn("extensions"), 2);
+    // Without the section, extension floors are left alone.
+    profile.hasExtensions = false;
+    EXPECT_EQ(planApply(profile, held).deletesIn("extensions"), 0);
+}
+
 TEST(ApplyPlan, CountsBySection) {
     const ApplyPlan plan{{{"settings", "call", "none"}, {"floors", "port1", "1"}, {"floors", "port2", "2"}},
                          {{"extensions", "id1.port1", "9"}}};

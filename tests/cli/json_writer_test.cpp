@@ -36,21 +36,5 @@ TEST(JsonWriter, EscapesKeysAndValuesAlike) {
               "{\"file\":\"p\\ufffd.ini\",\"n\\ufffd\":3}");
 }
 
-TEST(JsonWriter, EscapesOnlyControlCharactersForMessages) {
-    const struct {
-        std::string text;
-        const char* shown;
-    } rows[] = {
-        {"plain.ini", "plain.ini"},
-        {"a\nb\r\tc", "a\\nb\\r\\tc"},
-        {std::string("nul\0here", 8), "nul\\u0000here"},
-        {"esc\x1b[2J", "esc\\u001b[2J"},
-        {"del\x7F", "del\\u007f"},
-        {"C:\\Users\\\"q\".ini", "C:\\Users\\\"q\".ini"},  // backslashes and quotes stay as they are
-        {"caf\xC3\xA9 \xE9", "caf\xC3\xA9 \xE9"},                // other bytes too
-    };
-    for (const auto& row : rows) EXPECT_EQ(JsonWriter::escapedControls(row.text), row.shown) << row.shown;
-}
-
 }  // namespace
 }  // namespace liftdesk

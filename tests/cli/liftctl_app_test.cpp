@@ -450,28 +450,35 @@ TEST_F(LiftctlAppTest, AProfileWithCrOnlyLineEndsIsReadAsLines) {
         << twice.err;
 }
 
-// Control characters in a file or port name are shown escaped, as JSON writes them: a name can
-// neither break an error line nor send the terminal an escape sequence.
+// Control characters and bytes that are not UTF-8 in a file or port name are shown escaped
+// (base/shown_name.h): a name can neither break an error line nor send the terminal an escape
+// sequence.
 TEST_F(LiftctlAppTest, ControlCharactersInNamesAreEscapedInMessages) {
     test::ScratchDir dir;
     ASSERT_TRUE(dir.ok());
     const std::string odd = dir.file("a\nb\x1b[2J\t.ini");
     const Outcome missing = run({"apply", odd});
-    EXPECT_EQ(missing.err, "liftctl: cannot read the profile " + dir.file("a\\nb\\u001b[2J\\t.ini") +
+    EXPECT_EQ(missing.err, "liftctl: cannot read the profile " + dir.file("a\\nb\\x1b[2J\\t.ini") +
                                ": No such file or directory\n");
     test::writeFile(odd, "[settings]\ncall=sometimes\n");
     const Outcome refused = run({"apply", odd});
-    EXPECT_EQ(refused.err.rfind("liftctl: " + dir.file("a\\nb\\u001b[2J\\t.ini") + ": [settings] call: ", 0), 0u)
+    EXPECT_EQ(refused.err.rfind("liftctl: " + dir.file("a\\nb\\x1b[2J\\t.ini") + ": [settings] call: ", 0), 0u)
         << refused.err;
+    const Outcome latin1 = run({"apply", dir.file("caf\xE9.ini")});
+    EXPECT_EQ(latin1.err, "liftctl: cannot read the profile " + dir.file("caf\\xe9.ini") + ": No such file or directory\n");
     // A NUL in a value is shown, not where the line ends.
     test::writeFile(dir.file("nul.ini"), std::string("[settings]\ncall=no\0ne\n", 22));
     const Outcome nul = run({"apply", dir.file("nul.ini")});
     EXPECT_EQ(nul.status, kExitUsage);
-    EXPECT_NE(nul.err.find("'no\\u0000ne'"), std::string::npos) << nul.err;
+    EXPECT_NE(nul.err.find("'no\\x00ne'"), std::string::npos) << nul.err;
     EXPECT_EQ(nul.err.back(), '\n');
     openError_ = "cannot open it";
     const Outcome port = run({"--port", "/dev/tty\rUSB0", "get", "call"});
     EXPECT_EQ(port.err, "liftctl: /dev/tty\\rUSB0: cannot open it\n");
+    // The line's own reason names the device: that sentence is shown escaped too.
+    openError_ = "There is no device /dev/tty\x1b]0;x\x07USB0: check the port name.";
+    const Outcome named = run({"--port", "/dev/tty\x1b]0;x\x07USB0", "get", "call"});
+    EXPECT_EQ(named.err, "liftctl: There is no device /dev/tty\\x1b]0;x\\x07USB0: check the port name.\n");
 }
 
 TEST_F(LiftctlAppTest, ApplyRefusesABadProfileBeforeSending) {

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -330,6 +331,50 @@ TEST_F(LiftctlProgram, AnInterruptStopsAnApplyAndSaysWhatItWrote) {
     EXPECT_EQ(unit.requests(), 1) << unit.log();
 }
 
+// Whether the process sleeps in poll(): on a line whose output is suspended, liftctl's first
+// request waits there for the line to take it (every wait before it polls without waiting).
+bool sleepsInPoll(pid_t pid) {
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    if (!(syscall >> number)) return false;
+#ifdef SYS_poll
+    if (number == SYS_poll) return true;
+#endif
+    return number == SYS_ppoll;
+}
+
+// Ctrl-C ends an apply whose line takes nothing (output suspended with TCOOFF, as flow control
+// holds it) at once: status 130, the request shown once in the trace (not once per retry of the
+// 3 s write wait), cut short by the interrupt rather than by the write limit, and said to be unsent.
+TEST_F(LiftctlProgram, AnInterruptStopsAnApplyOnAStalledLine) {
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    // Suspended on the side liftctl writes to; its open and line settings leave it suspended.
+    ASSERT_EQ(::tcflow(slave, TCOOFF), 0);
+    ::close(slave);
+    test::writeFile(dir_.file("one.ini"), "[floors]\nport1=5\n");
+    const std::string err = dir_.file("apply.err");
+    ChildProcess apply;
+    ASSERT_TRUE(apply.start({LIFTCTL_PATH, "--port", name, "--retries", "10", "--trace", "apply", "--yes", dir_.file("one.ini")},
+                            dir_.file("apply.out"), err));
+    ASSERT_TRUE(test::eventually([&] { return sleepsInPoll(apply.pid()); })) << readFile(err);
+    apply.signal(SIGINT);
+    ASSERT_TRUE(apply.endsWithin()) << readFile(err);
+    EXPECT_EQ(apply.wait(), 128 + SIGINT) << readFile(err);
+    ::close(master);
+    const std::string trace = readFile(err);
+    EXPECT_EQ(test::occurrences(trace, " -> "), 1) << trace;
+    // Cut short by the interrupt, not ended by the line's write limit.
+    EXPECT_NE(trace.find("request set floor 1 5 (not sent: interrupted while the line took nothing)\n"), std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("liftctl: " + std::string(name) + ": interrupted while waiting for the line to take 'set floor 1 5'\n"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("apply stopped after writing 0 of 1 values; 'set floor 1 5' was not sent;"), std::string::npos)
+        << trace;
+}
+
 // A second liftctl on a busy port names the first (which holds the lock), not the simulated unit
 // that holds the terminal side open too.
 TEST_F(LiftctlProgram, ABusyPortNamesTheProgramHoldingIt) {
@@ -426,6 +471,17 @@ TEST_F(LiftctlProgram, FindSkipsATerminalInUse) {
     ::close(ready[0]);
     ::close(ready[1]);
     ::close(controller);
+}
+
+// A port named with an escape sequence and a newline is shown escaped on its line of find's
+// report, as in every message: one line per port, no byte of the sequence on the terminal.
+TEST_F(LiftctlProgram, FindShowsAnOddPortNameEscaped) {
+    const std::string odd = dir_.file("tty\x1b[2J\nUSB0");
+    const Finished found = liftctl({"--port", odd, "--timeout", "50", "find"});
+    EXPECT_EQ(found.status, 1) << found.describe();
+    EXPECT_EQ(found.out.rfind(dir_.file("tty\\x1b[2J\\nUSB0") + "  ", 0), 0u) << found.out;
+    EXPECT_EQ(test::occurrences(found.out, "\n"), 1) << found.out;
+    EXPECT_EQ(found.out.find('\x1b'), std::string::npos) << found.out;
 }
 
 // liftctl run with its standard output closed (as `liftctl dump >&-` starts it); the status and

@@ -221,6 +221,38 @@ TEST(PairedExchange, TellsAnUnwrittenRequestFromAnUnansweredOne) {
     }
 }
 
+// A stop while the line takes nothing ends the request there: no further attempt waits for the
+// line again, however many retries are allowed, and the words say the request never left.
+TEST(PairedExchange, AStopWhileTheLineTakesNothingEndsTheRequest) {
+    const struct {
+        const char* name;
+        ErrorCode sendFailure;  // as the transport tells it
+        bool flagSet;           // the stop flag set too (a stop during the line's own write wait)
+        std::string error;
+    } rows[] = {
+        {"the transport ends the send", ErrorCode::Interrupted, false,
+         "interrupted while waiting for the line to take 'get floor 3'"},
+        {"the write timed out, then the stop", ErrorCode::WriteTimedOut, true,
+         "interrupted while waiting for the line to take 'get floor 3'"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeLine line;
+        line.failSends = true;
+        line.sendFailure = row.sendFailure;
+        std::atomic<bool> stop{row.flagSet};
+        PairedExchange exchange(line, 100, 10, line.clock());
+        exchange.stopWhen(&stop);
+        const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().code, ErrorCode::Interrupted);
+        EXPECT_EQ(line.sent.size(), 1u);
+        EXPECT_EQ(result.error().attempts, 0);
+        EXPECT_EQ(result.error().unsent, 1);
+        EXPECT_EQ(why(result), row.error);
+    }
+}
+
 TEST(UnitClient, RefusesAnswersThatNameNothingOrAnotherValue) {
     const SettingSpec& docking = *findSetting("docking");
     const struct {

@@ -63,6 +63,13 @@ TEST(PortsCommand, JsonGivesOneObjectWithAListOfPorts) {
     EXPECT_EQ(runPorts({"--json", "ports"}, {}).out, "{\"command\":\"ports\",\"ports\":[],\"ok\":true}\n");
 }
 
+// A port's name and its description (an adapter's own product string) are shown escaped: an
+// adapter cannot send the terminal an escape sequence or add a line of its own.
+TEST(PortsCommand, ShowsOddNamesAndDescriptionsEscaped) {
+    const PortsRun run = runPorts({"ports"}, {port("ttyUSB\x1b[2J0", "usb-Evil\nttyS9  fake\xFF", true)});
+    EXPECT_EQ(run.out, "ttyUSB\\x1b[2J0  usb-Evil\\nttyS9  fake\\xff\n");
+}
+
 TEST(PortsCommand, NoPortsIsNoError) {
     EXPECT_EQ(runPorts({"ports"}, {}).status, kExitSuccess);
     EXPECT_EQ(runPorts({"ports", "extra"}, {}).status, kExitUsage);

@@ -74,6 +74,30 @@ TEST(SimProgram, VerboseLogsOnStandardError) {
               "-> 63 05 FF 8F FF FF 0D 62  unlock time 1 is 13 (60 s)\n");
 }
 
+// A link named with an escape sequence and a newline is announced on one line, escaped, and
+// serves as any other; a state file so named is logged escaped.
+TEST(SimProgram, AnnouncesAnOddLinkNameEscaped) {
+    test::ScratchDir dir;
+    const std::string link = dir.file("tty\x1b[2J\nUnit");
+    test::ChildProcess sim({LIFTDESK_SIM_PATH, "--link", link});
+    ASSERT_EQ(sim.firstLine(), "ready " + dir.file("tty\\x1b[2J\\nUnit"));
+    {
+        test::PtyClient client(link);
+        ASSERT_TRUE(client.ok());
+        EXPECT_EQ(client.exchange("82 05 FF 8F FF FF FF 90"), "63 05 FF 8F FF FF 0D 62");
+    }
+    EXPECT_EQ(sim.stop(SIGTERM), 0);
+
+    // Its log names a state file the same way.
+    const std::string state = dir.file("state\x1b]0;x\x07.ini");
+    test::writeFile(state, "[Floors]\nPort3=12a\n");
+    test::ChildProcess logged({LIFTDESK_SIM_PATH, "--link", dir.file("ttyOther"), "--state", state});
+    ASSERT_EQ(logged.firstLine(), "ready " + dir.file("ttyOther"));
+    EXPECT_EQ(logged.stop(SIGTERM), 0);
+    EXPECT_EQ(logged.err(), "liftdesk-sim: " + dir.file("state\\x1b]0;x\\x07.ini") +
+                                " holds invalid values; they keep their defaults\n");
+}
+
 constexpr off_t kHugeState = 6700000;
 
 struct Refusal {
@@ -120,7 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                               "cannot write"},
                       Refusal{"StateTooLarge", {"--link", "@unit", "--state", "@huge.ini"}, "is larger than 4 MiB"},
                       Refusal{"StateIsADevice", {"--link", "@unit", "--state", "@zero.ini"},
-                              "zero.ini: is a device, not a regular file"}),
+                              "zero.ini: is a device, not a regular file"},
+                      // A name is shown escaped, as every program shows one.
+                      Refusal{"OddNameEscaped", {"--link", "@unit", "--state", "@no\x1b[2J\ndir/unit.ini"},
+                              "no\\x1b[2J\\ndir/unit.ini"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimProgram, HelpPrintsUsage) {

@@ -47,6 +47,9 @@ public:
     pid_t pid() const { return pid_; }  // -1 when nothing runs
     // The exit status, 128 + the signal that ended it, or -1 when nothing ran.
     int wait();
+    // Whether the child ends within `limit` (a guard against a hang, never a measurement); wait()
+    // then gives its status at once.
+    bool endsWithin(std::chrono::milliseconds limit = kPatience) { return eventually([this] { return ended(); }, limit); }
     // Sends the signal (none: just waits) and returns wait()'s status.
     int stop(int signal = 0);
 

@@ -278,7 +278,10 @@ TEST_F(DialogTest, OneNoticeAtATimeCountsTheOthers) {
 TEST_F(DialogTest, NoticeShowsControlCharactersInsteadOfStoppingAtThem) {
     NoticeDialog notice(*catalog);
     notice.setText(std::string("line [fl\0oors\x1B]\nnext", 20));
-    EXPECT_EQ(notice.text(), QStringLiteral("line [fl\\x00oors\\x1B]\nnext"));
+    EXPECT_EQ(notice.text(), QStringLiteral("line [fl\\x00oors\\x1b]\nnext"));
+    // Bytes that are not UTF-8 are named, not turned into a replacement character.
+    notice.setText("caf\xE9.ini\n\xFF");
+    EXPECT_EQ(notice.text(), QStringLiteral("caf\\xe9.ini\n\\xff"));
 }
 
 // The question before a file is written: Cancel is the default (a stray Enter writes nothing), the

@@ -240,5 +240,16 @@ TEST(ProfileFailureText, LeavesBracesInTheFileAlone) {
               "[settings] call: '{key}{line}' is not an option; use none, down, up-down (or their numbers 1 to 3).");
 }
 
+// A name or a line quoted from a file with a control character or bytes that are not UTF-8 is
+// shown escaped in every notice, as every program shows a name: it cannot break the notice's
+// lines or send an escape sequence, and the invalid bytes are named rather than lost.
+TEST(FailureTexts, ShowOddNamesAndQuotedTextEscaped) {
+    Error tooLarge = file(ErrorCode::FileTooLarge);
+    tooLarge.subject = "/t/a\nb\x1b[2J\xE9.ini";
+    EXPECT_EQ(fileFailureText(tooLarge, shippedLookup("English")), "/t/a\\nb\\x1b[2J\\xe9.ini is larger than 4 MiB.");
+    EXPECT_EQ(profileFailureText(refusalOf("[floors]\nport\x1b[1m=1\n"), shippedLookup("English")),
+              "[floors] port\\x1b[1m: unknown key; use port1 to port16.");
+}
+
 }  // namespace
 }  // namespace liftdesk

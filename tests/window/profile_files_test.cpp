@@ -5,6 +5,7 @@
 
 #include "tests/support/scratch_dir.h"
 #include "window/profile_files.h"
+#include "files/ini_file.h"
 
 namespace liftdesk {
 namespace {
@@ -83,24 +84,28 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LeadingZerosAreTheSameValue", "[settings]\nunlock1=015\n", true, false, 0, {}},
         ReadCase{"OptionNumbersAreNotAdjusted", "[settings]\ndocking=2\n", true, false, 0, {}},
         ReadCase{"Utf16WithMark", utf16le("[floors]\nport1=3\n"), false, true, 0, {}},
+        // NULs in text that is UTF-8 otherwise: read and checked line by line, as liftctl reads it.
+        ReadCase{"NulInUtf8Text", std::string("[floors]\nport1=3\nx\0y\n", 21), false, false, 1, {}},
         ReadCase{"BadLines", "[floors]\nx\ny\nport1=3\n", false, false, 2, {}},
         ReadCase{"BadValue", "[floors]\nport1=12a\n", false, false, 1, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProfileFiles, AWriteDeletesEmptyFloorsAndTheExtensionFloorsTheFileDoesNotList) {
-    UnitProfile profile;
-    profile.floors[2] = "";     // port 3 emptied
-    profile.floors[4] = "12";   // port 5 written
-    profile.hasExtensions = true;
-    profile.extensions[{1, 1}] = "7";
-    const ExtensionFloors unit = {{{1, 1}, "7"}, {{1, 2}, "8"}, {{16, 16}, "99"}, {{2, 2}, ""}};
-    const WriteDeletions deletions = writeDeletions(profile, unit);
-    EXPECT_EQ(deletions.floors, (std::vector<int>{3}));
-    EXPECT_EQ(deletions.extensions, (std::vector<std::pair<int, int>>{{1, 2}, {16, 16}}));
-    EXPECT_EQ(deletions.count(), 3u);
-    // Without the section, extension floors are left alone.
-    profile.hasExtensions = false;
-    EXPECT_TRUE(writeDeletions(profile, unit).extensions.empty());
+// A binary file is what liftctl says of it, neither UTF-8 nor GB18030 text, not UTF-16 for the
+// NULs it holds.
+TEST(ProfileFiles, ABinaryFileIsReadAsLiftctlReadsIt) {
+    ScratchDir dir;
+    // The start of a program file: NULs, and bytes no UTF-8 or GB18030 text has.
+    const char bytes[] = "\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\xFF\xFF\x80\x81\0\0";
+    const std::string binary(bytes, sizeof bytes - 1);
+    const ProfileFileReading reading = readProfileFile(dir.write("a.out", binary));
+    EXPECT_FALSE(reading.utf16);
+    ASSERT_TRUE(reading.readError);
+    EXPECT_EQ(reading.readError->code, ErrorCode::FileUndecodable);
+    EXPECT_EQ(reading.readError->detail, "");
+    const Result<IniDocument> byLiftctl = IniDocument::read(dir.file("a.out"));
+    ASSERT_FALSE(byLiftctl);
+    EXPECT_EQ(byLiftctl.error().code, reading.readError->code);
+    EXPECT_EQ(byLiftctl.error().detail, reading.readError->detail);
 }
 
 TEST(ProfileFiles, ANameWithoutExtensionBecomesAProfile) {
