@@ -1,6 +1,7 @@
 #include "transport/device_diagnosis.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -45,20 +47,6 @@ bool holdsDevice(const std::string& procDir, const std::string& pid, dev_t devic
     for (const auto& fd : numericEntries(fdDir)) {
         struct stat st {};
         if (stat((fdDir + fd).c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == device) return true;
-    }
-    return false;
-}
-
-// Whether the process holds the controlling side of pseudo-terminal number `index`: an open
-// /dev/ptmx whose fdinfo names that terminal.
-bool holdsPtyController(const std::string& procDir, const std::string& pid, long index) {
-    const std::string fdDir = procDir + "/" + pid + "/fd/";
-    for (const auto& fd : numericEntries(fdDir)) {
-        struct stat st {};
-        if (stat((fdDir + fd).c_str(), &st) != 0 || !S_ISCHR(st.st_mode) || st.st_rdev != makedev(5, 2)) continue;
-        std::ifstream info(procDir + "/" + pid + "/fdinfo/" + fd);
-        for (std::string line; std::getline(info, line);)
-            if (line.rfind("tty-index:", 0) == 0 && std::atol(line.c_str() + 10) == index) return true;
     }
     return false;
 }
@@ -119,7 +107,62 @@ long lockFilePid(const std::string& content) {
     return 0;
 }
 
-DeviceHold otherHolder(const std::string& path, const HolderSearch& where) {
+namespace {
+std::atomic<std::uint64_t> censusWalks{0};
+}
+
+std::uint64_t HolderCensus::walks() { return censusWalks.load(); }
+
+void HolderCensus::take() {
+    censusWalks.fetch_add(1);
+    const std::string self = std::to_string(::getpid());
+    const int proc = ::open(procDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0) return;
+    for (const std::string& pid : numericEntries(procDir_)) {
+        if (pid == self) continue;
+        // Another user's process: its folder cannot be opened, and that one call is all it costs.
+        const int fdDir = ::openat(proc, (pid + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fdDir < 0) continue;
+        DIR* dir = ::fdopendir(fdDir);
+        if (!dir) {
+            ::close(fdDir);
+            continue;
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            if (!isNumber(entry->d_name)) continue;
+            struct stat st {};
+            if (::fstatat(fdDir, entry->d_name, &st, 0) != 0 || !S_ISCHR(st.st_mode)) continue;
+            std::vector<std::string>& pids = holders_[st.st_rdev];
+            if (pids.empty() || pids.back() != pid) pids.push_back(pid);
+            if (st.st_rdev == makedev(5, 2)) ptmx_[pid].emplace_back(entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    ::close(proc);
+}
+
+bool HolderCensus::controlsPty(const std::string& pid, long ptyIndex) const {
+    const auto descriptors = ptmx_.find(pid);
+    if (ptyIndex < 0 || descriptors == ptmx_.end()) return false;
+    // Read only for a process that holds /dev/ptmx: which terminal each of its descriptors controls.
+    for (const std::string& fd : descriptors->second) {
+        std::ifstream info(procDir_ + "/" + pid + "/fdinfo/" + fd);
+        for (std::string line; std::getline(info, line);)
+            if (line.rfind("tty-index:", 0) == 0 && std::atol(line.c_str() + 10) == ptyIndex) return true;
+    }
+    return false;
+}
+
+std::string HolderCensus::openHolder(dev_t device, long ptyIndex) {
+    std::call_once(taken_, [this] { take(); });
+    const auto found = holders_.find(device);
+    if (found == holders_.end()) return {};
+    for (const std::string& pid : found->second)
+        if (!controlsPty(pid, ptyIndex)) return describeProcess(procDir_, pid);
+    return {};
+}
+
+DeviceHold lockedHolder(const std::string& path, const HolderSearch& where) {
     struct stat target {};
     if (stat(path.c_str(), &target) != 0 || !S_ISCHR(target.st_mode)) return {};
     const std::string self = std::to_string(::getpid());
@@ -136,14 +179,37 @@ DeviceHold otherHolder(const std::string& path, const HolderSearch& where) {
                 return {describeProcess(where.procDir, std::to_string(pid)), kHeldByLockFile};
         }
     }
-
-    const long pty = ptyIndex(path);
-    for (const auto& pid : numericEntries(where.procDir)) {
-        if (pid == self || !holdsDevice(where.procDir, pid, target.st_rdev)) continue;
-        if (pty >= 0 && holdsPtyController(where.procDir, pid, pty)) continue;
-        return {describeProcess(where.procDir, pid), kHeldOpen};
-    }
     return {};
+}
+
+DeviceHold openHolder(const std::string& path, const HolderSearch& where) {
+    struct stat target {};
+    if (stat(path.c_str(), &target) != 0 || !S_ISCHR(target.st_mode)) return {};
+    std::shared_ptr<HolderCensus> census = where.census ? where.census : std::make_shared<HolderCensus>(where.procDir);
+    const std::string holder = census->openHolder(target.st_rdev, ptyIndex(path));
+    if (holder.empty()) return {};
+    return {holder, kHeldOpen};
+}
+
+DeviceHold otherHolder(const std::string& path, const HolderSearch& where) {
+    if (DeviceHold hold = lockedHolder(path, where); !hold.holder.empty()) return hold;
+    return openHolder(path, where);
+}
+
+bool isPtyMultiplexer(dev_t device) { return device == makedev(5, 2); }
+
+bool isVirtualTerminal(dev_t device) { return major(device) == 4 && minor(device) >= 1 && minor(device) < 64; }
+
+bool isSystemConsole(dev_t device, const std::string& sysDir) {
+    // /dev/tty, /dev/console, and /dev/tty0 (whichever virtual terminal is in front).
+    if (device == makedev(5, 0) || device == makedev(5, 1) || device == makedev(4, 0)) return true;
+    // The kernel console may be on a serial line ("console=ttyS0"): that line is the system's.
+    std::istringstream active(readText(sysDir + "/class/tty/console/active"));
+    for (std::string name; active >> name;) {
+        struct stat st {};
+        if (::stat(("/dev/" + name).c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == device) return true;
+    }
+    return false;
 }
 
 std::string devicePath(const std::string& name) {
