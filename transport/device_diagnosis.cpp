@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <sys/sysmacros.h>
@@ -83,14 +84,11 @@ std::vector<std::string> lockNames(const std::string& path) {
     return names;
 }
 
-// The pseudo-terminal number of /dev/pts/N, -1 for any other device.
-long ptyIndex(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved)) return -1;
-    const std::string full = resolved;
-    const std::string prefix = "/dev/pts/";
-    if (full.rfind(prefix, 0) != 0 || !isNumber(full.c_str() + prefix.size())) return -1;
-    return std::atol(full.c_str() + prefix.size());
+// The pseudo-terminal number of /dev/pts/N (majors 136 to 143), -1 for any other device.
+long ptyIndex(dev_t device) {
+    const unsigned int kind = major(device);
+    if (kind < 136 || kind > 143) return -1;
+    return static_cast<long>((kind - 136) * 256 + minor(device));
 }
 }  // namespace
 
@@ -118,25 +116,37 @@ void HolderCensus::take() {
     const std::string self = std::to_string(::getpid());
     const int proc = ::open(procDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (proc < 0) return;
+    // Each process costs an open, one read of its descriptor list and a close, plus one stat per
+    // descriptor: no fdinfo, no names, no second read of a list that came whole.
+    alignas(8) char listing[32768];
     for (const std::string& pid : numericEntries(procDir_)) {
         if (pid == self) continue;
         // Another user's process: its folder cannot be opened, and that one call is all it costs.
         const int fdDir = ::openat(proc, (pid + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fdDir < 0) continue;
-        DIR* dir = ::fdopendir(fdDir);
-        if (!dir) {
-            ::close(fdDir);
-            continue;
+        for (bool more = true; more;) {
+            const long got = ::syscall(SYS_getdents64, fdDir, listing, sizeof listing);
+            // /proc lists descriptors until the buffer is full: one with room to spare is all of them.
+            more = got > 0 && static_cast<std::size_t>(got) + 1024 > sizeof listing;
+            bool hidden = false;
+            for (long at = 0; at < got && !hidden;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(listing + at);
+                at += entry->d_reclen;
+                if (!isNumber(entry->d_name)) continue;
+                struct stat st {};
+                if (::fstatat(fdDir, entry->d_name, &st, 0) != 0) {
+                    // A process this one may not look into: no descriptor of it will show.
+                    hidden = errno == EACCES || errno == EPERM;
+                    continue;
+                }
+                if (!S_ISCHR(st.st_mode)) continue;
+                std::vector<std::string>& pids = holders_[st.st_rdev];
+                if (pids.empty() || pids.back() != pid) pids.push_back(pid);
+                if (st.st_rdev == makedev(5, 2)) ptmx_[pid].emplace_back(entry->d_name);
+            }
+            if (hidden) more = false;
         }
-        while (const dirent* entry = ::readdir(dir)) {
-            if (!isNumber(entry->d_name)) continue;
-            struct stat st {};
-            if (::fstatat(fdDir, entry->d_name, &st, 0) != 0 || !S_ISCHR(st.st_mode)) continue;
-            std::vector<std::string>& pids = holders_[st.st_rdev];
-            if (pids.empty() || pids.back() != pid) pids.push_back(pid);
-            if (st.st_rdev == makedev(5, 2)) ptmx_[pid].emplace_back(entry->d_name);
-        }
-        ::closedir(dir);
+        ::close(fdDir);
     }
     ::close(proc);
 }
@@ -171,8 +181,9 @@ DeviceHold lockedHolder(const std::string& path, const HolderSearch& where) {
     if (const long pid = lockHolderPid(locksText, target.st_dev, target.st_ino); pid && std::to_string(pid) != self)
         return {describeProcess(where.procDir, std::to_string(pid)), kHeldLocked};
 
+    const std::vector<std::string> names = lockNames(path);
     for (const std::string& dir : where.lockDirs) {
-        for (const std::string& name : lockNames(path)) {
+        for (const std::string& name : names) {
             const long pid = lockFilePid(readText(dir + "/LCK.." + name));
             // A lock file left by a program that has ended holds nothing.
             if (pid > 0 && std::to_string(pid) != self && isAlive(pid))
@@ -186,7 +197,7 @@ DeviceHold openHolder(const std::string& path, const HolderSearch& where) {
     struct stat target {};
     if (stat(path.c_str(), &target) != 0 || !S_ISCHR(target.st_mode)) return {};
     std::shared_ptr<HolderCensus> census = where.census ? where.census : std::make_shared<HolderCensus>(where.procDir);
-    const std::string holder = census->openHolder(target.st_rdev, ptyIndex(path));
+    const std::string holder = census->openHolder(target.st_rdev, ptyIndex(target.st_rdev));
     if (holder.empty()) return {};
     return {holder, kHeldOpen};
 }
