@@ -163,7 +163,9 @@ void SimServer::dropClient(const char* why) {
 void SimServer::receive(SimChannel& channel) {
     std::uint8_t chunk[256];
     long n;
-    while ((n = sim_io::readSome(channel.fd, channel.socket, chunk, sizeof chunk)) > 0) {
+    bool drained = false;  // a read came short: nothing more is queued, no read to EAGAIN needed
+    while (!drained && (n = sim_io::readSome(channel.fd, channel.socket, chunk, sizeof chunk)) > 0) {
+        drained = static_cast<std::size_t>(n) < sizeof chunk;
         if (!heardAtUnitSpeed(channel)) {
             if (options_.verbose) log("   " + std::to_string(n) + " byte(s) at a wrong speed: garbled, not answered");
             continue;
@@ -177,7 +179,7 @@ void SimServer::receive(SimChannel& channel) {
         for (const auto& request : requests) answer(channel, request, now);
     }
     // A network client's end: it closed (0) or its connection broke; the terminal never ends.
-    if (channel.socket && (n == 0 || !sim_io::wouldBlock())) dropClient("left");
+    if (!drained && channel.socket && (n == 0 || !sim_io::wouldBlock())) dropClient("left");
 }
 
 // A network client's line has its speed set at the converter.
