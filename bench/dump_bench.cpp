@@ -77,7 +77,7 @@ void BM_DumpFullUnit(benchmark::State& state) {
     }
     countLineTime(state, "dump_s", seconds / static_cast<double>(state.iterations()), kRoundTrips, kBaud, paceRequests);
 }
-BENCHMARK(BM_DumpFullUnit)->ArgNames({"paced_requests", "baud"})->Args({1, 9600})->Args({0, 9600})->Args({1, 115200})->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_DumpFullUnit)->ArgNames({"paced_requests", "baud"})->Args({1, 9600})->Args({0, 9600})->Args({1, 115200})->Args({0, 115200})->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace liftdesk

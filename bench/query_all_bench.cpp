@@ -104,7 +104,7 @@ void BM_QueryAllFullUnit(benchmark::State& state) {
     countLineTime(state, "query_all_s", seconds / static_cast<double>(state.iterations()), kRoundTrips, kBaud,
                   paceRequests);
 }
-BENCHMARK(BM_QueryAllFullUnit)->ArgNames({"paced_requests", "baud"})->Args({1, 9600})->Args({0, 9600})->Args({1, 115200})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QueryAllFullUnit)->ArgNames({"paced_requests", "baud"})->Args({1, 9600})->Args({0, 9600})->Args({1, 115200})->Args({0, 115200})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace liftdesk

@@ -83,6 +83,7 @@ void SimServer::stop() {
 }
 
 void SimServer::serve() {
+    sim_io::preciseWaits();
     while (true) {
         // Unused places hold kNoFd, which the wait skips.
         sim_io::Watch watches[4] = {{waker_.fd()},
