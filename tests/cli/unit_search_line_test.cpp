@@ -70,7 +70,13 @@ TEST(SearchLineOpener, TellsTheConsoleAndNonPortsApart) {
     }
     EXPECT_TRUE(isSystemConsole(makedev(5, 1)));
     EXPECT_TRUE(isSystemConsole(makedev(4, 0)));
-    EXPECT_FALSE(isSystemConsole(makedev(4, 64)));  // ttyS0, unless the kernel console is on it
+    // The kernel console's own device, as sysfs names it ("console=ttyS0"), under any name.
+    test::ScratchDir sys;
+    ASSERT_TRUE(sys.ok());
+    sys.write("class/tty/console/active", "tty0 null\n");
+    EXPECT_TRUE(isSystemConsole(makedev(1, 3), sys.path()));
+    sys.write("class/tty/console/active", "tty0\n");
+    EXPECT_FALSE(isSystemConsole(makedev(1, 3), sys.path()));
     EXPECT_TRUE(isVirtualTerminal(makedev(4, 1)));
     EXPECT_FALSE(isVirtualTerminal(makedev(4, 64)));
 
