@@ -7,7 +7,7 @@ WERROR    ?= OFF
 
 BASE_PKGS = cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev \
             qt6-base-dev libgl-dev fonts-wqy-microhei qt6-translations-l10n \
-            desktop-file-utils appstream dpkg-dev help2man
+            desktop-file-utils appstream dpkg-dev help2man strace
 RUN_PKGS  = xvfb xauth
 # The packages: manual pages from --help (help2man), hardening flags (dpkg-dev), the checker.
 DEB_PKGS  = help2man dpkg-dev lintian

@@ -58,7 +58,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     liftdesk::ReportingPresenter reportingPresenter(report);
-    if (!steps->empty()) options.presenter = &reportingPresenter;
+    if (!steps->empty()) {
+        options.presenter = &reportingPresenter;
+        options.prompts = &reportingPresenter;  // no modal dialog may wait for a person here
+    }
     liftdesk::Application app(std::move(options));
     app.prepareWindow();
     if (liftdesk::startReportRequested() || !steps->empty()) {

@@ -133,6 +133,32 @@ bool ReportingPresenter::askDeleteAll(const std::string& text) {
     return false;
 }
 
+bool ReportingPresenter::confirm(const std::string& text) {
+    out_(oneLine("question", text));
+    return false;
+}
+
+bool ReportingPresenter::confirmWrite(const std::string& text, const std::string& details) {
+    out_(oneLine("question", text));
+    if (!details.empty()) out_(oneLine("details", details));
+    return false;
+}
+
+std::string ReportingPresenter::fileToSave(const std::string& title, const std::string&) {
+    out_(oneLine("question", title));
+    return {};
+}
+
+std::string ReportingPresenter::fileToRead(const std::string& title, const std::string&) {
+    out_(oneLine("question", title));
+    return {};
+}
+
+void ReportingPresenter::showDifferences(const std::string& title, const std::string& intro,
+                                         const std::vector<std::string>&, const std::vector<DifferenceRow>&) {
+    out_(oneLine("notice", intro.empty() ? title : intro));
+}
+
 bool runTestSteps(Application& app, const std::vector<TestStep>& steps,
                   const std::function<void(const std::string& line)>& out) {
     MainWindow* window = app.mainWindow();

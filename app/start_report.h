@@ -16,7 +16,10 @@
 //   show:NUMBER       prints "NUMBER=TEXT", the control's text
 //   mark              prints "mark-ms=N", the milliseconds since the first step began
 // Each notice the window would put up is printed as "notice=TEXT" instead (line breaks as "\n"),
-// and a question is printed as "question=TEXT" and answered with Cancel. The last line is
+// and a question is printed as "question=TEXT" and answered with Cancel: Delete all's, Set all's,
+// a file's write into the unit (its list of deletions follows as "details=TEXT"), and the file
+// dialogs (their title; no file is chosen). A list of differences is printed as "notice=" with its
+// introduction. The last line is
 // "steps=done", or "steps=stopped at STEP" when a step is not understood, presses a button that is
 // not there or not enabled, or the window is not at rest within two minutes; the exit status is
 // then 1.
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "ui/notice_presenter.h"
+#include "ui/whole_unit_prompts.h"
 #include "window/control_id.h"
 
 namespace liftdesk {
@@ -58,13 +62,21 @@ std::string testStepsRequested();
 // no control of the main window) in `refused`.
 std::optional<std::vector<TestStep>> parseTestSteps(const std::string& text, std::string& refused);
 
-// Notices and questions as report lines, for the steps' run.
-class ReportingPresenter : public NoticePresenter {
+// Notices and questions as report lines, for the steps' run: the window's notices and the
+// whole-unit jobs' questions alike, each question answered with Cancel.
+class ReportingPresenter : public NoticePresenter, public WholeUnitPrompts {
 public:
     explicit ReportingPresenter(std::function<void(const std::string& line)> out) : out_(std::move(out)) {}
     void showNotice(const std::string& text) override;
     bool askDeleteAll(const std::string& text) override;  // Cancel
     void showAbout() override {}
+
+    bool confirm(const std::string& text) override;  // Cancel
+    bool confirmWrite(const std::string& text, const std::string& details) override;  // Cancel
+    std::string fileToSave(const std::string& title, const std::string& filter) override;  // none
+    std::string fileToRead(const std::string& title, const std::string& filter) override;  // none
+    void showDifferences(const std::string& title, const std::string& intro, const std::vector<std::string>& columns,
+                         const std::vector<DifferenceRow>& rows) override;
 
 private:
     std::function<void(const std::string&)> out_;

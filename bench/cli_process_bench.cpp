@@ -1,6 +1,7 @@
 // `liftctl get floor 12` as a whole process (start, open the line, one exchange, exit) against the
 // smallest C program making the same exchange (bench/minimal_get.c), both against the simulated
-// unit on a pseudo-terminal, run alternately in one run: the time of each and their ratio.
+// unit on a pseudo-terminal, run alternately in one run: the time of each and their ratio; alone,
+// and with 600 idle processes more on the machine.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/idle_processes.h"
 #include "sim/sim_server.h"
 
 extern char** environ;
@@ -39,7 +41,10 @@ double runOnce(const std::vector<std::string>& argv) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
+// Argument: idle processes started beside the machine's own for the run (a port's open looks at
+// /proc for lock-less holders once, after the cheap checks).
 void BM_LiftctlGetVsMinimalC(benchmark::State& state) {
+    const IdleProcesses idle(static_cast<int>(state.range(0)));
     SimOptions options;
     options.linkPath = "/tmp/liftdesk-cli-bench-unit-" + std::to_string(::getpid());
     SimServer unit(options);
@@ -59,8 +64,9 @@ void BM_LiftctlGetVsMinimalC(benchmark::State& state) {
     state.counters["liftctl_ms"] = liftctlTotal / runs * 1e3;
     state.counters["minimal_c_ms"] = minimalTotal / runs * 1e3;
     state.counters["time_ratio"] = liftctlTotal / minimalTotal;
+    state.counters["processes"] = processesShown();
 }
-BENCHMARK(BM_LiftctlGetVsMinimalC)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiftctlGetVsMinimalC)->ArgName("idle_processes")->Arg(0)->Arg(600)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace liftdesk

@@ -1,5 +1,5 @@
 // How long liftctl takes to dump a full unit (every setting, every port, all 256 extension pairs:
-// 279 round trips) from the simulated unit paced at 9600 baud, against the line time of the same
+// 279 round trips) from the simulated unit paced at 9600 and at 115200 baud, against the line time of the same
 // frames. Each round trip is two eight-byte frames, 16 bytes at 10 bits each: 16.7 ms at 9600 8N1.
 //
 // A pseudo-terminal carries bytes at once; the simulated unit paces only its answers. Argument 1
@@ -27,16 +27,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kBaud = 9600;
 constexpr int kRoundTrips = kFullUnitDumpRoundTrips;
 
 // Writes a request one byte at a time at the line's pace, so the unit has it whole only after
 // the time a real line would take.
 class PacedTransport : public Transport {
 public:
-    explicit PacedTransport(std::unique_ptr<Transport> line) : line_(std::move(line)) {}
+    PacedTransport(std::unique_ptr<Transport> line, int baud) : line_(std::move(line)), baud_(baud) {}
     bool send(const std::uint8_t* data, std::size_t count) override {
-        return sendPaced(kBaud, data, count, [this](const std::uint8_t* byte) { return line_->send(byte, 1); }) == count;
+        return sendPaced(baud_, data, count, [this](const std::uint8_t* byte) { return line_->send(byte, 1); }) == count;
     }
     long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override {
         return line_->receive(buffer, capacity, waitMs);
@@ -44,17 +43,19 @@ public:
 
 private:
     std::unique_ptr<Transport> line_;
+    int baud_;
 };
 
-// A full unit served at 9600 baud from a state file in a fresh directory.
+// A full unit served at `baud` from a state file in a fresh directory.
 class FullUnit : public ServedUnit {
 public:
-    FullUnit() : ServedUnit(kBaud, fillFullUnit) {}
+    explicit FullUnit(int baud) : ServedUnit(baud, fillFullUnit) {}
 };
 
 void BM_DumpFullUnit(benchmark::State& state) {
     const bool paceRequests = state.range(0) != 0;
-    FullUnit unit;
+    const int kBaud = static_cast<int>(state.range(1));
+    FullUnit unit(kBaud);
     if (!unit.ready()) {
         state.SkipWithError("the simulated unit did not start");
         return;
@@ -64,7 +65,7 @@ void BM_DumpFullUnit(benchmark::State& state) {
     const auto openTransport = [paceRequests](const std::string& device, long baud,
                                               std::string& error) -> std::unique_ptr<Transport> {
         std::unique_ptr<Transport> line = openLineTransport(device, baud, error);
-        if (line && paceRequests) return std::make_unique<PacedTransport>(std::move(line));
+        if (line && paceRequests) return std::make_unique<PacedTransport>(std::move(line), static_cast<int>(baud));
         return line;
     };
     for (auto _ : state) {
@@ -76,7 +77,7 @@ void BM_DumpFullUnit(benchmark::State& state) {
     }
     countLineTime(state, "dump_s", seconds / static_cast<double>(state.iterations()), kRoundTrips, kBaud, paceRequests);
 }
-BENCHMARK(BM_DumpFullUnit)->ArgName("paced_requests")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_DumpFullUnit)->ArgNames({"paced_requests", "baud"})->Args({1, 9600})->Args({0, 9600})->Args({1, 115200})->Args({0, 115200})->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace liftdesk

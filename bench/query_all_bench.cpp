@@ -1,5 +1,5 @@
 // How long the window's Query all takes on a full unit (every setting and the floor of every port:
-// 23 round trips) from the simulated unit paced at 9600 baud, run through WholeUnitJob on a LineTap
+// 23 round trips) from the simulated unit paced at 9600 and at 115200 baud, run through WholeUnitJob on a LineTap
 // exactly as the window runs it, against the line time of the same frames. Each round trip is two
 // eight-byte frames, 16 bytes at 10 bits each: 16.7 ms at 9600 8N1.
 //
@@ -31,14 +31,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kBaud = 9600;
 constexpr int kRoundTrips = static_cast<int>(kSettingCount) + 16;
 
 // A unit in floor mode with a five-digit floor on every port, served at 9600 baud from a state
 // file in a fresh directory.
 class FullUnit : public ServedUnit {
 public:
-    FullUnit() : ServedUnit(kBaud, [](UnitModel& model) {
+    explicit FullUnit(int baud) : ServedUnit(baud, [](UnitModel& model) {
             for (int port = 1; port <= 16; ++port)
                 model.handle(RequestFrame::create(CMD_FLOOR_SET, adjustRequestParam(CMD_FLOOR_SET, port), 0xDF, 0xF1,
                                                   0x23, 0x45));
@@ -47,7 +46,7 @@ public:
 
 // One Query all: the line's bytes go to the tap from a reader thread standing in for the window's
 // receive worker. Returns false when it did not read every value.
-bool queryAllOnce(Transport& line, bool paceRequests, int& effectsShown) {
+bool queryAllOnce(Transport& line, bool paceRequests, int kBaud, int& effectsShown) {
     LineTap tap([&](const std::uint8_t* data, std::size_t count) -> std::size_t {
         if (!paceRequests) return line.send(data, count) ? count : 0;
         return sendPaced(kBaud, data, count, [&line](const std::uint8_t* byte) { return line.send(byte, 1); });
@@ -78,7 +77,8 @@ bool queryAllOnce(Transport& line, bool paceRequests, int& effectsShown) {
 
 void BM_QueryAllFullUnit(benchmark::State& state) {
     const bool paceRequests = state.range(0) != 0;
-    FullUnit unit;
+    const int kBaud = static_cast<int>(state.range(1));
+    FullUnit unit(kBaud);
     if (!unit.ready()) {
         state.SkipWithError("the simulated unit did not start");
         return;
@@ -94,7 +94,7 @@ void BM_QueryAllFullUnit(benchmark::State& state) {
     for (auto _ : state) {
         int effectsShown = 0;
         const auto start = Clock::now();
-        const bool complete = queryAllOnce(*line, paceRequests, effectsShown);
+        const bool complete = queryAllOnce(*line, paceRequests, kBaud, effectsShown);
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         if (!complete || effectsShown != kRoundTrips) {
             state.SkipWithError("Query all did not read every value");
@@ -104,7 +104,7 @@ void BM_QueryAllFullUnit(benchmark::State& state) {
     countLineTime(state, "query_all_s", seconds / static_cast<double>(state.iterations()), kRoundTrips, kBaud,
                   paceRequests);
 }
-BENCHMARK(BM_QueryAllFullUnit)->ArgName("paced_requests")->Arg(1)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QueryAllFullUnit)->ArgNames({"paced_requests", "baud"})->Args({1, 9600})->Args({0, 9600})->Args({1, 115200})->Args({0, 115200})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace liftdesk

@@ -3,6 +3,8 @@
 // fresh directory, and served at the given baud rate on a pseudo-terminal there and, when asked,
 // on a loopback TCP port as well; `configure` may set further options (a unit speed, silence).
 
+#include <sys/prctl.h>
+
 #include <stdlib.h>
 
 #include <benchmark/benchmark.h>
@@ -45,6 +47,8 @@ constexpr double roundTripSeconds(int baud) { return 2 * 8 * byteSeconds(baud); 
 inline std::size_t sendPaced(int baud, const std::uint8_t* data, std::size_t count,
                              const std::function<bool(const std::uint8_t* byte)>& sendOne) {
     using Clock = std::chrono::steady_clock;
+    // The line's pace, not the timer's: no slack added to each byte's wait (Linux: 50 µs).
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(byteSeconds(baud)));
     // A byte reaches the far end when its stop bit has gone out, one byte time after it started.
     auto due = Clock::now();

@@ -20,6 +20,7 @@
 #include "client/apply_plan.h"
 #include "client/profile_transfer.h"
 #include "client/unit_client.h"
+#include "client/unit_search_line.h"
 #include "transport/port_name.h"
 #include "protocol/frame_stream.h"
 #include "files/system_error.h"
@@ -550,6 +551,7 @@ const char* findingKind(PortFinding::Kind kind) {
     case PortFinding::Kind::Busy: return "busy";
     case PortFinding::Kind::Skipped: return "skipped";
     case PortFinding::Kind::Failed: return "failed";
+    case PortFinding::Kind::NotSent: return "not-sent";
     case PortFinding::Kind::Cancelled: break;
     }
     return "cancelled";
@@ -563,16 +565,20 @@ std::string findingText(const PortFinding& finding) {
     case PortFinding::Kind::Busy:
         return "busy: " + (finding.error.holder.empty() ? std::string("held by another program") : finding.error.holder);
     case PortFinding::Kind::Skipped:
-        return finding.error.code == ErrorCode::OwnTerminal ? "skipped: this terminal, not a serial port"
-                                                            : "skipped: a terminal, not a serial port";
+        if (finding.error.code == ErrorCode::OwnTerminal) return "skipped: this terminal, not a serial port";
+        if (finding.error.detail == kSkippedConsole) return "skipped: the system console, not a serial port";
+        if (finding.error.detail == kSkippedTerminal) return "skipped: a terminal, not a serial port";
+        return "skipped: not a serial port";
     case PortFinding::Kind::Failed: return "cannot open: " + lineErrorText(finding.error);
+    case PortFinding::Kind::NotSent: return "could not send (flow control or a stalled line)";
     case PortFinding::Kind::Cancelled: break;
     }
     return "stopped";
 }
 }  // namespace
 
-// Every port at each speed, the ports in parallel; queries only. One line per port, in order.
+// Every port at each speed, up to kSearchWorkers ports at once; queries only. One line per port, in
+// order.
 int LiftctlApp::runFind() {
     std::vector<std::string> ports = line_.options.ports;
     if (ports.empty())
@@ -587,7 +593,18 @@ int LiftctlApp::runFind() {
     UnitSearchOptions options;
     if (!line_.options.speeds.empty()) options.speeds = line_.options.speeds;
     options.waitMs = line_.options.timeoutMs;
-    const UnitFinder finder(env_.openSearchLine, options);
+    SearchLineOpener open = env_.openSearchLine;
+    if (line_.options.trace && open) {
+        // Each port's frames, as every command shows them, the port named after the time.
+        open = [open, this](const std::string& port, long speed) -> Result<SearchLine> {
+            Result<SearchLine> opened = open(port, speed);
+            if (opened)
+                opened.value().transport = std::make_unique<TrafficTrace>(std::move(opened.value().transport), *env_.err,
+                                                                          [port] { return timeOfDayStamp() + " " + port; });
+            return opened;
+        };
+    }
+    const UnitFinder finder(open, options, env_.searchPortIdentity);
     const std::vector<PortFinding> findings = finder.search(ports, env_.interrupted);
 
     for (const PortFinding& finding : findings) {

@@ -40,6 +40,7 @@ struct LiftctlEnvironment {
     TransportOpener openTransport;
     std::function<std::vector<SerialPortEntry>()> listPorts;  // liftctl ports
     SearchLineOpener openSearchLine;                           // liftctl find
+    SearchPortIdentity searchPortIdentity;                     // liftctl find: one device, one search
     const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set; apply and find stop then
     // Makes Ctrl-C set `interrupted` instead of ending the program: called by monitor and find, and
     // by apply once its profile is read and checked (before that nothing was sent, so ending at once

@@ -63,5 +63,6 @@ int main(int argc, char** argv) {
     env.openTransport = liftdesk::openLineTransport;
     env.listPorts = liftdesk::systemSerialPorts;
     env.openSearchLine = liftdesk::searchLineOpener();
+    env.searchPortIdentity = liftdesk::searchPortIdentity();
     return liftdesk::LiftctlApp(env).run(args);
 }

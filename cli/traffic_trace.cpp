@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <ostream>
 
 #include "client/frame_meaning.h"
@@ -31,7 +32,11 @@ TrafficTrace::TrafficTrace(std::unique_ptr<Transport> line, std::ostream& out, S
       cutter_(FramePolicy::resynchronising({kResponseLead, kRequestLead})) {}
 
 void TrafficTrace::print(const char* direction, const std::string& hex, const std::string& meaning) {
-    out_ << stamp_() << ' ' << direction << ' ' << hex << "  " << meaning << std::endl;
+    // Whole lines, one at a time: find traces several ports from several threads onto one stream.
+    static std::mutex oneLineAtATime;
+    const std::string line = stamp_() + ' ' + direction + ' ' + hex + "  " + meaning + '\n';
+    const std::lock_guard<std::mutex> lock(oneLineAtATime);
+    out_ << line << std::flush;
 }
 
 bool TrafficTrace::send(const std::uint8_t* data, std::size_t count) {

@@ -27,12 +27,16 @@ ScheduledAnswer AnswerScheduler::schedule(const ResponseFrame& answer, Clock::ti
     const std::size_t splitAt = options_.splitMs > 0 ? bytes.size() + kFrameSize / 2 : 0;
     bytes.insert(bytes.end(), frame.begin(), frame.end());
 
+    // Paced by answer, not by byte: each piece is written once, when its last byte would have left
+    // a line of that speed (one wake-up an answer, two for a split one), so that the pacing costs
+    // no timer per byte and the whole answer arrives when a real line would have delivered it.
     Clock::time_point cursor = std::max(now + std::chrono::milliseconds(options_.delayMs), lineFreeAt_);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const bool newPiece = i == 0 || i == splitAt;
         if (i != 0 && i == splitAt) cursor += std::chrono::milliseconds(options_.splitMs);
         cursor += byteTime_;
-        // Bytes due at the same moment travel together; a paced line gives each byte its own moment.
-        if (out.chunks.empty() || out.chunks.back().due != cursor) out.chunks.push_back({cursor, {}});
+        if (newPiece) out.chunks.push_back({cursor, {}});
+        out.chunks.back().due = cursor;
         out.chunks.back().bytes.push_back(bytes[i]);
     }
     lineFreeAt_ = cursor;

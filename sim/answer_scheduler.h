@@ -1,6 +1,7 @@
 #pragma once
 // Turns each answer into the bytes the line carries and the moment each piece is due, applying
-// the fault options and the line speed. Answers leave one after another, as from one UART: a later
+// the fault options and the line speed: an answer is one piece (two when split), due when its last
+// byte would have left the line. Answers leave one after another, as from one UART: a later
 // answer never starts before the earlier one has left. No I/O; the caller supplies the clock.
 
 #include <chrono>

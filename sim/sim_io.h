@@ -28,6 +28,10 @@ struct Watch {
 // Unused places (kNoFd) are skipped. False when the wait itself failed (an interruption is not).
 bool waitAll(Watch* watches, std::size_t count, std::chrono::nanoseconds timeout);
 
+// Timed waits of the calling thread end when asked, not up to the system's default slack later
+// (50 µs on Linux): an answer paced at 115200 bit/s is due every 1.4 ms.
+void preciseWaits();
+
 // Wakes a waiting thread from another: a pipe on Linux, a loopback datagram socket on Windows.
 class Waker {
 public:

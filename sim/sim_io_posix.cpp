@@ -1,6 +1,7 @@
 #include "sim/sim_io.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -16,6 +17,8 @@
 namespace liftdesk::sim_io {
 
 bool startSockets() { return true; }
+
+void preciseWaits() { ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }
 
 bool waitAll(Watch* watches, std::size_t count, std::chrono::nanoseconds timeout) {
     std::vector<pollfd> fds(count);

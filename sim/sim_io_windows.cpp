@@ -22,6 +22,8 @@ bool startSockets() {
     return started;
 }
 
+void preciseWaits() {}
+
 bool waitAll(Watch* watches, std::size_t count, std::chrono::nanoseconds timeout) {
     // WSAPoll is given only the places in use.
     std::vector<WSAPOLLFD> fds;

@@ -87,6 +87,7 @@ void SimServer::stop() {
 }
 
 void SimServer::serve() {
+    sim_io::preciseWaits();
     while (true) {
         // Unused places hold kNoFd, which the wait skips.
         sim_io::Watch watches[4] = {{waker_.fd()},
@@ -167,7 +168,9 @@ void SimServer::dropClient(const char* why) {
 void SimServer::receive(SimChannel& channel) {
     std::uint8_t chunk[256];
     long n;
-    while ((n = sim_io::readSome(channel.fd, channel.socket, chunk, sizeof chunk)) > 0) {
+    bool drained = false;  // a read came short: nothing more is queued, no read to EAGAIN needed
+    while (!drained && (n = sim_io::readSome(channel.fd, channel.socket, chunk, sizeof chunk)) > 0) {
+        drained = static_cast<std::size_t>(n) < sizeof chunk;
         if (!heardAtUnitSpeed(channel)) {
             if (options_.verbose) log("   " + std::to_string(n) + " byte(s) at a wrong speed: garbled, not answered");
             continue;
@@ -181,7 +184,7 @@ void SimServer::receive(SimChannel& channel) {
         for (const auto& request : requests) answer(channel, request, now);
     }
     // A network client's end: it closed (0) or its connection broke; the terminal never ends.
-    if (channel.socket && (n == 0 || !sim_io::wouldBlock())) dropClient("left");
+    if (!drained && channel.socket && (n == 0 || !sim_io::wouldBlock())) dropClient("left");
 }
 
 // A network client's line has its speed set at the converter.

@@ -1,13 +1,16 @@
 #include "transport/device_diagnosis.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -49,20 +52,6 @@ bool holdsDevice(const std::string& procDir, const std::string& pid, dev_t devic
     return false;
 }
 
-// Whether the process holds the controlling side of pseudo-terminal number `index`: an open
-// /dev/ptmx whose fdinfo names that terminal.
-bool holdsPtyController(const std::string& procDir, const std::string& pid, long index) {
-    const std::string fdDir = procDir + "/" + pid + "/fd/";
-    for (const auto& fd : numericEntries(fdDir)) {
-        struct stat st {};
-        if (stat((fdDir + fd).c_str(), &st) != 0 || !S_ISCHR(st.st_mode) || st.st_rdev != makedev(5, 2)) continue;
-        std::ifstream info(procDir + "/" + pid + "/fdinfo/" + fd);
-        for (std::string line; std::getline(info, line);)
-            if (line.rfind("tty-index:", 0) == 0 && std::atol(line.c_str() + 10) == index) return true;
-    }
-    return false;
-}
-
 // "minicom (pid 1234)".
 std::string describeProcess(const std::string& procDir, const std::string& pid) {
     std::string command;
@@ -95,14 +84,11 @@ std::vector<std::string> lockNames(const std::string& path) {
     return names;
 }
 
-// The pseudo-terminal number of /dev/pts/N, -1 for any other device.
-long ptyIndex(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved)) return -1;
-    const std::string full = resolved;
-    const std::string prefix = "/dev/pts/";
-    if (full.rfind(prefix, 0) != 0 || !isNumber(full.c_str() + prefix.size())) return -1;
-    return std::atol(full.c_str() + prefix.size());
+// The pseudo-terminal number of /dev/pts/N (majors 136 to 143), -1 for any other device.
+long ptyIndex(dev_t device) {
+    const unsigned int kind = major(device);
+    if (kind < 136 || kind > 143) return -1;
+    return static_cast<long>((kind - 136) * 256 + minor(device));
 }
 }  // namespace
 
@@ -119,7 +105,74 @@ long lockFilePid(const std::string& content) {
     return 0;
 }
 
-DeviceHold otherHolder(const std::string& path, const HolderSearch& where) {
+namespace {
+std::atomic<std::uint64_t> censusWalks{0};
+}
+
+std::uint64_t HolderCensus::walks() { return censusWalks.load(); }
+
+void HolderCensus::take() {
+    censusWalks.fetch_add(1);
+    const std::string self = std::to_string(::getpid());
+    const int proc = ::open(procDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0) return;
+    // Each process costs an open, one read of its descriptor list and a close, plus one stat per
+    // descriptor: no fdinfo, no names, no second read of a list that came whole.
+    alignas(8) char listing[32768];
+    for (const std::string& pid : numericEntries(procDir_)) {
+        if (pid == self) continue;
+        // Another user's process: its folder cannot be opened, and that one call is all it costs.
+        const int fdDir = ::openat(proc, (pid + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fdDir < 0) continue;
+        for (bool more = true; more;) {
+            const long got = ::syscall(SYS_getdents64, fdDir, listing, sizeof listing);
+            // /proc lists descriptors until the buffer is full: one with room to spare is all of them.
+            more = got > 0 && static_cast<std::size_t>(got) + 1024 > sizeof listing;
+            bool hidden = false;
+            for (long at = 0; at < got && !hidden;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(listing + at);
+                at += entry->d_reclen;
+                if (!isNumber(entry->d_name)) continue;
+                struct stat st {};
+                if (::fstatat(fdDir, entry->d_name, &st, 0) != 0) {
+                    // A process this one may not look into: no descriptor of it will show.
+                    hidden = errno == EACCES || errno == EPERM;
+                    continue;
+                }
+                if (!S_ISCHR(st.st_mode)) continue;
+                std::vector<std::string>& pids = holders_[st.st_rdev];
+                if (pids.empty() || pids.back() != pid) pids.push_back(pid);
+                if (st.st_rdev == makedev(5, 2)) ptmx_[pid].emplace_back(entry->d_name);
+            }
+            if (hidden) more = false;
+        }
+        ::close(fdDir);
+    }
+    ::close(proc);
+}
+
+bool HolderCensus::controlsPty(const std::string& pid, long ptyIndex) const {
+    const auto descriptors = ptmx_.find(pid);
+    if (ptyIndex < 0 || descriptors == ptmx_.end()) return false;
+    // Read only for a process that holds /dev/ptmx: which terminal each of its descriptors controls.
+    for (const std::string& fd : descriptors->second) {
+        std::ifstream info(procDir_ + "/" + pid + "/fdinfo/" + fd);
+        for (std::string line; std::getline(info, line);)
+            if (line.rfind("tty-index:", 0) == 0 && std::atol(line.c_str() + 10) == ptyIndex) return true;
+    }
+    return false;
+}
+
+std::string HolderCensus::openHolder(dev_t device, long ptyIndex) {
+    std::call_once(taken_, [this] { take(); });
+    const auto found = holders_.find(device);
+    if (found == holders_.end()) return {};
+    for (const std::string& pid : found->second)
+        if (!controlsPty(pid, ptyIndex)) return describeProcess(procDir_, pid);
+    return {};
+}
+
+DeviceHold lockedHolder(const std::string& path, const HolderSearch& where) {
     struct stat target {};
     if (stat(path.c_str(), &target) != 0 || !S_ISCHR(target.st_mode)) return {};
     const std::string self = std::to_string(::getpid());
@@ -128,22 +181,46 @@ DeviceHold otherHolder(const std::string& path, const HolderSearch& where) {
     if (const long pid = lockHolderPid(locksText, target.st_dev, target.st_ino); pid && std::to_string(pid) != self)
         return {describeProcess(where.procDir, std::to_string(pid)), kHeldLocked};
 
+    const std::vector<std::string> names = lockNames(path);
     for (const std::string& dir : where.lockDirs) {
-        for (const std::string& name : lockNames(path)) {
+        for (const std::string& name : names) {
             const long pid = lockFilePid(readText(dir + "/LCK.." + name));
             // A lock file left by a program that has ended holds nothing.
             if (pid > 0 && std::to_string(pid) != self && isAlive(pid))
                 return {describeProcess(where.procDir, std::to_string(pid)), kHeldByLockFile};
         }
     }
-
-    const long pty = ptyIndex(path);
-    for (const auto& pid : numericEntries(where.procDir)) {
-        if (pid == self || !holdsDevice(where.procDir, pid, target.st_rdev)) continue;
-        if (pty >= 0 && holdsPtyController(where.procDir, pid, pty)) continue;
-        return {describeProcess(where.procDir, pid), kHeldOpen};
-    }
     return {};
+}
+
+DeviceHold openHolder(const std::string& path, const HolderSearch& where) {
+    struct stat target {};
+    if (stat(path.c_str(), &target) != 0 || !S_ISCHR(target.st_mode)) return {};
+    std::shared_ptr<HolderCensus> census = where.census ? where.census : std::make_shared<HolderCensus>(where.procDir);
+    const std::string holder = census->openHolder(target.st_rdev, ptyIndex(target.st_rdev));
+    if (holder.empty()) return {};
+    return {holder, kHeldOpen};
+}
+
+DeviceHold otherHolder(const std::string& path, const HolderSearch& where) {
+    if (DeviceHold hold = lockedHolder(path, where); !hold.holder.empty()) return hold;
+    return openHolder(path, where);
+}
+
+bool isPtyMultiplexer(dev_t device) { return device == makedev(5, 2); }
+
+bool isVirtualTerminal(dev_t device) { return major(device) == 4 && minor(device) >= 1 && minor(device) < 64; }
+
+bool isSystemConsole(dev_t device, const std::string& sysDir) {
+    // /dev/tty, /dev/console, and /dev/tty0 (whichever virtual terminal is in front).
+    if (device == makedev(5, 0) || device == makedev(5, 1) || device == makedev(4, 0)) return true;
+    // The kernel console may be on a serial line ("console=ttyS0"): that line is the system's.
+    std::istringstream active(readText(sysDir + "/class/tty/console/active"));
+    for (std::string name; active >> name;) {
+        struct stat st {};
+        if (::stat(("/dev/" + name).c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == device) return true;
+    }
+    return false;
 }
 
 std::string devicePath(const std::string& name) {

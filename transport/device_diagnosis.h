@@ -4,6 +4,10 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,10 +41,39 @@ inline constexpr const char* kHeldLocked = "locked";
 inline constexpr const char* kHeldByLockFile = "lock file";
 inline constexpr const char* kHeldOpen = "open";
 
-// Where other programs are looked for; tests point these elsewhere.
+// Which process has which character device open, as /proc shows it at one moment: one walk over
+// every process's descriptors (the folder of each, one stat per descriptor, nothing else read),
+// taken at the first question and kept. A search over many ports shares one census, so that the
+// walk's cost does not grow with the ports; a single Open takes its own, fresh one, and only once
+// the cheap checks (the lock, the exclusive flag, the lock files) have found nobody.
+class HolderCensus {
+public:
+    explicit HolderCensus(std::string procDir = "/proc") : procDir_(std::move(procDir)) {}
+
+    // "cat (pid 1234)" for a process other than this one that has `device` open; the program
+    // holding the controlling side of pseudo-terminal `ptyIndex` (-1: none) is not counted. ""
+    // when none is seen.
+    std::string openHolder(dev_t device, long ptyIndex);
+
+    // How many walks over /proc every census of this process has made (tests: one per search).
+    static std::uint64_t walks();
+
+private:
+    void take();
+    bool controlsPty(const std::string& pid, long ptyIndex) const;
+
+    std::string procDir_;
+    std::once_flag taken_;
+    std::map<dev_t, std::vector<std::string>> holders_;     // device: pids, in /proc's order
+    std::map<std::string, std::vector<std::string>> ptmx_;  // pid: its descriptors on /dev/ptmx
+};
+
+// Where other programs are looked for; tests point these elsewhere. `census`, when set, is shared
+// (a search); unset, each look takes a census of its own.
 struct HolderSearch {
     std::string procDir = "/proc";
     std::vector<std::string> lockDirs = {"/run/lock", "/var/lock"};
+    std::shared_ptr<HolderCensus> census{};
 };
 
 struct DeviceHold {
@@ -48,12 +81,26 @@ struct DeviceHold {
     std::string how;     // kHeldLocked, kHeldByLockFile or kHeldOpen
 };
 
-// Another program that has the device, looked for before it is opened: the holder of its lock
-// (/proc/locks), then a live process named by a UUCP lock file, then, as far as permissions let
-// /proc show it, a process that has the device open. This process is never counted, nor the
-// program at the other end of a pseudo-terminal (it holds the controlling side, as the simulated
-// unit does). Another user's processes cannot be seen without privileges: those are missed.
+// Another program that has the device: the holder of a lock on it (/proc/locks), then a live
+// process named by a UUCP lock file, then, as far as permissions let /proc show it, a process that
+// has the device open (the census; taken only when the checks before it found nobody). This
+// process is never counted, nor the program at the other end of a pseudo-terminal (it holds the
+// controlling side, as the simulated unit does). Another user's processes cannot be seen without
+// privileges: those are missed.
 DeviceHold otherHolder(const std::string& path, const HolderSearch& where = {});
+// The same in two halves, as Open runs them: the cheap checks (locks and lock files), then the
+// census.
+DeviceHold lockedHolder(const std::string& path, const HolderSearch& where = {});
+DeviceHold openHolder(const std::string& path, const HolderSearch& where = {});
+
+// The system's console rather than a port: /dev/tty, /dev/console, /dev/tty0, and whatever device
+// the kernel console is on (sysfs's list of active consoles, "console=ttyS0"). Compared by device
+// number, so that any alias counts.
+bool isSystemConsole(dev_t device, const std::string& sysDir = "/sys");
+// A virtual terminal of the screen and keyboard (/dev/tty1 to /dev/tty63): a terminal, no port.
+bool isVirtualTerminal(dev_t device);
+// /dev/ptmx under any name: opening it makes a new pseudo-terminal; it is never a port.
+bool isPtyMultiplexer(dev_t device);
 
 // The pid a UUCP lock file names (ten ASCII digits, or a binary int as older programs wrote it).
 long lockFilePid(const std::string& content);

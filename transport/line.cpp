@@ -40,6 +40,8 @@ std::unique_ptr<Line> makeLine(const std::string& name) {
 }
 #endif
 
+Result<Done> Line::setSpeed(long) { return Error{ErrorCode::Other, 0, name(), {}, {}, "cannot change speed while open"}; }
+
 Result<std::unique_ptr<Line>> openLine(const std::string& name, long speed) {
     std::unique_ptr<Line> line = makeLine(name);
     Result<Done> opened = line->open(name, speed);

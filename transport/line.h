@@ -41,6 +41,11 @@ public:
     // a Windows port, whose wait is an event (use waitReadable).
     virtual int waitHandle() const = 0;
 
+    // Changes the open line's speed, dropping what the old speed left in either direction.
+    // BadSpeed for a rate the line cannot take; a line that cannot change speed while open (the
+    // default) fails with Other, and is opened again at the new speed instead.
+    virtual Result<Done> setSpeed(long speed);
+
     // The device went away or the peer closed the connection while open; cleared by the next open.
     virtual bool gone() const = 0;
     // The device path or the tcp:// name of the last open.

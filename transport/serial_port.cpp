@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -78,6 +79,11 @@ Result<Done> SerialPort::open(const std::string& name, long speed) {
     // Frame bytes written to the user's own terminal would garble it, and a raw mode left behind
     // would leave the shell without echo or Ctrl-C.
     if (isControllingTerminal(path_)) return fail(ErrorCode::OwnTerminal, -1, EINVAL);
+    // Only a character device can be a serial port: a FIFO or a file is not opened at all (an open
+    // would wake a FIFO's writer), nor /dev/ptmx, whose open makes a new pseudo-terminal.
+    struct stat node {};
+    if (::stat(path_.c_str(), &node) == 0 && (!S_ISCHR(node.st_mode) || isPtyMultiplexer(node.st_rdev)))
+        return fail(ErrorCode::NotSerial, -1, ENOTTY);
 
     const int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -97,8 +103,11 @@ Result<Done> SerialPort::open(const std::string& name, long speed) {
     }
     // A program that has the port without locking it (a plain reader, a tool that only writes a
     // lock file) would share it and take the unit's answers: refused, with its name, before any
-    // setting is touched.
-    if (const DeviceHold hold = otherHolder(path_, holderSearch_); !hold.holder.empty()) {
+    // setting is touched. The cheap checks first (the lock above, and the exclusive flag, which
+    // failed the open with EBUSY); the walk over /proc only when they found nobody.
+    DeviceHold hold = lockedHolder(path_, holderSearch_);
+    if (hold.holder.empty()) hold = openHolder(path_, holderSearch_);
+    if (!hold.holder.empty()) {
         ::close(fd);
         Error busy{ErrorCode::InUse, EBUSY, path_, {}, {}, {}};
         busy.holder = hold.holder;
@@ -178,20 +187,36 @@ Result<Done> SerialPort::write(const std::uint8_t* data, std::size_t count) {
 std::size_t SerialPort::read(std::uint8_t* buffer, std::size_t capacity) {
     const int fd = fd_.load();
     if (fd < 0 || capacity == 0) return 0;
-    // Nothing queued: return without the lock, so an idle poll never waits behind an open or close.
-    int queued = 0;
-    if (ioctl(fd, FIONREAD, &queued) != 0) {
-        noteFailure(fd, errno, TCIFLUSH);
+    // One non-blocking read, nothing asked first. Never waits behind an open or close: while one
+    // runs there is nothing to read.
+    std::shared_lock<std::shared_mutex> lock(lifecycle_, std::try_to_lock);
+    if (!lock.owns_lock() || fd_.load() != fd) return 0;
+    const ssize_t n = ::read(fd, buffer, capacity);
+    if (n > 0) return static_cast<std::size_t>(n);
+    if (n == 0) {
+        // Raw mode reads 0 both on an idle line and on one that hung up; only then is it asked which.
+        int queued = 0;
+        if (ioctl(fd, FIONREAD, &queued) != 0) noteFailure(fd, errno, TCIFLUSH);
         return 0;
     }
-    if (queued <= 0) return 0;
-
-    std::shared_lock<std::shared_mutex> lock(lifecycle_);
-    if (fd_.load() != fd) return 0;
-    const ssize_t n = ::read(fd, buffer, std::min(static_cast<std::size_t>(queued), capacity));
-    if (n >= 0) return static_cast<std::size_t>(n);
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) noteFailure(fd, errno, TCIFLUSH);
     return 0;
+}
+
+Result<Done> SerialPort::setSpeed(long speed) {
+    std::unique_lock<std::shared_mutex> lock(lifecycle_);
+    const int fd = fd_.load();
+    if (fd < 0) return Error{ErrorCode::LineGone, EBADF, path_, {}, {}, {}};
+    requestedSpeed_ = speed;
+    if (speed <= 0 || !setLineSpeed(fd, speed)) {
+        Error bad{ErrorCode::BadSpeed, EINVAL, path_, {}, {}, {}};
+        bad.detail = std::to_string(speed);
+        return bad;
+    }
+    // What arrived at the old speed is garbage at the new one, and what waits to leave was meant
+    // for the old one.
+    tcflush(fd, TCIOFLUSH);
+    return Done{};
 }
 
 std::string SerialPort::name() const {

@@ -27,9 +27,11 @@ public:
     // them, both directions flushed. A name without a slash is looked for under /dev/. The terminal
     // this process runs in (/dev/tty, or its device under any name) is refused untouched. Errors:
     // NoSuchDevice, PermissionDenied (group), InUse (holder), BadSpeed (detail: the speed),
-    // NotSerial, OwnTerminal, Other; subject is the device path. Before any setting is touched,
-    // another program that has it (otherHolder: a lock, a UUCP lock file, or merely open) makes
-    // it InUse, with the holder and, as detail, how it holds it.
+    // NotSerial (anything but a character device, /dev/ptmx, a device that is no terminal),
+    // OwnTerminal, Other; subject is the device path. Before any setting is touched, another
+    // program that has it (a lock or the exclusive flag, a UUCP lock file, or merely open: the walk
+    // over /proc, only when the cheap checks found nobody) makes it InUse, with the holder and, as
+    // detail, how it holds it.
     Result<Done> open(const std::string& name, long speed) override;
     // Where open looks for other holders (tests: a lock folder of their own).
     void setHolderSearch(HolderSearch where) { holderSearch_ = std::move(where); }
@@ -42,6 +44,8 @@ public:
     Result<Done> write(const std::uint8_t* data, std::size_t count) override;
     // A failure flushes the input side.
     std::size_t read(std::uint8_t* buffer, std::size_t capacity) override;
+    // The open line at another speed, both directions flushed; BadSpeed leaves the old one.
+    Result<Done> setSpeed(long speed) override;
     int waitHandle() const override { return fd_.load(); }
 
     // A read, write or query failed with EIO, ENXIO or ENODEV (adapter unplugged, peer hung up).

@@ -85,6 +85,23 @@ TEST_F(TestStepsRun, OpensSetsAndReadsAFloorThenReportsWhatTheWindowShows) {
     EXPECT_EQ(readProfileString(dir.path(QStringLiteral("unit-state.ini")).toStdString(), "Floors", "Port3"), "321");
 }
 
+// Set all asks before it writes: the question is printed and answered with Cancel, as every other
+// question of the run is, instead of a dialog that would wait for a person; nothing is written.
+TEST_F(TestStepsRun, SetAllPrintsItsQuestionAndAnswersCancel) {
+    const std::string state = dir.path(QStringLiteral("unit-state.ini")).toStdString();
+    startUnit({"--state", state});
+    ReportingPresenter reporting([this](const std::string& line) { lines.push_back(line); });
+    app = startApp(reporting, &reporting);
+    app->mainWindow()->show();
+
+    run("type:1003=./unit;press:1005;idle;type:1033=321;press:1121;idle");
+    EXPECT_TRUE(ran);
+    ASSERT_GE(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("question=", 0), 0u) << lines[lines.size() - 2];
+    EXPECT_EQ(lines.back(), "steps=done");
+    EXPECT_NE(readProfileString(state, "Floors", "Port3"), "321") << "Cancel wrote nothing";
+}
+
 TEST_F(TestStepsRun, StopsAtAButtonThatIsNotEnabled) {
     startUnit();
     ReportingPresenter reporting([this](const std::string& line) { lines.push_back(line); });

@@ -11,7 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
 #include <regex>
 #include <thread>
 
@@ -482,6 +487,88 @@ TEST_F(LiftctlProgram, FindShowsAnOddPortNameEscaped) {
     EXPECT_EQ(found.out.rfind(dir_.file("tty\\x1b[2J\\nUSB0") + "  ", 0), 0u) << found.out;
     EXPECT_EQ(test::occurrences(found.out, "\n"), 1) << found.out;
     EXPECT_EQ(found.out.find('\x1b'), std::string::npos) << found.out;
+}
+
+// The system calls of one liftctl run under `strace -f`: how many, how many of them the look for
+// programs holding the port made (the walk over every process's descriptor list), and how often
+// that walk opened each process's list.
+struct SyscallCount {
+    int total = 0;
+    int walk = 0;
+    int mostOpensOfOneProcess = 0;
+    std::map<std::string, int> deviceOpens;  // device path given: its opens
+};
+
+SyscallCount countSyscalls(const std::string& traceText, const std::vector<std::string>& devices) {
+    SyscallCount count;
+    std::map<std::string, int> processListOpens;
+    std::set<std::string> walkDescriptors;  // "PID:FD" of an open descriptor list
+    const std::regex listOpened(R"(^openat\([^,]+, "(?:/proc/)?([0-9]+)/fd", [^)]*\) = ([0-9]+))");
+    const std::regex onDescriptor(R"(^(getdents64|newfstatat|close)\(([0-9]+)[,)])");
+    std::istringstream lines(traceText);
+    for (std::string line; std::getline(lines, line);) {
+        // "PID call(...) = result"; a call split by another thread's is counted at its start.
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string::npos) continue;
+        const std::string pid = line.substr(0, blank);
+        const std::string call = line.substr(line.find_first_not_of(' ', blank));
+        if (call.rfind("<...", 0) == 0 || call.rfind("+++", 0) == 0 || call.rfind("---", 0) == 0) continue;
+        ++count.total;
+        std::smatch match;
+        if (std::regex_search(call, match, listOpened)) {
+            ++count.walk;
+            count.mostOpensOfOneProcess = std::max(count.mostOpensOfOneProcess, ++processListOpens[match[1]]);
+            walkDescriptors.insert(pid + ":" + match[2].str());
+            continue;
+        }
+        if (std::regex_search(call, match, onDescriptor) && walkDescriptors.count(pid + ":" + match[2].str())) {
+            ++count.walk;
+            if (match[1] == "close") walkDescriptors.erase(pid + ":" + match[2].str());
+            continue;
+        }
+        for (const std::string& device : devices)
+            if (call.rfind("openat(AT_FDCWD, \"" + device + "\"", 0) == 0) ++count.deviceOpens[device];
+    }
+    return count;
+}
+
+// A guard on the cost of opening a port: one `get` on a pseudo-terminal makes at most a bounded
+// number of system calls besides the look at /proc for programs that hold the port without a lock,
+// and that look reads each process's descriptor list at most once. A find over two ports at six
+// speeds opens each port once and still reads each list at most once (one look for the search).
+TEST_F(LiftctlProgram, OpeningAPortCostsOneLookAtEachProcessAndABoundedRest) {
+#ifdef LIFTDESK_SANITIZED
+    GTEST_SKIP() << "a sanitizer's runtime makes system calls of its own";
+#endif
+    const std::string strace = test::findProgram("strace");
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed (make deps installs it)";
+    Unit unit(dir_, "ttyUnit");
+    Unit silent(dir_, "ttySilent", {"--silent"});
+    ASSERT_TRUE(unit.ready() && silent.ready());
+    const std::string trace = dir_.file("get.strace");
+    const Finished got = test::runProgram(test::ProgramStart(
+        {strace, "-f", "-o", trace, LIFTCTL_PATH, "--port", unit.link(), "get", "floor", "12"}, "",
+        {{"LIFTDESK_PORT", std::nullopt}}));
+    if (got.status != 0 && got.err.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << got.err;
+    ASSERT_EQ(got.status, 0) << got.err;
+    SyscallCount get = countSyscalls(readFile(trace), {unit.link()});
+    EXPECT_LE(get.mostOpensOfOneProcess, 1) << "a process's descriptors read twice";
+    EXPECT_EQ(get.deviceOpens[unit.link()], 1);
+    // Start-up and the C++ runtime (about 60), the open's cheap checks, raw mode, one exchange and
+    // the close: about 120 today. Each process's list read twice fails the line above whatever the
+    // machine; anything else that grows with the processes fails this one.
+    EXPECT_LE(get.total - get.walk, 200) << "system calls besides the look at /proc";
+
+    const std::string findTrace = dir_.file("find.strace");
+    const Finished found = test::runProgram(test::ProgramStart(
+        {strace, "-f", "-o", findTrace, LIFTCTL_PATH, "--port", unit.link(), "--port", silent.link(), "--timeout",
+         "50", "find"},
+        "", {{"LIFTDESK_PORT", std::nullopt}}));
+    ASSERT_EQ(found.status, 0) << found.err;
+    SyscallCount find = countSyscalls(readFile(findTrace), {unit.link(), silent.link()});
+    EXPECT_LE(find.mostOpensOfOneProcess, 1) << "one look at /proc for the whole search";
+    EXPECT_EQ(find.deviceOpens[unit.link()], 1) << "opened once, whatever the speeds";
+    EXPECT_EQ(find.deviceOpens[silent.link()], 1) << "opened once, whatever the speeds";
 }
 
 // liftctl run with its standard output closed (as `liftctl dump >&-` starts it); the status and

@@ -2,7 +2,12 @@
 // from a free device; the search's opener fails as Open does for a port it cannot open.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include "client/unit_search_line.h"
+#include "transport/device_diagnosis.h"
 #include "tests/support/scratch_dir.h"
 
 namespace liftdesk {
@@ -44,6 +49,45 @@ TEST(SearchLineOpener, FailsAsOpenDoesForAPortItCannotOpen) {
     const Result<SearchLine> badName = open("tcp://nowhere", 9600);
     ASSERT_FALSE(badName.ok());
     EXPECT_EQ(badName.error().code, ErrorCode::BadAddress);
+}
+
+// The search's opener skips the system console and leaves anything that is no serial port with
+// "not a serial port" rather than "a terminal"; two names of one device are one port.
+TEST(SearchLineOpener, TellsTheConsoleAndNonPortsApart) {
+    const SearchLineOpener open = searchLineOpener();
+    struct stat console {};
+    if (::stat("/dev/console", &console) == 0 && S_ISCHR(console.st_mode)) {
+        const Result<SearchLine> refused = open("/dev/console", 9600);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().code, ErrorCode::NotSerial);
+        EXPECT_EQ(refused.error().detail, kSkippedConsole);
+    }
+    for (const char* device : {"/dev/null", "/dev/zero", "/dev/ptmx"}) {
+        const Result<SearchLine> refused = open(device, 9600);
+        ASSERT_FALSE(refused.ok()) << device;
+        EXPECT_EQ(refused.error().code, ErrorCode::NotSerial) << device;
+        EXPECT_EQ(refused.error().detail, "") << device;
+    }
+    EXPECT_TRUE(isSystemConsole(makedev(5, 1)));
+    EXPECT_TRUE(isSystemConsole(makedev(4, 0)));
+    // The kernel console's own device, as sysfs names it ("console=ttyS0"), under any name.
+    test::ScratchDir sys;
+    ASSERT_TRUE(sys.ok());
+    sys.write("class/tty/console/active", "tty0 null\n");
+    EXPECT_TRUE(isSystemConsole(makedev(1, 3), sys.path()));
+    sys.write("class/tty/console/active", "tty0\n");
+    EXPECT_FALSE(isSystemConsole(makedev(1, 3), sys.path()));
+    EXPECT_TRUE(isVirtualTerminal(makedev(4, 1)));
+    EXPECT_FALSE(isVirtualTerminal(makedev(4, 64)));
+
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    ASSERT_EQ(::symlink("/dev/null", dir.file("alias").c_str()), 0);
+    const SearchPortIdentity identity = searchPortIdentity();
+    EXPECT_EQ(identity(dir.file("alias")), identity("/dev/null"));
+    EXPECT_EQ(identity("null"), identity("/dev/null"));
+    EXPECT_NE(identity("/dev/zero"), identity("/dev/null"));
+    EXPECT_EQ(identity("tcp://10.0.0.5:4001"), "tcp://10.0.0.5:4001");
 }
 
 }  // namespace

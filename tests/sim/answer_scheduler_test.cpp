@@ -72,16 +72,24 @@ TEST(AnswerScheduler, NoiseGoesWithTheFirstHalfOfASplit) {
     EXPECT_EQ(s.chunks[1].bytes, std::vector<std::uint8_t>(kAnswer.bytes.begin() + 4, kAnswer.bytes.end()));
 }
 
-TEST(AnswerScheduler, BaudPacesEachByteAtTenBits) {
+// Ten bits a byte, and the answer written whole when its last byte would have arrived: one
+// wake-up an answer, not one a byte.
+TEST(AnswerScheduler, BaudPacesTheAnswerByItsLastByte) {
     SimOptions o;
     o.baud = 9600;
     AnswerScheduler scheduler(o);
     const auto s = scheduler.schedule(kAnswer, kNow);
-    ASSERT_EQ(s.chunks.size(), 8u);
-    for (std::size_t i = 0; i < 8; ++i) {
-        EXPECT_EQ(s.chunks[i].due, kNow + (i + 1) * std::chrono::nanoseconds(1'041'666)) << i;
-        EXPECT_EQ(s.chunks[i].bytes, std::vector<std::uint8_t>{kAnswer.bytes[i]});
-    }
+    ASSERT_EQ(s.chunks.size(), 1u);
+    EXPECT_EQ(s.chunks[0].due, kNow + 8 * std::chrono::nanoseconds(1'041'666));
+    EXPECT_EQ(s.chunks[0].bytes, frameBytes(kAnswer));
+    // Split, each half is due at its own last byte.
+    o.splitMs = 30;
+    AnswerScheduler split(o);
+    const auto halves = split.schedule(kAnswer, kNow);
+    ASSERT_EQ(halves.chunks.size(), 2u);
+    EXPECT_EQ(halves.chunks[0].due, kNow + 4 * std::chrono::nanoseconds(1'041'666));
+    EXPECT_EQ(halves.chunks[1].due, kNow + 30ms + 8 * std::chrono::nanoseconds(1'041'666));
+    EXPECT_EQ(joined(halves), frameBytes(kAnswer));
 }
 
 TEST(AnswerScheduler, AnswersLeaveOneAfterAnother) {
@@ -92,10 +100,12 @@ TEST(AnswerScheduler, AnswersLeaveOneAfterAnother) {
     const auto first = scheduler.schedule(kAnswer, kNow);
     const auto second = scheduler.schedule(kAnswer, kNow + 5ms);
     EXPECT_EQ(first.chunks.back().due, kNow + 110ms);
-    // The second answer waits for the line rather than mixing its bytes into the first.
-    EXPECT_EQ(second.chunks.front().due, kNow + 120ms);
+    // The second answer waits for the line rather than mixing its bytes into the first: its first
+    // half (four bytes) leaves after the first answer's last byte.
+    EXPECT_EQ(second.chunks.front().due, kNow + 150ms);
+    EXPECT_EQ(second.chunks.back().due, kNow + 220ms);
     const auto third = scheduler.schedule(kAnswer, kNow + 1s);
-    EXPECT_EQ(third.chunks.front().due, kNow + 1s + 10ms);
+    EXPECT_EQ(third.chunks.front().due, kNow + 1s + 40ms);
 }
 
 TEST(AnswerScheduler, CorruptsEveryNthAnswerOnly) {

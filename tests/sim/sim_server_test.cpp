@@ -335,15 +335,14 @@ TEST(SimServerFaults, HoldAnswersSendsEachAnswerWithALaterRequest) {
     EXPECT_TRUE(s.client->readSome(std::chrono::milliseconds(300)).empty());
 }
 
-TEST(SimServerFaults, BaudPacesTheBytes) {
+// Paced by answer: the answer is written whole once its last byte would have arrived (its due
+// time is the scheduler's, tested there), not byte by byte on a timer each.
+TEST(SimServerFaults, BaudPacesByAnswerNotByByte) {
     SimOptions o;
     o.baud = 300;  // 33 ms a byte
     Served s(o);
     ASSERT_TRUE(s.client->send(std::string(kQuery12)));
-    // The first byte arrives alone: the rest are still on the line.
-    const std::size_t first = s.client->readSome(test::kPatience).size();
-    EXPECT_LT(first, kFrameSize);
-    EXPECT_EQ(s.client->read(kFrameSize - first).size(), kFrameSize - first);
+    EXPECT_EQ(s.client->readSome(test::kPatience).size(), kFrameSize);
 }
 
 TEST(SimServerFaults, SilentNeverAnswersButStillListens) {

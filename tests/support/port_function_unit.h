@@ -18,13 +18,16 @@ class PortFunctionUnit : public Transport {
 public:
     // `sent` sees every frame written (it may record them), on the caller's thread.
     PortFunctionUnit(bool answers, const char* answer, std::function<void(const FrameBytes&)> sent = {})
-        : answers_(answers), answer_(answer), sent_(std::move(sent)) {}
+        : answers_([answers] { return answers; }), answer_(answer), sent_(std::move(sent)) {}
+    // `answers` asked at each request: a unit heard at some speeds of one open line only.
+    PortFunctionUnit(std::function<bool()> answers, const char* answer, std::function<void(const FrameBytes&)> sent = {})
+        : answers_(std::move(answers)), answer_(answer), sent_(std::move(sent)) {}
 
     bool send(const std::uint8_t* data, std::size_t count) override {
         FrameBytes frame{};
         std::copy_n(data, std::min(count, frame.size()), frame.begin());
         if (sent_) sent_(frame);
-        if (answers_ && frameToHex(frame) == kFunctionQuery) pending_ = hexBytes(answer_);
+        if (answers_() && frameToHex(frame) == kFunctionQuery) pending_ = hexBytes(answer_);
         return true;
     }
     long receive(std::uint8_t* buffer, std::size_t capacity, int) override {
@@ -35,7 +38,7 @@ public:
     }
 
 private:
-    bool answers_;
+    std::function<bool()> answers_;
     const char* answer_;
     std::function<void(const FrameBytes&)> sent_;
     Bytes pending_;

@@ -308,11 +308,64 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedOpen{"MissingBareName", "liftdesk-no-such-port", 9600, ErrorCode::NoSuchDevice,
                     "/dev/liftdesk-no-such-port"},
         RefusedOpen{"NotATerminal", "/dev/null", 9600, ErrorCode::NotSerial, "not a serial port"},
+        RefusedOpen{"ZeroDevice", "/dev/zero", 9600, ErrorCode::NotSerial, "not a serial port"},
+        // Opening it would make a new pseudo-terminal: it is refused before any open.
+        RefusedOpen{"PtyMultiplexer", "/dev/ptmx", 9600, ErrorCode::NotSerial, "not a serial port"},
         // Zero would hang up a Linux line rather than fail.
         RefusedOpen{"ZeroSpeed", "", 0, ErrorCode::BadSpeed, "speed of 0"},
         RefusedOpen{"NegativeSpeed", "", -9600, ErrorCode::BadSpeed, "speed of -9600"},
         RefusedOpen{"SpeedBeyondTheLine", "", LONG_MAX, ErrorCode::BadSpeed, "cannot take"}),
     [](const ::testing::TestParamInfo<RefusedOpen>& info) { return std::string(info.param.name); });
+
+// A FIFO or a file is no serial port, and is not even opened (an open would wake a FIFO's writer).
+TEST(SerialPortNode, RefusesAFifoOrAFileUnopened) {
+    test::ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    dir.write("file", "not a port");
+    for (const std::string name : {"fifo", "file"}) {
+        RecordingPort link;
+        EXPECT_FALSE(link.opens(dir.file(name), 9600)) << name;
+        EXPECT_EQ(link.lastOpenError(), ErrorCode::NotSerial) << name;
+    }
+    // Nobody opened the FIFO for reading: a writer that does not wait finds no reader.
+    EXPECT_LT(::open(dir.file("fifo").c_str(), O_WRONLY | O_NONBLOCK), 0);
+    EXPECT_EQ(errno, ENXIO);
+}
+
+// Changing speed on the open line: the new rate reaches the driver, what waited at the old one is
+// dropped, and a rate the line cannot take leaves the old one.
+TEST_F(SerialPortTest, ChangesSpeedWhileOpenAndDropsWhatTheOldSpeedLeft) {
+    RecordingPort link;
+    ASSERT_TRUE(link.opens(pty_.path(), 9600)) << link.lastOpenErrorText();
+    ASSERT_TRUE(pty_.send(Bytes{0x63, 0x01, 0x02}));
+    ASSERT_TRUE(test::eventually([&] { return link.waitReadable(0) == Line::Wait::Readable; }));
+    ASSERT_TRUE(link.setSpeed(19200).ok());
+    EXPECT_EQ(link.speed(), 19200);
+    std::uint8_t buffer[16];
+    EXPECT_EQ(link.read(buffer, sizeof buffer), 0u) << "the old speed's bytes were dropped";
+    const Result<Done> bad = link.setSpeed(0);
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error().code, ErrorCode::BadSpeed);
+    EXPECT_EQ(link.speed(), 19200);
+}
+
+// The look for programs that have the port open without a lock is taken once per census: a search
+// shares one among its ports, however many opens it makes.
+TEST_F(SerialPortTest, OpensOfOneSearchShareOneLookAtProc) {
+    HolderSearch shared;
+    shared.census = std::make_shared<HolderCensus>();
+    const std::uint64_t before = HolderCensus::walks();
+    for (int i = 0; i < 3; ++i) {
+        RecordingPort link;
+        link.setHolderSearch(shared);
+        ASSERT_TRUE(link.opens(pty_.path(), 9600)) << link.lastOpenErrorText();
+    }
+    EXPECT_EQ(HolderCensus::walks() - before, 1u);
+    RecordingPort alone;  // an Open of its own looks afresh
+    ASSERT_TRUE(alone.opens(pty_.path(), 9600));
+    EXPECT_EQ(HolderCensus::walks() - before, 2u);
+}
 
 class SerialLinkSpeed : public SerialPortTest, public ::testing::WithParamInterface<long> {};
 

@@ -32,10 +32,12 @@ private:
     bool ok_ = false;
 };
 
-// The application, initialised in the current directory; its notices go to `presenter`.
-inline std::unique_ptr<Application> startApp(NoticePresenter& presenter) {
+// The application, initialised in the current directory; its notices go to `presenter`, and its
+// whole-unit questions to `prompts` (null: real dialogs).
+inline std::unique_ptr<Application> startApp(NoticePresenter& presenter, WholeUnitPrompts* prompts = nullptr) {
     Application::Options options;
     options.presenter = &presenter;
+    options.prompts = prompts;
     options.pause = [](int) {};
     auto app = std::make_unique<Application>(std::move(options));
     app->prepareWindow();
