@@ -373,8 +373,8 @@ TEST(LiftctlFind, SaysWhatHappenedOnEachPort) {
         EXPECT_EQ(run.status, kExitDeviceFailure);
         EXPECT_EQ(run.out, std::string(row.port) + "  " + row.line + "\n");
         const FindRun json = find(fake, {"--json", "--port", row.port, "find"});
-        EXPECT_EQ(json.out, std::string("{\"port\":\"") + row.port + "\",\"result\":\"" + row.result +
-                                "\",\"reason\":\"" + row.line + "\"}\n");
+        EXPECT_EQ(json.out, std::string("{\"command\":\"find\",\"port\":\"") + row.port + "\",\"result\":\"" +
+                                row.result + "\",\"reason\":\"" + row.line + "\",\"ok\":false}\n");
     }
 }
 

@@ -386,7 +386,11 @@ TEST_F(SerialPortTest, PermissionDeniedNamesAGroupOnlyWhereJoiningItHelps) {
     if (!dialout) GTEST_SKIP() << "no group dialout here";
     test::ScratchDir dir;
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);  // nobody may look inside
-    const std::string groupDevice = dir.write("ttyGROUP", "");
+    // A second node of the pseudo-terminal, given to the group "dialout" as a serial port is.
+    struct stat terminal {};
+    ASSERT_EQ(stat(pty_.path().c_str(), &terminal), 0);
+    const std::string groupDevice = dir.file("ttyGROUP");
+    ASSERT_EQ(mknod(groupDevice.c_str(), S_IFCHR | 0660, terminal.st_rdev), 0);
     ASSERT_EQ(chown(groupDevice.c_str(), static_cast<uid_t>(-1), dialout->gr_gid), 0);
     ASSERT_EQ(chmod(groupDevice.c_str(), 0660), 0);
     const struct {
