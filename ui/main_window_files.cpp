@@ -34,11 +34,17 @@ void MainWindow::createMenuBar() {
     writeAction_ = fileMenu_->addAction(QString());
     writeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(writeAction_, &QAction::triggered, this, [this] { writeFileIntoUnit(); });
+    // Set all writes only the changes; writing every value shown is asked for here, on purpose.
+    setAllShownAction_ = fileMenu_->addAction(QString());
+    connect(setAllShownAction_, &QAction::triggered, this, [this] { setAll(true); });
     fileMenu_->addSeparator();
     findAction_ = fileMenu_->addAction(QString());
     connect(findAction_, &QAction::triggered, this, [this] { findUnit(); });
     // Not while a link is open or a job runs: looked at each time the menu opens.
-    connect(fileMenu_, &QMenu::aboutToShow, this, [this] { findAction_->setEnabled(canFindUnit()); });
+    connect(fileMenu_, &QMenu::aboutToShow, this, [this] {
+        findAction_->setEnabled(canFindUnit());
+        setAllShownAction_->setEnabled(link_->isOpen() && !wholeUnitRunning());
+    });
     helpMenu_ = menuBar_->addMenu(QString());
     aboutAction_ = helpMenu_->addAction(QString());
     aboutAction_->setShortcut(QKeySequence(Qt::Key_F1));
@@ -63,6 +69,7 @@ void MainWindow::relabelMenuBar() {
     saveAction_->setText(saveItemText());
     writeAction_->setText(writeItemText());
     findAction_->setText(findItemText());
+    setAllShownAction_->setText(textOr("IDD_MENU_SET_ALL_SHOWN", "将显示的所有值写入设备(&E)..."));
     aboutAction_->setText(aboutItemText());
 }
 

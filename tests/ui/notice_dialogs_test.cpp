@@ -121,13 +121,13 @@ TEST_F(DialogTest, ControlsAreNamedByWhatTheyAre) {
     EXPECT_EQ(about.findChild<QWidget*>(QStringLiteral("version")), about.control(ControlId::Unnumbered));
 }
 
-// The About box keeps its own text and shows this build's version on a second line below it.
+// The About box names the product and shows one version, this build's, on a second line below it.
 TEST_F(DialogTest, AboutShowsTheBuildBelowItsOwnText) {
     AboutDialog about(*catalog);
     const auto* own = about.findChild<QLabel*>(QStringLiteral("version"));
     const auto* build = about.findChild<QLabel*>(QStringLiteral("build"));
     ASSERT_TRUE(own && build);
-    EXPECT_EQ(own->text(), QStringLiteral("V1.0_2013-05-29"));
+    EXPECT_EQ(own->text(), QStringLiteral("Liftdesk"));
     EXPECT_EQ(build->text().toStdString(), versionLine());
     EXPECT_EQ(build->text().toStdString().rfind(productVersion(), 0), 0u);
     EXPECT_GE(build->geometry().top(), own->geometry().bottom());
@@ -301,7 +301,7 @@ TEST(DialogsWithoutLanguage, KeepTheirBuiltInTextsAndHaveNoCaption) {
     AboutDialog about(catalog);
     EXPECT_TRUE(about.windowTitle().isEmpty());
     EXPECT_TRUE(about.controlText(AboutDialog::kOkId).isEmpty());
-    EXPECT_EQ(about.controlText(ControlId::Unnumbered), QStringLiteral("V1.0_2013-05-29"));
+    EXPECT_EQ(about.controlText(ControlId::Unnumbered), QStringLiteral("Liftdesk"));
     ConfirmDialog confirm(catalog);
     confirm.setText("q");
     EXPECT_EQ(confirm.windowTitle(), QString::fromUtf8("提示"));
