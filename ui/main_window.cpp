@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QGuiApplication>
@@ -590,9 +591,49 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 // --- Accessibility and notes --------------------------------------------------------------------
 
 void MainWindow::afterRelabel() {
+    refreshMnemonics();
     relabelMenuBar();
     layoutNotes();
     refreshAccessibleNames();
+}
+
+namespace {
+// The link bar's keys, the same in every language: Alt and the letter. A language whose text
+// marks the letter ("&Open") shows it underlined; for one whose text marks none (Chinese labels
+// carry no Latin letter) the window binds the same key itself.
+struct Mnemonic {
+    ControlId control;  // what the key presses or focuses
+    ControlId label;    // the text that may mark the letter
+    Qt::Key key;
+};
+constexpr Mnemonic kMnemonics[] = {
+    {ControlId::OpenButton, ControlId::OpenButton, Qt::Key_O},
+    {ControlId::CloseButton, ControlId::CloseButton, Qt::Key_C},
+    {ControlId::QueryAllButton, ControlId::QueryAllButton, Qt::Key_Q},
+    {ControlId::SetAllButton, ControlId::SetAllButton, Qt::Key_S},
+    {ControlId::PortBox, ControlId::PortCaption, Qt::Key_P},
+    {ControlId::BaudRateBox, ControlId::BaudRateCaption, Qt::Key_B},
+};
+bool marksMnemonic(const QString& text) { return !QKeySequence::mnemonic(text).isEmpty(); }
+}  // namespace
+
+void MainWindow::refreshMnemonics() {
+    for (const Mnemonic& m : kMnemonics) {
+        const bool own = !marksMnemonic(controlText(m.label));
+        const QKeySequence key(Qt::ALT | m.key);
+        if (auto* button = qobject_cast<QPushButton*>(control(m.control))) {
+            // A text with a marked letter has set its own key already.
+            if (own) button->setShortcut(key);
+            continue;
+        }
+        QShortcut*& shortcut = boxShortcuts_[m.control == ControlId::PortBox ? 0 : 1];
+        if (!shortcut) {
+            shortcut = new QShortcut(key, this);
+            QWidget* box = control(m.control);
+            connect(shortcut, &QShortcut::activated, this, [box] { box->setFocus(Qt::ShortcutFocusReason); });
+        }
+        shortcut->setEnabled(own);
+    }
 }
 
 void MainWindow::layoutNotes() {

@@ -40,6 +40,7 @@ class QProgressDialog;
 class QMenuBar;
 class QMenu;
 class QAction;
+class QShortcut;
 
 namespace liftdesk {
 
@@ -173,6 +174,7 @@ private:
     void createControls();
     void setInitialState(const QString& initialPort);
     void afterRelabel();
+    void refreshMnemonics();  // the link bar's Alt keys in every language
     void layoutNotes();
     void refreshAccessibleNames();
     void nameList(ControlId id, const QString& name);
@@ -283,6 +285,7 @@ private:
     QAction* findAction_ = nullptr;
     QAction* setAllShownAction_ = nullptr;
     QAction* compareAction_ = nullptr;
+    QShortcut* boxShortcuts_[2] = {nullptr, nullptr};  // Alt keys of the port and speed boxes
     QAction* aboutAction_ = nullptr;
     std::vector<std::string> refused_;     // Set all: boxes refused by their own checks
     QProgressDialog* progress_ = nullptr;

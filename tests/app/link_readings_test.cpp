@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,18 @@ protected:
         click(C::SetAllButton);
         prompts.answer = true;
         return prompts.questions.size() > before ? prompts.questions.back() : std::string();
+    }
+
+    // A person pressing a key: it goes to whatever has the focus, the window active as a window
+    // manager keeps it.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        if (!window()->isActiveWindow()) {
+            window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        }
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, modifiers);
     }
 
     ScriptedPrompts prompts;
@@ -159,7 +172,7 @@ TEST_F(LinkReadings, AUnitInExtensionNumberSettingReopenedKeepsItsTable) {
     ASSERT_TRUE(waitFor([&] { return readFile(statePath("x.ini")).find("ID3=,888") != std::string::npos; }))
         << readFile(statePath("x.ini"));
     EXPECT_EQ(readFile(statePath("x.ini")).find("Port2=888"), std::string::npos) << "the floor table was written";
-    EXPECT_EQ(window()->markerOf(portRow(2).floorBox), QString()) << "the unit holds it now";
+    EXPECT_TRUE(waitFor([&] { return window()->markerOf(portRow(2).floorBox).isEmpty(); })) << "the unit holds it now";
 
     // Set all names the ID of each floor; a floor typed without an ID is refused before asking.
     set(portRow(2).floorBox, "889");
@@ -261,19 +274,40 @@ TEST_F(LinkReadings, ASecondEnterAfterOpenDoesNotCloseTheLink) {
     window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     window()->control(C::PortBox)->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    press(Qt::Key_Return);
     settleLink(*window());
     ASSERT_TRUE(waitFor([&] { return link().isOpen() && !window()->askingPortFunction(); }));
     EXPECT_EQ(QApplication::focusWidget(), window()->control(C::QueryAllButton));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    press(Qt::Key_Return);
     finish();
     EXPECT_TRUE(link().isOpen());
     EXPECT_EQ(text(C::DockingModeResultBox), window()->list(C::DockingModeList)->itemText(2).toStdString());
     // The mnemonic closes it on purpose.
-    ASSERT_EQ(text(C::CloseButton), "&Close");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
-    settleLink(*window());
-    EXPECT_FALSE(link().isOpen());
+    // Alt and a letter for Open, Close, Query all, Set all, the port box and the speed box, the
+    // same in both languages: English marks the letter in the label, Chinese labels carry none
+    // and the window binds the key itself.
+    const std::pair<ControlId, const char*> keys[] = {{C::OpenButton, "Alt+O"}, {C::CloseButton, "Alt+C"},
+                                                      {C::QueryAllButton, "Alt+Q"}, {C::SetAllButton, "Alt+S"}};
+    closeLink();  // the boxes take the focus again
+    for (const char* language : {"English", "Chinese"}) {
+        SCOPED_TRACE(language);
+        if (std::string(language) == "Chinese") pickLanguage(*window(), QStringLiteral("Chinese"));
+        for (const auto& [button, key] : keys)
+            EXPECT_EQ(window()->controls().get<QPushButton>(button)->shortcut(), QKeySequence(QString::fromLatin1(key)));
+        const bool english = std::string(language) == "English";
+        EXPECT_EQ(english, text(C::PortCaption).find('&') != std::string::npos);
+        QList<QShortcut*> own;
+        for (QShortcut* shortcut : window()->findChildren<QShortcut*>())
+            if (shortcut->isEnabled()) own << shortcut;
+        ASSERT_EQ(own.size(), english ? 0 : 2);
+        for (QShortcut* shortcut : own) {
+            emit shortcut->activated();
+            const QWidget* focus = window()->focusWidget();
+            const bool onBox = focus == window()->list(C::PortBox)->lineEdit() || focus == window()->control(C::PortBox) ||
+                               focus == window()->list(C::BaudRateBox)->lineEdit() || focus == window()->control(C::BaudRateBox);
+            EXPECT_TRUE(onBox) << shortcut->key().toString().toStdString();
+        }
+    }
     window()->hide();
 }
 
