@@ -127,6 +127,9 @@ public:
     bool askingPortFunction() const { return askingPortFunction_; }
     // Values typed or chosen and not yet written to a unit.
     bool hasUnsetChanges() const;
+    // The link of the readings has ended (Close, lost) or a new one begun: result boxes emptied
+    // ("not read on this link"), floors read emptied, nothing read counts as read any more.
+    void forgetReadings();
     // A changed value's marker, as shown and as a screen reader hears it ("" for none).
     QString markerOf(ControlId id) const;
 
@@ -187,9 +190,6 @@ private:
     void showStatusLine();
     void openEnded();  // the link's thread has ended an Open, opened or not
     void showOpenFailure();
-    // The link of the readings has ended (Close, lost) or a new one begun: result boxes emptied
-    // ("not read on this link"), floors read emptied, nothing read counts as read any more.
-    void forgetReadings();
     void askPortFunction();
     void portFunctionAnswered();
     // Markers of changed values and of values read on an earlier link, drawn and named.

@@ -22,7 +22,7 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 enum class Marker { None, Changed, Stale };
 
 const QColor kChangedGround(0xff, 0xf1, 0xb8);  // pale yellow, dark text stays readable on it
-const QColor kStaleText(0x70, 0x70, 0x70);
+const QColor kStaleText(0x33, 0x33, 0x33);  // darker than a disabled control's text: it can still be chosen
 
 void drawMarker(QWidget* widget, Marker marker) {
     // Only the roles and attributes of the marker are set: the rest follows the window (its font
