@@ -582,6 +582,10 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addAction(saveAction_);
     menu.addAction(writeAction_);
+    menu.addAction(compareAction_);
+    menu.addAction(setAllShownAction_);
+    compareAction_->setEnabled(true);
+    setAllShownAction_->setEnabled(link_->isOpen() && !wholeUnitRunning());
     addFindUnitItem(menu);
     menu.addSeparator();
     menu.addAction(aboutAction_);

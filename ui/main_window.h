@@ -106,6 +106,8 @@ public:
     void setAll(bool everything = false);
     void saveUnitToFile();
     void writeFileIntoUnit();
+    // Compare unit with file (File menu): reads the unit and shows the differences table; writes nothing.
+    void compareUnitWithFile();
     void cancelWholeUnit();
     // A job runs, or a file for one is being read.
     bool wholeUnitRunning() const { return job_ != nullptr || fileReader_.joinable(); }
@@ -224,7 +226,7 @@ private:
     QString setAllQuestion(const SetAllPlan& plan) const;
     QStringList leftOutLines(const SetAllPlan& plan) const;  // "Left out ...:" and each setting
     std::string lookup(const char* key, int capacity) const { return catalog_.lookup(key, capacity); }
-    enum class WholeUnitKind { QueryAll, SetAll, Save, Write, Survey };
+    enum class WholeUnitKind { QueryAll, SetAll, Save, Write, Survey, Compare };
     // Files (main_window_files.cpp): the menu bar, the file a save may replace, the file a write
     // reads (read on a thread of its own), the question before a write and the rows in words.
     void createMenuBar();
@@ -240,6 +242,8 @@ private:
     void reportWrite(const WholeUnitResult& result, QStringList& lines);
     void showReadBack(const WholeUnitResult& result);
     void showWriteDifferences(const WholeUnitResult& result);
+    void showComparison(const WholeUnitResult& result);
+    QString compareItemText() const;
     // Lends the line to a new job and shows the progress; `begin` starts the job's work.
     void startWholeUnit(WholeUnitKind kind, const std::function<void(WholeUnitJob&)>& begin);
     void wholeUnitProgressed(int done, int total);
@@ -274,7 +278,8 @@ private:
     std::unique_ptr<WholeUnitJob> job_;
     WholeUnitKind jobKind_ = WholeUnitKind::QueryAll;
     std::string jobFile_;                  // Save: where the profile goes; Write: the file read
-    ProfileFileReading writing_;           // Write: the file checked, its profile and adjusted values
+    ProfileFileReading writing_;           // Write, Compare: the file checked, its profile and adjusted values
+    bool comparing_ = false;               // the file read is to be compared, not written
     std::thread fileReader_;               // reads writing_'s file; joined once it has posted its end
     QtTranslations qtTranslations_;       // Qt's own dialogs in the window's language
     QMenuBar* menuBar_ = nullptr;

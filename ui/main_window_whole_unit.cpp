@@ -146,14 +146,6 @@ void MainWindow::saveUnitToFile() {
     startWholeUnit(WholeUnitKind::Save, [](WholeUnitJob& job) { job.save(); });
 }
 
-void MainWindow::writeFileIntoUnit() {
-    if (job_ || fileReader_.joinable() || linkClosedNotice("IDD_MENU_WRITE_FILE")) return;
-    const std::string file =
-        prompts_->fileToRead(lookup("IDD_WHOLE_WRITE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
-    if (file.empty()) return;
-    // The same refusals as liftctl apply: nothing is written for a file that does not check out.
-    readProfileThenWrite(file);
-}
 
 // --- The job -----------------------------------------------------------------------------------
 
@@ -186,6 +178,7 @@ void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(Who
     const QString operation = kind == WholeUnitKind::QueryAll  ? controlText(ControlId::QueryAllButton)
                               : kind == WholeUnitKind::SetAll  ? controlText(ControlId::SetAllButton)
                               : kind == WholeUnitKind::Save    ? saveItemText()
+                              : kind == WholeUnitKind::Compare ? compareItemText()
                                                                : writeItemText();
     if (auto* bar = progress_->findChild<QProgressBar*>())
         bar->setAccessibleName(QStringLiteral("%1, %2").arg(wholeText("IDD_ACC_PROGRESS"),
@@ -299,6 +292,13 @@ void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& resu
         }
         break;
     case WholeUnitKind::Write: reportWrite(result, lines); break;
+    case WholeUnitKind::Compare:
+        if (result.complete()) {
+            showComparison(result);
+            return;
+        }
+        lines << wholeText("IDD_COMPARE_NOT_DONE");
+        break;
     case WholeUnitKind::Survey:
         if (result.complete()) {
             askThenWrite(result.profile.extensions);

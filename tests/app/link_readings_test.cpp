@@ -18,6 +18,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/qt/pty_unit_fixture.h"
 #include "tests/support/qt/window_test_support.h"
+#include "ui/whole_unit_dialogs.h"
 #include "window/port_rows.h"
 
 namespace liftdesk::test {
@@ -309,6 +310,43 @@ TEST_F(LinkReadings, ASecondEnterAfterOpenDoesNotCloseTheLink) {
         }
     }
     window()->hide();
+}
+
+// Compare unit with file reads the unit and shows what differs, writing nothing.
+TEST_F(LinkReadings, CompareUnitWithFileShowsTheDifferencesAndWritesNothing) {
+    startUnitWith("c.ini", kUnitA);
+    startWindow();
+    pressOpen();
+    const std::string before = readFile(statePath("c.ini"));
+    prompts.file = dir.path(QStringLiteral("p.ini")).toStdString();
+    dir.write(QStringLiteral("p.ini"), "[settings]\ndocking=disabled\nsystem=digital\n[floors]\nport3=123\nport4=9\n");
+    window()->compareUnitWithFile();
+    finish();
+    ASSERT_EQ(prompts.differences.size(), 2u);
+    EXPECT_EQ(prompts.differences[0].what, window()->differenceRowName("settings", "docking").toStdString());
+    EXPECT_EQ(prompts.differences[0].fileValue, "disabled");
+    EXPECT_EQ(prompts.differences[0].unitValue, "analog-dry-contact");
+    EXPECT_EQ(prompts.differences[1].what, window()->differenceRowName("floors", "port4").toStdString());
+    EXPECT_EQ(prompts.differences[1].unitValue, "");
+    EXPECT_TRUE(prompts.writeQuestions.empty());
+    EXPECT_EQ(readFile(statePath("c.ini")), before);
+
+    // The same file against a unit that holds it: said in a notice.
+    dir.write(QStringLiteral("p.ini"), "[settings]\nsystem=digital\n[floors]\nport3=123\n");
+    prompts.differences.clear();
+    window()->compareUnitWithFile();
+    const std::string same = finish();
+    EXPECT_TRUE(prompts.differences.empty());
+    EXPECT_NE(same.find("p.ini"), std::string::npos) << same;
+}
+
+// The differences table leaves the dialog as CSV (quoted where it must be) or tab-separated text.
+TEST(DifferencesTable, IsWrittenAsCsvOrAsTabSeparatedText) {
+    const std::vector<std::string> columns{"What", "File", "Unit"};
+    const std::vector<DifferenceRow> rows{{"Port 3 floor", "12", ""}, {"Docking, mode", "say \"x\"", "a\nb"}};
+    EXPECT_EQ(differencesTable(columns, rows, ','),
+              "What,File,Unit\r\nPort 3 floor,12,\r\n\"Docking, mode\",\"say \"\"x\"\"\",\"a\nb\"\r\n");
+    EXPECT_EQ(differencesTable(columns, rows, '\t'), "What\tFile\tUnit\nPort 3 floor\t12\t\nDocking, mode\tsay \"x\"\ta\nb\n");
 }
 
 }  // namespace
