@@ -73,7 +73,7 @@ QWidget* makeShot(const std::string& what, liftdesk::Application& app) {
         {text("IDD_WHOLE_COL_WHAT"), text("IDD_WHOLE_COL_FILE"), text("IDD_WHOLE_COL_UNIT")},
         {{row("settings", "unlock1"), "15", "10"}, {row("floors", "port3"), "12", ""},
          {row("extensions", "id2.port5"), "99", "98"}},
-        text("IDD_WHOLE_CLOSE"));
+        text("IDD_WHOLE_CLOSE"), text("IDD_WHOLE_COPY"), text("IDD_WHOLE_SAVE_CSV"));
 }
 }  // namespace
 
