@@ -255,7 +255,8 @@ private:
     bool canFindUnit() const;
     void addFindUnitItem(QMenu& menu);
     void findUnitProgressed(const std::string& port, long speed);
-    void endFindUnit(const std::vector<PortFinding>& findings);
+    void endFindUnit(const std::vector<PortFinding>& findings, const std::vector<std::optional<std::string>>& floors);
+    QString findingReadings(const PortFinding& finding, const std::optional<std::string>& floor) const;
     int askWhichUnit(const std::vector<std::string>& choices);
 
     LanguageCatalog& catalog_;
