@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 #include "app/application.h"
@@ -309,6 +310,40 @@ TEST_F(LinkReadings, ASecondEnterAfterOpenDoesNotCloseTheLink) {
             EXPECT_TRUE(onBox) << shortcut->key().toString().toStdString();
         }
     }
+    window()->hide();
+}
+
+// What a screen reader and the keyboard meet: the status line says what is under way and is heard
+// (its accessible name follows it), the edit fields inside lists are named, and after a link is
+// lost the focus is back in the port box, never on Delete all.
+TEST_F(LinkReadings, TheStatusLineIsHeardAndALostLinkLeavesTheFocusInThePortBox) {
+    dir.write(QStringLiteral("setting.ini"), readFile(dir.settingsPath()) + "\n[Link]\nAnswerWaitMs=2000\n");
+    startUnitWith("f.ini", kUnitA, {"--delay-ms", "400"});
+    startWindow();
+    window()->show();
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    click(C::OpenButton);
+    EXPECT_EQ(text(C::StatusLine).rfind("Opening ./unit", 0), 0u) << text(C::StatusLine);
+    settleLink(*window());
+    ASSERT_TRUE(waitFor([&] { return !window()->askingPortFunction(); }));
+    click(C::DockingModeQueryButton);
+    const std::string waiting = longText("IDD_STATUS_WAITING");
+    EXPECT_EQ(text(C::StatusLine).rfind(waiting.substr(0, waiting.find('{')), 0), 0u) << text(C::StatusLine);
+    EXPECT_EQ(window()->control(C::StatusLine)->accessibleName(), window()->controlText(C::StatusLine));
+    ASSERT_TRUE(waitFor([&] { return !window()->awaitingAnswer(); }));
+    EXPECT_EQ(text(C::StatusLine), "Connected to ./unit at 9600 bit/s.");
+    EXPECT_EQ(window()->control(C::StatusLine)->accessibleName(), window()->controlText(C::StatusLine));
+    EXPECT_FALSE(window()->list(C::UnlockTime1List)->lineEdit()->accessibleName().isEmpty());
+    for (const SettingRow& row : kSettingRows)
+        EXPECT_TRUE(window()->controls().get<QLineEdit>(row.resultBox)->isReadOnly()) << row.code;
+
+    window()->control(C::QueryAllButton)->setFocus();
+    unit->stop(SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return !link().isOpen(); }, std::chrono::seconds(30)));
+    QWidget* focus = window()->focusWidget();
+    EXPECT_NE(focus, window()->control(C::DeleteAllButton));
+    EXPECT_TRUE(focus == window()->control(C::PortBox) || focus == window()->list(C::PortBox)->lineEdit());
     window()->hide();
 }
 
