@@ -226,11 +226,18 @@ TEST_F(DialogTest, WholeUnitPromptsLabelTheirButtonsFromTheLanguageFile) {
             << language;
 
         std::unique_ptr<QWidget> differences(makeDifferencesDialog(
-            nullptr, "t", "i", {"a", "b", "c"}, {{"floors/port3", "12", ""}}, catalog->lookup("IDD_WHOLE_CLOSE", 999)));
-        const auto* box = differences->findChild<QDialogButtonBox*>();
+            nullptr, "t", "i", {"a", "b", "c"}, {{"floors/port3", "12", ""}}, catalog->lookup("IDD_WHOLE_CLOSE", 999),
+            catalog->lookup("IDD_WHOLE_COPY", 999), catalog->lookup("IDD_WHOLE_SAVE_CSV", 999)));
+        auto* box = differences->findChild<QDialogButtonBox*>();
         ASSERT_NE(box, nullptr);
-        ASSERT_EQ(box->buttons().size(), 1);
-        EXPECT_EQ(box->buttons().front()->text().toStdString(), catalog->lookup("IDD_WHOLE_CLOSE", 999)) << language;
+        // Close, and the table copied or saved as CSV.
+        ASSERT_EQ(box->buttons().size(), 3);
+        EXPECT_EQ(box->button(QDialogButtonBox::Close)->text().toStdString(), catalog->lookup("IDD_WHOLE_CLOSE", 999)) << language;
+        const auto* copy = differences->findChild<QPushButton*>(QStringLiteral("copyButton"));
+        const auto* save = differences->findChild<QPushButton*>(QStringLiteral("saveCsvButton"));
+        ASSERT_TRUE(copy && save);
+        EXPECT_EQ(copy->text().toStdString(), catalog->lookup("IDD_WHOLE_COPY", 999)) << language;
+        EXPECT_EQ(save->text().toStdString(), catalog->lookup("IDD_WHOLE_SAVE_CSV", 999)) << language;
     }
 }
 
