@@ -308,6 +308,7 @@ TEST_F(WholeUnit, AUnitKilledMidwayIsReportedAndWhatWasReadIsKept) {
         EXPECT_FALSE(text(C::DockingModeResultBox).empty());  // the first answers stay in their boxes
     } else {
         // Read on a link now gone: no longer shown as read, the list's value marked as of an earlier link.
+        ASSERT_TRUE(waitFor([&] { return !window()->link().isOpen(); }, std::chrono::seconds(30)));
         EXPECT_TRUE(text(C::DockingModeResultBox).empty());
         EXPECT_EQ(window()->markerOf(C::DockingModeList).toStdString(), longText("IDD_MARK_STALE"));
     }
