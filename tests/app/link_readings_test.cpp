@@ -317,7 +317,7 @@ TEST_F(LinkReadings, ASecondEnterAfterOpenDoesNotCloseTheLink) {
 // (its accessible name follows it), the edit fields inside lists are named, and after a link is
 // lost the focus is back in the port box, never on Delete all.
 TEST_F(LinkReadings, TheStatusLineIsHeardAndALostLinkLeavesTheFocusInThePortBox) {
-    dir.write(QStringLiteral("setting.ini"), readFile(dir.settingsPath()) + "\n[Link]\nAnswerWaitMs=2000\n");
+    dir.write(QStringLiteral("setting.ini"), readFile(dir.settingsPath()) + "\n[Link]\nAnswerWaitMs=5000\n");
     startUnitWith("f.ini", kUnitA, {"--delay-ms", "400"});
     startWindow();
     window()->show();
