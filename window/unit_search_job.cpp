@@ -12,9 +12,13 @@ UnitSearchJob::UnitSearchJob(SearchLineOpener opener, UnitSearchOptions options,
         UnitFinder::Events portEvents;
         portEvents.trying = events.trying;
         std::vector<PortFinding> findings = UnitFinder(opener, options).search(ports, &cancel_, portEvents);
+        // The units found are read at once, each on a thread of its own: one answer wait in all.
         std::vector<std::optional<std::string>> floors(findings.size());
+        std::vector<std::thread> readers;
         for (std::size_t i = 0; i < findings.size() && !cancel_.load(); ++i)
-            if (findings[i].kind == PortFinding::Kind::Answered) floors[i] = readPort1Floor(opener, findings[i], options.waitMs);
+            if (findings[i].kind == PortFinding::Kind::Answered)
+                readers.emplace_back([&, i] { floors[i] = readPort1Floor(opener, findings[i], options.waitMs); });
+        for (std::thread& reader : readers) reader.join();
         if (events.finished) events.finished(std::move(findings), std::move(floors));
     });
 }
