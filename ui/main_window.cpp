@@ -282,9 +282,15 @@ void MainWindow::setStatusText(const std::string& text) {
     statusBase_ = text;
     showStatusLine();
     announceStatus();
-    // Every change of the link's state comes with a status text.
+    // Every change of the link's state comes with a status text. A whole-unit button that goes
+    // while it has the focus would hand it down the Tab order to Delete all: it goes to the port
+    // box instead (or to Close while that box waits).
+    QWidget* focused = focusWidget();
+    const bool wholeUnitFocused =
+        focused && (focused == control(ControlId::QueryAllButton) || focused == control(ControlId::SetAllButton));
     refreshWholeUnitButtons();
     refreshPortControls();
+    if (wholeUnitFocused && !focused->isEnabled()) restoreFocus(nullptr);
     if (link_ && !link_->isOpen()) stopAnswerWatch();
 }
 

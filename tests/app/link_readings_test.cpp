@@ -290,7 +290,12 @@ TEST_F(LinkReadings, ASecondEnterAfterOpenDoesNotCloseTheLink) {
     // and the window binds the key itself.
     const std::pair<ControlId, const char*> keys[] = {{C::OpenButton, "Alt+O"}, {C::CloseButton, "Alt+C"},
                                                       {C::QueryAllButton, "Alt+Q"}, {C::SetAllButton, "Alt+S"}};
-    closeLink();  // the boxes take the focus again
+    // Closed while the focus is on Query all: it goes back to the port box, never on to Delete all.
+    window()->control(C::QueryAllButton)->setFocus();
+    closeLink();
+    EXPECT_NE(window()->focusWidget(), window()->control(C::DeleteAllButton));
+    EXPECT_TRUE(window()->focusWidget() == window()->control(C::PortBox) ||
+                window()->focusWidget() == window()->list(C::PortBox)->lineEdit());
     for (const char* language : {"English", "Chinese"}) {
         SCOPED_TRACE(language);
         if (std::string(language) == "Chinese") pickLanguage(*window(), QStringLiteral("Chinese"));
