@@ -1,9 +1,11 @@
 // liftdesk-screenshot OUT.png [LANGUAGE [WHAT]]: renders, as started from the current directory
 // (optionally switched to LANGUAGE first), the main window (WHAT "window", the default), the
-// progress of a whole-unit operation ("progress") or the differences after writing a file into a
-// unit ("differences") into a PNG, for the README and for reviewing the layout. Meant for the
-// offscreen platform; used by scripts/screenshot.sh.
+// progress of a whole-unit operation ("progress"), the differences after writing a file into a
+// unit ("differences"), the window with values the technician changed ("changed") or with values
+// read on a link that has ended ("stale") into a PNG, for the README and for reviewing the layout.
+// Meant for the offscreen platform (or a virtual X display); used by scripts/screenshot.sh.
 #include <QApplication>
+#include <QComboBox>
 #include <QPixmap>
 #include <QProgressDialog>
 
@@ -15,6 +17,7 @@
 #include "files/ini_file.h"
 #include "i18n/text_lookup.h"
 #include "ui/whole_unit_dialogs.h"
+#include "window/port_rows.h"
 
 namespace {
 class SilentPresenter : public liftdesk::NoticePresenter {
@@ -23,6 +26,30 @@ public:
     bool askDeleteAll(const std::string&) override { return false; }
     void showAbout() override {}
 };
+
+// The window as a technician leaves it: values chosen and floors typed, not yet set ("changed"),
+// or values read from a unit whose link has since closed ("stale").
+void prepareWindow(const std::string& what, liftdesk::MainWindow& window) {
+    using C = liftdesk::ControlId;
+    if (what == "changed") {
+        window.list(C::DockingModeList)->setCurrentIndex(2);
+        window.list(C::UnlockTime1List)->setEditText(QStringLiteral("90"));
+        window.setControlText(liftdesk::portRow(3).floorBox, "123");
+        window.setControlText(liftdesk::portRow(7).floorBox, "45");
+    } else if (what == "stale") {
+        // Answers of the link that ended, then its end.
+        auto read = [&](C box, C list, int index) {
+            window.applyEffect(liftdesk::WindowEffect::setText(box, window.list(list)->itemText(index).toStdString()));
+            window.applyEffect(liftdesk::WindowEffect::valueRead(list, index));
+        };
+        read(C::DockingModeResultBox, C::DockingModeList, 2);
+        read(C::SystemTypeResultBox, C::SystemTypeList, 1);
+        read(C::ElevatorCallResultBox, C::ElevatorCallList, 1);
+        window.applyEffect(liftdesk::WindowEffect::setText(liftdesk::portRow(3).floorBox, "123"));
+        window.forgetReadings();
+        window.list(C::CardPermissionList)->setCurrentIndex(1);  // one change of the technician's beside them
+    }
+}
 
 // The widget to render, parented to the shown window; nullptr for the window itself.
 QWidget* makeShot(const std::string& what, liftdesk::Application& app) {
@@ -46,15 +73,16 @@ QWidget* makeShot(const std::string& what, liftdesk::Application& app) {
         {text("IDD_WHOLE_COL_WHAT"), text("IDD_WHOLE_COL_FILE"), text("IDD_WHOLE_COL_UNIT")},
         {{row("settings", "unlock1"), "15", "10"}, {row("floors", "port3"), "12", ""},
          {row("extensions", "id2.port5"), "99", "98"}},
-        text("IDD_WHOLE_CLOSE"));
+        text("IDD_WHOLE_CLOSE"), text("IDD_WHOLE_COPY"), text("IDD_WHOLE_SAVE_CSV"));
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const std::string what = argc == 4 ? argv[3] : "window";
-    if (argc < 2 || argc > 4 || (what != "window" && what != "progress" && what != "differences")) {
-        std::fprintf(stderr, "usage: %s OUT.png [LANGUAGE [window|progress|differences]]\n", argv[0]);
+    const bool ofWindow = what == "window" || what == "changed" || what == "stale";
+    if (argc < 2 || argc > 4 || (!ofWindow && what != "progress" && what != "differences")) {
+        std::fprintf(stderr, "usage: %s OUT.png [LANGUAGE [window|progress|differences|changed|stale]]\n", argv[0]);
         return 2;
     }
     if (argc >= 3) {
@@ -70,7 +98,9 @@ int main(int argc, char** argv) {
     liftdesk::Application app(std::move(options));
     app.prepareWindow();
     app.mainWindow()->show();
-    QWidget* shot = what == "window" ? app.mainWindow() : makeShot(what, app);
+    QApplication::processEvents();
+    prepareWindow(what, *app.mainWindow());
+    QWidget* shot = ofWindow ? app.mainWindow() : makeShot(what, app);
     shot->show();
     QApplication::processEvents();
     if (!shot->grab().save(QString::fromLocal8Bit(argv[1]))) {

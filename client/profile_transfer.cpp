@@ -82,6 +82,7 @@ ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const s
         if (!r) {
             report.error = r.error();
             report.inFlight = operationLabel(op);
+            report.failed = op;
             return false;
         }
         if (value) {

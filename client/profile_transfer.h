@@ -54,6 +54,7 @@ struct ApplyReport {
     std::vector<ProfileDifference> differences;
     std::optional<Error> error;  // a request that failed or a stop (Interrupted): the apply ended there
     std::string inFlight;  // the request that failed or was cut short ("set floor 3 123"); "" if none
+    std::optional<UnitOperation> failed;  // that request as a value, for words other than liftctl's
 
     bool ok() const { return !error && differences.empty(); }
     bool interrupted() const { return error && error->code == ErrorCode::Interrupted; }

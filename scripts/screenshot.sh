@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Renders the main window (or one of its whole-unit dialogs) into a PNG on the offscreen platform
 # (no display needed), from a scratch directory holding the shipped language files and settings.
-#   scripts/screenshot.sh [--what window|progress|differences] BUILD_DIR [OUT.png] [LANGUAGE] [WIDTHxHEIGHT SCALE]
+#   scripts/screenshot.sh [--what window|progress|differences|changed|stale] BUILD_DIR [OUT.png] [LANGUAGE] [WIDTHxHEIGHT SCALE]
 #     defaults: the window, docs/window-en.png English, the platform's default screen at scale 1.
 #   e.g. scripts/screenshot.sh build docs/window-1366x768-150-zh.png Chinese 1366x768 1.5
 #        scripts/screenshot.sh build docs/window-en.png English 1920x1080 1   (the README: natural size)
 #        scripts/screenshot.sh --what progress build docs/progress-zh.png Chinese
 # With a screen size the window is fitted to that screen (scrolling its page when too small).
+# SHOT_PLATFORM=xcb renders on the X display in DISPLAY instead (a virtual one: Xvfb with a window
+# manager such as openbox, its screen the size wanted), as a desktop frames the window.
 set -euo pipefail
 
 what=window
 if [[ "${1:-}" == "--what" ]]; then
-  what="${2:?usage: scripts/screenshot.sh --what window|progress|differences BUILD_DIR ...}"
+  what="${2:?usage: scripts/screenshot.sh --what window|progress|differences|changed|stale BUILD_DIR ...}"
   shift 2
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -41,6 +43,7 @@ if [[ -n "$screen" ]]; then
   platform="offscreen:configfile=$scratch/screen.json"
 fi
 
+platform="${SHOT_PLATFORM:-$platform}"
 cd "$scratch"
 QT_QPA_PLATFORM="$platform" QT_SCALE_FACTOR="$scale" "$tool" "$out" "$language" "$what" >/dev/null
 echo "wrote $out ($what, $language${screen:+, $screen x $scale})"

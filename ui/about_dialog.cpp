@@ -21,7 +21,8 @@ AboutDialog::AboutDialog(const LanguageCatalog& catalog, QWidget* parent) : Labe
     icon->setGeometry(du.x(11), du.y(17), 32, 32);
     icon->setAccessibleName(QStringLiteral("Liftdesk"));
 
-    auto* version = new QLabel(QStringLiteral("V1.0_2013-05-29"), this);
+    // The product's name; its one version is this build's, on the line below.
+    auto* version = new QLabel(QStringLiteral("Liftdesk"), this);
     version->setTextFormat(Qt::PlainText);
     version->setGeometry(du.rect(40, 14, 119, 8));
     controls_.add(ControlId::Unnumbered, version, QStringLiteral("version"));

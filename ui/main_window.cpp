@@ -1,5 +1,8 @@
+#include "i18n/placeholder_text.h"
 #include "ui/main_window.h"
 
+#include <QAccessible>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QGuiApplication>
@@ -22,6 +26,7 @@
 
 #include "client/unit_finder.h"
 #include "protocol/frames.h"
+#include "window/box_reading.h"
 #include "window/recent_ports.h"
 #include "window/option_lists.h"
 #include "window/port_rows.h"
@@ -175,6 +180,10 @@ void MainWindow::createControls() {
         controls_.add(spec.id, control, QString::fromLatin1(mainWindowControlName(spec.id)));
     }
     for (const PortRowIds& row : kPortRows) control(row.idBox)->setEnabled(false);
+    // A floor typed by the technician is a change of theirs until the unit holds it.
+    for (int port = 1; port <= kPortCount; ++port)
+        connect(controls_.get<QLineEdit>(portRow(port).floorBox), &QLineEdit::textChanged, this,
+                [this, port] { floorEdited(port); });
     for (const SettingRow& row : kSettingRows) {
         // A result box shows what the unit answered: it is read, not typed into.
         controls_.get<QLineEdit>(row.resultBox)->setReadOnly(true);
@@ -259,18 +268,29 @@ void MainWindow::refreshHeaders(bool extension) {
 }
 
 void MainWindow::clearPortBoxes() {
+    windowSetsValues_ = true;
     for (const PortRowIds& row : kPortRows) {
         setControlText(row.floorBox, {});
         setControlText(row.idBox, {});
     }
+    windowSetsValues_ = false;
+    floorOrigins_.fill(ValueOrigin::StartUp);
+    refreshMarkers();
 }
 
 void MainWindow::setStatusText(const std::string& text) {
     statusBase_ = text;
     showStatusLine();
-    // Every change of the link's state comes with a status text.
+    announceStatus();
+    // Every change of the link's state comes with a status text. A whole-unit button that goes
+    // while it has the focus would hand it down the Tab order to Delete all: it goes to the port
+    // box instead (or to Close while that box waits).
+    QWidget* focused = focusWidget();
+    const bool wholeUnitFocused =
+        focused && (focused == control(ControlId::QueryAllButton) || focused == control(ControlId::SetAllButton));
     refreshWholeUnitButtons();
     refreshPortControls();
+    if (wholeUnitFocused && !focused->isEnabled()) restoreFocus(nullptr);
     if (link_ && !link_->isOpen()) stopAnswerWatch();
 }
 
@@ -280,11 +300,22 @@ void MainWindow::refreshPortControls() {
     for (ControlId id : {ControlId::PortBox, ControlId::BaudRateBox}) {
         QWidget* box = control(id);
         if (box->isEnabled() == changeable) continue;
-        // A box that goes while it has the focus hands it to Close, never on down the Tab order,
-        // where Delete all waits.
-        if (!changeable && box->hasFocus()) control(ControlId::CloseButton)->setFocus();
+        // A box that goes while it has the focus hands it on, never down the Tab order, where
+        // Delete all waits: to Query all once the link is open, so that a second Enter reads the
+        // unit rather than closing the link; while the Open runs, to the status line.
+        if (!changeable && box->hasFocus()) {
+            QWidget* next = control(ControlId::QueryAllButton);
+            if (!next->isEnabled()) next = control(ControlId::StatusLine);
+            next->setFocus();
+        }
         box->setEnabled(changeable);
+        // Greyed, a long name shows its start (the port box's tooltip holds the whole of it).
+        if (auto* edit = list(id)->lineEdit(); edit && !changeable) edit->setCursorPosition(0);
     }
+    // The Open has ended with the focus parked on the status line: it goes on to Query all, or
+    // back to the port box when the Open failed.
+    if (control(ControlId::StatusLine)->hasFocus() && !link_->opening())
+        (link_->isOpen() ? control(ControlId::QueryAllButton) : control(ControlId::PortBox))->setFocus();
 }
 
 void MainWindow::restoreFocus(QWidget* starter) {
@@ -314,6 +345,7 @@ void MainWindow::valueChosen(ControlId id) {
     if (windowSetsValues_) return;
     for (const SettingRow& row : kSettingRows)
         if (row.valueList == id) origins_[settingIndex(row)] = ValueOrigin::Chosen;
+    refreshMarkers();
 }
 
 void MainWindow::applyValueRead(const WindowEffect& effect) {
@@ -329,6 +361,8 @@ void MainWindow::applyValueRead(const WindowEffect& effect) {
     windowSetsValues_ = false;
     for (const SettingRow& row : kSettingRows)
         if (row.valueList == effect.controlId) origins_[settingIndex(row)] = ValueOrigin::ReadFromUnit;
+    if (effect.controlId == ControlId::PortFunctionList) portFunctionAnswered();
+    refreshMarkers();
 }
 
 // --- Effects and notices ----------------------------------------------------------------------
@@ -345,14 +379,26 @@ void MainWindow::drainEffects() {
             continue;
         }
         // An answer has come: the request in flight is answered.
-        if (work.effect.kind != WindowEffect::Kind::LinkLost) stopAnswerWatch();
+        if (work.effect.kind != WindowEffect::Kind::LinkLost && work.effect.kind != WindowEffect::Kind::Unrequested)
+            answered(work.effect);
         applyEffect(work.effect);
     }
 }
 
 void MainWindow::applyEffect(const WindowEffect& effect) {
     switch (effect.kind) {
-    case WindowEffect::Kind::SetText: setControlText(effect.controlId, effect.text); break;
+    case WindowEffect::Kind::SetText:
+        windowSetsValues_ = true;
+        setControlText(effect.controlId, effect.text);
+        windowSetsValues_ = false;
+        for (int port = 1; port <= kPortCount; ++port)
+            if (effect.controlId == portRow(port).floorBox) {
+                // A floor the unit answered is read on this link; a deleted one ("ffffff") is no value.
+                floorOrigins_[static_cast<std::size_t>(port - 1)] =
+                    floorOfBox(effect.text) ? ValueOrigin::ReadFromUnit : ValueOrigin::StartUp;
+                refreshMarkers();
+            }
+        break;
     case WindowEffect::Kind::Notice: showNotice(effect.text); break;
     case WindowEffect::Kind::IdColumn: setIdColumn(effect.on); break;
     case WindowEffect::Kind::RefreshHeaders: refreshHeaders(effect.on); break;
@@ -365,6 +411,11 @@ void MainWindow::applyEffect(const WindowEffect& effect) {
         link_->handleLinkLost([this, why = effect.text] {
             // The status line says which port went away, in the window's language.
             control(ControlId::StatusLine)->setToolTip(controlText(ControlId::StatusLine));
+            forgetReadings();
+            // Its buttons gone, the focus goes back to the port box, never on to Delete all.
+            QWidget* focus = focusWidget();
+            if (!focus || !focus->isEnabled() || focus == control(ControlId::DeleteAllButton))
+                control(ControlId::PortBox)->setFocus();
             if (!why.empty()) std::cerr << "liftdesk: " << why << std::endl;
         });
         break;
@@ -483,7 +534,40 @@ void MainWindow::reject() {
         cancelWholeUnit();
         return;
     }
+    // With a link open or values typed and not yet set, the window asks first (Cancel by default).
+    if (!closeConfirmed_ && !askBeforeClosing()) return;
+    closeConfirmed_ = false;
     LabelledDialog::reject();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The close box: as Escape.
+    if (job_) {
+        cancelWholeUnit();
+        event->ignore();
+        return;
+    }
+    if (!askBeforeClosing()) {
+        event->ignore();
+        return;
+    }
+    closeConfirmed_ = true;  // QDialog's own close calls reject(): no second question
+    LabelledDialog::closeEvent(event);
+    closeConfirmed_ = false;
+}
+
+bool MainWindow::askBeforeClosing() {
+    const bool open = link_->isOpen() || link_->opening();
+    const bool typed = hasUnsetChanges();
+    if (!open && !typed) return true;
+    std::string question;
+    if (open)
+        question = filledPlaceholders(lookup("IDD_ASK_CLOSE_LINK", kLongText), {{"{port}", link_->portName()}});
+    if (typed) question += (question.empty() ? "" : "\n") + lookup("IDD_ASK_CLOSE_TYPED", kLongText);
+    QWidget* starter = focusWidget();
+    const bool confirmed = prompts_->confirmClose(question);
+    if (!confirmed) restoreFocus(starter);
+    return confirmed;
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -504,6 +588,10 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addAction(saveAction_);
     menu.addAction(writeAction_);
+    menu.addAction(compareAction_);
+    menu.addAction(setAllShownAction_);
+    compareAction_->setEnabled(true);
+    setAllShownAction_->setEnabled(link_->isOpen() && !wholeUnitRunning());
     addFindUnitItem(menu);
     menu.addSeparator();
     menu.addAction(aboutAction_);
@@ -513,9 +601,49 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 // --- Accessibility and notes --------------------------------------------------------------------
 
 void MainWindow::afterRelabel() {
+    refreshMnemonics();
     relabelMenuBar();
     layoutNotes();
     refreshAccessibleNames();
+}
+
+namespace {
+// The link bar's keys, the same in every language: Alt and the letter. A language whose text
+// marks the letter ("&Open") shows it underlined; for one whose text marks none (Chinese labels
+// carry no Latin letter) the window binds the same key itself.
+struct Mnemonic {
+    ControlId control;  // what the key presses or focuses
+    ControlId label;    // the text that may mark the letter
+    Qt::Key key;
+};
+constexpr Mnemonic kMnemonics[] = {
+    {ControlId::OpenButton, ControlId::OpenButton, Qt::Key_O},
+    {ControlId::CloseButton, ControlId::CloseButton, Qt::Key_C},
+    {ControlId::QueryAllButton, ControlId::QueryAllButton, Qt::Key_Q},
+    {ControlId::SetAllButton, ControlId::SetAllButton, Qt::Key_S},
+    {ControlId::PortBox, ControlId::PortCaption, Qt::Key_P},
+    {ControlId::BaudRateBox, ControlId::BaudRateCaption, Qt::Key_B},
+};
+bool marksMnemonic(const QString& text) { return !QKeySequence::mnemonic(text).isEmpty(); }
+}  // namespace
+
+void MainWindow::refreshMnemonics() {
+    for (const Mnemonic& m : kMnemonics) {
+        const bool own = !marksMnemonic(controlText(m.label));
+        const QKeySequence key(Qt::ALT | m.key);
+        if (auto* button = qobject_cast<QPushButton*>(control(m.control))) {
+            // A text with a marked letter has set its own key already.
+            if (own) button->setShortcut(key);
+            continue;
+        }
+        QShortcut*& shortcut = boxShortcuts_[m.control == ControlId::PortBox ? 0 : 1];
+        if (!shortcut) {
+            shortcut = new QShortcut(key, this);
+            QWidget* box = control(m.control);
+            connect(shortcut, &QShortcut::activated, this, [box] { box->setFocus(Qt::ShortcutFocusReason); });
+        }
+        shortcut->setEnabled(own);
+    }
 }
 
 void MainWindow::layoutNotes() {
@@ -541,7 +669,7 @@ QString MainWindow::textOr(const char* key, const char* builtIn) const {
 
 void MainWindow::refreshAccessibleNames() {
     auto textOf = [this](ControlId id, const char* fallback) {
-        const QString text = controlText(id).trimmed();
+        const QString text = QString(controlText(id)).remove(QLatin1Char('&')).trimmed();
         return text.isEmpty() ? QString::fromUtf8(fallback) : text;
     };
     auto joined = [](const QString& a, const QString& b) { return QStringLiteral("%1, %2").arg(a, b); };
@@ -593,9 +721,14 @@ void MainWindow::refreshAccessibleNames() {
     control(ControlId::MonitorTextLog)->setAccessibleName(joined(monitor, textOr("IDD_ACC_TEXT_LOG", "接收文本")));
     control(ControlId::MonitorSendBox)->setAccessibleName(joined(monitor, textOr("IDD_ACC_SEND_TEXT", "发送文本")));
     control(ControlId::MonitorHexLog)->setAccessibleName(joined(monitor, textOr("IDD_ACC_HEX_LOG", "接收字节")));
+    // The edit field inside an editable list is named as its list.
+    for (const ControlSpec& spec : mainWindowControls())
+        if (spec.kind == ControlKind::EditableList && list(spec.id)->lineEdit())
+            list(spec.id)->lineEdit()->setAccessibleName(control(spec.id)->accessibleName());
     for (ControlId button : {ControlId::MonitorSendButton, ControlId::MonitorClearButton})
         control(button)->setAccessibleName(joined(controlText(button), monitor));
     // Labels, groups and the link bar's buttons are named by what they show, which Qt keeps current.
+    refreshMarkers();
 }
 
 QString MainWindow::settingSubject(const SettingRow& row) const {

@@ -40,6 +40,7 @@ class QProgressDialog;
 class QMenuBar;
 class QMenu;
 class QAction;
+class QShortcut;
 
 namespace liftdesk {
 
@@ -100,9 +101,13 @@ public:
     // to file (Ctrl+S), Write file into unit (Ctrl+O). One at a time, on a job's thread; the
     // progress dialog's Cancel stops after the request in flight.
     void queryAll();
-    void setAll();
+    // Set all writes what the technician changed since the last read or Open; `everything` writes
+    // every value read on this link or chosen and every floor shown (the menu's explicit item).
+    void setAll(bool everything = false);
     void saveUnitToFile();
     void writeFileIntoUnit();
+    // Compare unit with file (File menu): reads the unit and shows the differences table; writes nothing.
+    void compareUnitWithFile();
     void cancelWholeUnit();
     // A job runs, or a file for one is being read.
     bool wholeUnitRunning() const { return job_ != nullptr || fileReader_.joinable(); }
@@ -114,6 +119,21 @@ public:
         return rowInWords(section, key);
     }
     std::uint64_t unrequestedAnswers() const { return unrequested_; }  // since the link opened
+    // Open counts the links: what was read belongs to the link of its number.
+    std::uint64_t linkNumber() const { return linkNumber_; }
+    // Where each floor box's text came from (ReadFromUnit: an answer of the open link).
+    const FloorOrigins& floorOrigins() const { return floorOrigins_; }
+    // The unit's port function is known on this link (asked right after Open): until then the
+    // port buttons refuse rather than guess the floor table.
+    bool portFunctionKnown() const { return portFunctionKnown_; }
+    bool askingPortFunction() const { return askingPortFunction_; }
+    // Values typed or chosen and not yet written to a unit.
+    bool hasUnsetChanges() const;
+    // The link of the readings has ended (Close, lost) or a new one begun: result boxes emptied
+    // ("not read on this link"), floors read emptied, nothing read counts as read any more.
+    void forgetReadings();
+    // A changed value's marker, as shown and as a screen reader hears it ("" for none).
+    QString markerOf(ControlId id) const;
 
     // Find unit (main_window_find.cpp): the system's serial ports searched at each speed, off this
     // thread, with a progress dialog and Cancel; the port and speed found go into their boxes.
@@ -146,6 +166,7 @@ protected:
     // Escape and the close box: with a whole-unit job in flight they cancel the job and the window
     // stays; otherwise the window closes.
     void reject() override;
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void choosePortAfterFirstFrame();
     // Shrinks the window to the screen's free area (the page then scrolls) and places it, frame
@@ -158,6 +179,7 @@ private:
     void createControls();
     void setInitialState(const QString& initialPort);
     void afterRelabel();
+    void refreshMnemonics();  // the link bar's Alt keys in every language
     void layoutNotes();
     void refreshAccessibleNames();
     void nameList(ControlId id, const QString& name);
@@ -170,6 +192,17 @@ private:
     void showStatusLine();
     void openEnded();  // the link's thread has ended an Open, opened or not
     void showOpenFailure();
+    void askPortFunction();
+    void portFunctionAnswered();
+    // Markers of changed values and of values read on an earlier link, drawn and named.
+    void refreshMarkers();
+    void floorEdited(int port);
+    void markWritten(const std::vector<SetAllPlan::Write>& writes, std::size_t count);
+    // A request in the window's language ("Port 3 floor → 123"), never liftctl's command words.
+    QString operationInWords(const UnitOperation& op) const;
+    Error inWords(Error error, const std::optional<UnitOperation>& op) const;
+    bool askBeforeClosing();
+    void announceStatus();
     void showRecentPorts(const std::vector<std::string>& names);
     bool monitorShown() const;
     void pushMonitorLogs(const std::string& textLog, const std::string& hexLog);
@@ -179,6 +212,7 @@ private:
     void sendSingle(ControlId button, const UnitOperation& op);
     void answerWaitEnded();
     void stopAnswerWatch();
+    void answered(const WindowEffect& effect);  // an answer came while a button's request waited
     std::string noAnswerText() const;
     // The port and speed cannot change while a link is open or opening.
     void refreshPortControls();
@@ -192,7 +226,7 @@ private:
     QString setAllQuestion(const SetAllPlan& plan) const;
     QStringList leftOutLines(const SetAllPlan& plan) const;  // "Left out ...:" and each setting
     std::string lookup(const char* key, int capacity) const { return catalog_.lookup(key, capacity); }
-    enum class WholeUnitKind { QueryAll, SetAll, Save, Write, Survey };
+    enum class WholeUnitKind { QueryAll, SetAll, Save, Write, Survey, Compare };
     // Files (main_window_files.cpp): the menu bar, the file a save may replace, the file a write
     // reads (read on a thread of its own), the question before a write and the rows in words.
     void createMenuBar();
@@ -206,7 +240,10 @@ private:
     QString rowInWords(const std::string& section, const std::string& key) const;
     QString adjustedText(const AdjustedValue& value) const;
     void reportWrite(const WholeUnitResult& result, QStringList& lines);
+    void showReadBack(const WholeUnitResult& result);
     void showWriteDifferences(const WholeUnitResult& result);
+    void showComparison(const WholeUnitResult& result);
+    QString compareItemText() const;
     // Lends the line to a new job and shows the progress; `begin` starts the job's work.
     void startWholeUnit(WholeUnitKind kind, const std::function<void(WholeUnitJob&)>& begin);
     void wholeUnitProgressed(int done, int total);
@@ -218,7 +255,8 @@ private:
     bool canFindUnit() const;
     void addFindUnitItem(QMenu& menu);
     void findUnitProgressed(const std::string& port, long speed);
-    void endFindUnit(const std::vector<PortFinding>& findings);
+    void endFindUnit(const std::vector<PortFinding>& findings, const std::vector<std::optional<std::string>>& floors);
+    QString findingReadings(const PortFinding& finding, const std::optional<std::string>& floor) const;
     int askWhichUnit(const std::vector<std::string>& choices);
 
     LanguageCatalog& catalog_;
@@ -241,7 +279,8 @@ private:
     std::unique_ptr<WholeUnitJob> job_;
     WholeUnitKind jobKind_ = WholeUnitKind::QueryAll;
     std::string jobFile_;                  // Save: where the profile goes; Write: the file read
-    ProfileFileReading writing_;           // Write: the file checked, its profile and adjusted values
+    ProfileFileReading writing_;           // Write, Compare: the file checked, its profile and adjusted values
+    bool comparing_ = false;               // the file read is to be compared, not written
     std::thread fileReader_;               // reads writing_'s file; joined once it has posted its end
     QtTranslations qtTranslations_;       // Qt's own dialogs in the window's language
     QMenuBar* menuBar_ = nullptr;
@@ -250,6 +289,9 @@ private:
     QAction* saveAction_ = nullptr;
     QAction* writeAction_ = nullptr;
     QAction* findAction_ = nullptr;
+    QAction* setAllShownAction_ = nullptr;
+    QAction* compareAction_ = nullptr;
+    QShortcut* boxShortcuts_[2] = {nullptr, nullptr};  // Alt keys of the port and speed boxes
     QAction* aboutAction_ = nullptr;
     std::vector<std::string> refused_;     // Set all: boxes refused by their own checks
     QProgressDialog* progress_ = nullptr;
@@ -263,6 +305,12 @@ private:
     bool choosePortOnShow_ = false;  // the system's ports are looked at only once the window shows
     std::string openingPort_;  // the name of the last Open, as handed to the link
     ValueOrigins origins_{};
+    FloorOrigins floorOrigins_{};
+    std::uint64_t linkNumber_ = 0;      // Opens that succeeded
+    bool portFunctionKnown_ = false;
+    bool askingPortFunction_ = false;
+    std::vector<SetAllPlan::Write> setAllWrites_;  // Set all: what the job writes, in order
+    bool closeConfirmed_ = false;
     // Captions of the settings lists (their group's title, or the row's subject) as labels for
     // screen readers; the title itself is drawn by the group's frame.
     std::vector<std::pair<ControlId, QLabel*>> listCaptions_;
@@ -270,13 +318,13 @@ private:
     QTimer* answerTimer_ = nullptr;
     ControlId pendingButton_ = ControlId::None;  // the button whose request is in flight
     UnitOperation pendingOperation_;
-    bool windowSetsValues_ = false;  // the window itself changes a value list: no choice of the technician
+    bool windowSetsValues_ = false;  // the window itself changes a value list or floor box: no choice of the technician
     QPointer<QWidget> jobStarter_;   // the control that started the whole-unit job
     bool fitOnFirstFrame_ = true;  // fit again once a window manager has framed the window
     bool languagePending_ = false;
     std::string statusBase_;            // the status line's own text
-    std::uint64_t unrequested_ = 0;     // answers nobody asked for, on countedLine_
-    const void* countedLine_ = nullptr;  // the line they came on
+    std::uint64_t unrequested_ = 0;     // answers nobody asked for, on link countedLink_
+    std::uint64_t countedLink_ = 0;      // the number of the link they came on
 };
 
 }  // namespace liftdesk

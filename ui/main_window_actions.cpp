@@ -1,8 +1,13 @@
 // The main window's button actions: link bar, port rows, settings groups and the monitor.
+#include <QAccessible>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "base/shown_name.h"
+#include "i18n/placeholder_text.h"
+#include "window/box_reading.h"
+
 #include "protocol/frames.h"
 #include "window/port_rows.h"
 #include "window/button_action.h"
@@ -20,10 +25,19 @@ void MainWindow::buttonClicked(ControlId id) {
     switch (id) {
     case ControlId::OpenButton:
         // What became of it is shown when the Open ends (openEnded).
+        if (link_->isOpen() || link_->opening()) return;
         openingPort_ = portDevicePath(controlText(ControlId::PortBox).toStdString());
         link_->openAction(openingPort_, controlText(ControlId::BaudRateBox).toStdString());
+        // Said while the Open (a TCP connect included) is under way.
+        setStatusText(filledPlaceholders(lookup(isTcpPortName(openingPort_) ? "IDD_STATUS_CONNECTING" : "IDD_STATUS_OPENING",
+                                                kLongText),
+                                         {{"{port}", openingPort_}}));
         return;
-    case ControlId::CloseButton: link_->closeAction(); return;
+    case ControlId::CloseButton:
+        if (!link_->isOpen()) return;
+        link_->closeAction();
+        forgetReadings();
+        return;
     case ControlId::QueryAllButton: queryAll(); return;
     case ControlId::SetAllButton: setAll(); return;
     case ControlId::MonitorSendButton: link_->rawSend(controlText(ControlId::MonitorSendBox).toStdString()); return;
@@ -35,6 +49,14 @@ void MainWindow::buttonClicked(ControlId id) {
     default: break;
     }
 
+    // The port rows' table (floors or extension numbers) is the unit's port function: without its
+    // answer on this link no port button guesses it.
+    if (link_->isOpen() && !portFunctionKnown_)
+        for (const PortRowIds& row : kPortRows)
+            if (id == row.query || id == row.set || id == row.del) {
+                showNotice(lookup("IDD_PORT_FUNCTION_UNKNOWN", kLongText));
+                return;
+            }
     const ButtonAction action = planButtonAction(id, extensionMode_.load(), WindowInputs(*this));
     switch (action.kind) {
     case ButtonAction::Kind::None: break;
@@ -78,6 +100,41 @@ void MainWindow::sendSingle(ControlId button, const UnitOperation& op) {
     pendingOperation_ = op;
     answerWatch_.sent();
     answerTimer_->start(wholeUnitTiming_.timeoutMs);
+    // Said while the answer is awaited.
+    setStatusText(filledPlaceholders(lookup("IDD_STATUS_WAITING", kLongText),
+                                     {{"{request}", operationInWords(op).toStdString()}}));
+}
+
+void MainWindow::answered(const WindowEffect& effect) {
+    if (!answerWatch_.waiting()) return;
+    // A floor the unit stored is what it holds now: no longer a change of the technician's.
+    const UnitOperation& op = pendingOperation_;
+    if ((op.kind == UnitOperation::Kind::SetFloor || op.kind == UnitOperation::Kind::SetExt) &&
+        effect.kind == WindowEffect::Kind::Notice && op.port >= 1 && op.port <= kPortCount) {
+        floorOrigins_[static_cast<std::size_t>(op.port - 1)] = ValueOrigin::ReadFromUnit;
+        refreshMarkers();
+    }
+    stopAnswerWatch();
+    if (askingPortFunction_) return;  // its own end puts the status line back
+    if (link_->isOpen()) setStatusText(link_->statusText(link_->status()));
+}
+
+void MainWindow::askPortFunction() {
+    askingPortFunction_ = true;
+    const SettingSpec& spec = *settingForCode(CMD_PORT_FUNCTION);
+    sendSingle(settingRow(spec).queryButton, UnitOperation::getSetting(spec));
+    if (!answerWatch_.waiting()) {
+        askingPortFunction_ = false;
+        return;
+    }
+    setStatusText(link_->statusText(link_->status()) + " " + lookup("IDD_STATUS_ASKING_PORT_FUNCTION", kLongText));
+}
+
+void MainWindow::portFunctionAnswered() {
+    portFunctionKnown_ = true;
+    if (!askingPortFunction_) return;
+    askingPortFunction_ = false;
+    if (link_->isOpen() && !job_) setStatusText(link_->statusText(link_->status()));
 }
 
 void MainWindow::answerWaitEnded() {
@@ -92,7 +149,10 @@ void MainWindow::answerWaitEnded() {
             stopAnswerWatch();
         return;
     }
-    case AnswerWatch::AfterWait::NoAnswer: setStatusText(noAnswerText()); return;
+    case AnswerWatch::AfterWait::NoAnswer:
+        askingPortFunction_ = false;
+        setStatusText(noAnswerText());
+        return;
     }
 }
 
@@ -111,22 +171,34 @@ std::string MainWindow::noAnswerText() const {
     for (int port = 1; port <= kPortCount; ++port) {
         const PortRowIds& row = portRow(port);
         if (pendingButton_ == row.query || pendingButton_ == row.set || pendingButton_ == row.del)
-            return fill(fill(lookup("IDD_NOANSWER_PORT", kLongText), "{button}", button), "{port}", std::to_string(port));
+        {
+            std::string text = fill(fill(lookup("IDD_NOANSWER_PORT", kLongText), "{button}", button), "{port}", std::to_string(port));
+            if (!pendingOperation_.isQuery()) text += " " + lookup("IDD_NOANSWER_UNKNOWN", kLongText);
+            return text;
+        }
     }
     std::string what = shownName(link_->portName());
     for (const SettingRow& row : kSettingRows)
         if (pendingButton_ == row.queryButton || pendingButton_ == row.setButton) what = settingSubject(row).toStdString();
-    return fill(fill(lookup("IDD_NOANSWER", kLongText), "{button}", button), "{what}", what);
+    std::string text = fill(fill(lookup("IDD_NOANSWER", kLongText), "{button}", button), "{what}", what);
+    // A write whose answer never came may have been taken all the same.
+    if (!pendingOperation_.isQuery()) text += " " + lookup("IDD_NOANSWER_UNKNOWN", kLongText);
+    return text;
 }
 
 void MainWindow::openEnded() {
-    // Another unit may be at the other end: the port rows start in floor mode, as at start-up,
-    // until an answer about its port function says otherwise.
-    if (link_->isOpen() && extensionMode_.load()) {
-        extensionMode_.store(false);
-        setIdColumn(false);
-        refreshHeaders(false);
-        clearPortBoxes();
+    // Another unit may be at the other end: nothing read before counts, and the port rows wait in
+    // floor mode for the unit's own answer about its port function, asked at once.
+    if (link_->isOpen()) {
+        ++linkNumber_;
+        if (extensionMode_.load()) {
+            extensionMode_.store(false);
+            setIdColumn(false);
+            refreshHeaders(false);
+            clearPortBoxes();
+        }
+        forgetReadings();
+        askPortFunction();
     }
     // A network converter reached is offered first in the port list from now on.
     if (link_->isOpen() && isTcpPortName(openingPort_)) {

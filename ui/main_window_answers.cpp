@@ -6,10 +6,10 @@
 namespace liftdesk {
 
 void MainWindow::countUnrequested(const std::string& frameHex) {
-    // Counted per link: a new Open starts from nothing.
-    const void* line = link_->line();
-    if (line != countedLine_) {
-        countedLine_ = line;
+    // Counted per link, told apart by their Open's number (a new line may reuse an old one's
+    // address): a new Open starts from nothing.
+    if (countedLink_ != linkNumber_) {
+        countedLink_ = linkNumber_;
         unrequested_ = 0;
     }
     ++unrequested_;
@@ -21,7 +21,7 @@ void MainWindow::countUnrequested(const std::string& frameHex) {
 void MainWindow::showStatusLine() {
     std::string text = statusBase_;
     std::string monitor = lookup("IDD102_1156", kLongText);
-    if (unrequested_ > 0 && countedLine_ == link_->line()) {
+    if (unrequested_ > 0 && countedLink_ == linkNumber_) {
         const std::string count = filledPlaceholders(lookup("IDD_UNREQUESTED_COUNT", kLongText),
                                                      {{"{count}", std::to_string(unrequested_)}});
         text += (text.empty() ? "" : "\n") + count;

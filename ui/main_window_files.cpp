@@ -13,6 +13,7 @@
 #include "window/file_failure_text.h"
 #include "window/profile_failure_text.h"
 #include "window/port_rows.h"
+#include "window/profile_compare.h"
 #include "ui/main_window.h"
 
 namespace liftdesk {
@@ -35,11 +36,19 @@ void MainWindow::createMenuBar() {
     writeAction_ = fileMenu_->addAction(QString());
     writeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(writeAction_, &QAction::triggered, this, [this] { writeFileIntoUnit(); });
+    compareAction_ = fileMenu_->addAction(QString());
+    connect(compareAction_, &QAction::triggered, this, [this] { compareUnitWithFile(); });
+    // Set all writes only the changes; writing every value shown is asked for here, on purpose.
+    setAllShownAction_ = fileMenu_->addAction(QString());
+    connect(setAllShownAction_, &QAction::triggered, this, [this] { setAll(true); });
     fileMenu_->addSeparator();
     findAction_ = fileMenu_->addAction(QString());
     connect(findAction_, &QAction::triggered, this, [this] { findUnit(); });
     // Not while a link is open or a job runs: looked at each time the menu opens.
-    connect(fileMenu_, &QMenu::aboutToShow, this, [this] { findAction_->setEnabled(canFindUnit()); });
+    connect(fileMenu_, &QMenu::aboutToShow, this, [this] {
+        findAction_->setEnabled(canFindUnit());
+        setAllShownAction_->setEnabled(link_->isOpen() && !wholeUnitRunning());
+    });
     helpMenu_ = menuBar_->addMenu(QString());
     aboutAction_ = helpMenu_->addAction(QString());
     aboutAction_->setShortcut(QKeySequence(Qt::Key_F1));
@@ -64,6 +73,8 @@ void MainWindow::relabelMenuBar() {
     saveAction_->setText(saveItemText());
     writeAction_->setText(writeItemText());
     findAction_->setText(findItemText());
+    compareAction_->setText(compareItemText());
+    setAllShownAction_->setText(textOr("IDD_MENU_SET_ALL_SHOWN", "将显示的所有值写入设备(&E)..."));
     aboutAction_->setText(aboutItemText());
 }
 
@@ -94,6 +105,27 @@ std::string MainWindow::chosenSaveFile() {
 }
 
 // --- Write: the file, read off the window's thread ---------------------------------------------------
+
+QString MainWindow::compareItemText() const { return textOr("IDD_MENU_COMPARE", "将设备与文件比较(&C)..."); }
+
+void MainWindow::compareUnitWithFile() {
+    if (job_ || fileReader_.joinable() || linkClosedNotice("IDD_MENU_COMPARE")) return;
+    const std::string file =
+        prompts_->fileToRead(lookup("IDD_COMPARE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
+    if (file.empty()) return;
+    comparing_ = true;
+    readProfileThenWrite(file);
+}
+
+void MainWindow::writeFileIntoUnit() {
+    if (job_ || fileReader_.joinable() || linkClosedNotice("IDD_MENU_WRITE_FILE")) return;
+    const std::string file =
+        prompts_->fileToRead(lookup("IDD_WHOLE_WRITE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
+    if (file.empty()) return;
+    // The same refusals as liftctl apply: nothing is written for a file that does not check out.
+    comparing_ = false;
+    readProfileThenWrite(file);
+}
 
 void MainWindow::readProfileThenWrite(const std::string& file) {
     jobFile_ = file;
@@ -133,8 +165,13 @@ void MainWindow::profileRead(const ProfileFileReading& reading) {
         return;
     }
     // The link may have closed while the file was read.
-    if (job_ || linkClosedNotice("IDD_MENU_WRITE_FILE")) return;
+    if (job_ || linkClosedNotice(comparing_ ? "IDD_MENU_COMPARE" : "IDD_MENU_WRITE_FILE")) return;
     writing_ = reading;
+    if (comparing_) {
+        // The whole unit is read (its extension floors too in extension-number setting); nothing is written.
+        startWholeUnit(WholeUnitKind::Compare, [](WholeUnitJob& job) { job.save(); });
+        return;
+    }
     // What the write deletes is known only from what the unit holds: the floors of the ports the
     // file empties and, with [extensions], the extension floors are read first, as liftctl does.
     if (planRequestCount(writing_.profile) == 0) {
@@ -206,6 +243,23 @@ void MainWindow::reportWrite(const WholeUnitResult& result, QStringList& lines) 
                                   {{"{written}", n(static_cast<std::size_t>(applied.written))},
                                    {"{checked}", n(static_cast<std::size_t>(applied.checked))},
                                    {"{count}", n(writing_.adjusted.size())}}));
+}
+
+void MainWindow::showComparison(const WholeUnitResult& result) {
+    std::vector<DifferenceRow> rows;
+    for (const ProfileDifference& d : compareProfiles(writing_.profile, result.profile))
+        rows.push_back({rowInWords(d.section, d.key).toStdString(), d.profile, d.unit});
+    if (rows.empty()) {
+        showNotice(filledPlaceholders(lookup("IDD_COMPARE_SAME", kLongText),
+                                      {{"{file}", writing_.file}, {"{count}", n(writing_.profile.valueCount())}}));
+        return;
+    }
+    prompts_->showDifferences(lookup("IDD_COMPARE_TITLE", kLongText),
+                              filledPlaceholders(lookup("IDD_COMPARE_DIFFERS", kLongText),
+                                                 {{"{file}", writing_.file}, {"{count}", n(rows.size())}}),
+                              {lookup("IDD_WHOLE_COL_WHAT", kLongText), lookup("IDD_WHOLE_COL_FILE", kLongText),
+                               lookup("IDD_WHOLE_COL_UNIT", kLongText)},
+                              rows);
 }
 
 void MainWindow::showWriteDifferences(const WholeUnitResult& result) {

@@ -10,7 +10,10 @@
 #include <QProgressDialog>
 
 #include "i18n/placeholder_text.h"
+#include "client/setting_values.h"
 #include "client/unit_search_line.h"
+#include "transport/port_name.h"
+#include "window/setting_rows.h"
 #include "ui/main_window.h"
 #include "ui/port_combo_box.h"
 #include "ui/port_watch.h"
@@ -48,7 +51,12 @@ void MainWindow::addFindUnitItem(QMenu& menu) {
 void MainWindow::findUnit() {
     if (!canFindUnit()) return;
     auto* ports = static_cast<PortComboBox*>(list(ControlId::PortBox));
-    const std::vector<std::string> names = ports->systemPortPaths();
+    std::vector<std::string> names = ports->systemPortPaths();
+    // The port typed in the box (a serial port, or a network converter's tcp:// address) is tried too.
+    const std::string typed = portDevicePath(controlText(ControlId::PortBox).trimmed().toStdString());
+    if (!controlText(ControlId::PortBox).trimmed().isEmpty() &&
+        std::find(names.begin(), names.end(), typed) == names.end())
+        names.push_back(typed);
     if (names.empty()) {
         showNotice(lookup("IDD_FIND_NOPORTS", kLongText));
         return;
@@ -67,8 +75,8 @@ void MainWindow::findUnit() {
     events.trying = [this](const std::string& port, long speed) {
         effects_.post([this, port, speed] { findUnitProgressed(port, speed); });
     };
-    events.finished = [this](std::vector<PortFinding> findings) {
-        effects_.post([this, findings = std::move(findings)] { endFindUnit(findings); });
+    events.finished = [this](std::vector<PortFinding> findings, std::vector<std::optional<std::string>> floors) {
+        effects_.post([this, findings = std::move(findings), floors = std::move(floors)] { endFindUnit(findings, floors); });
     };
     // A fresh opener each time: what it learnt of the ports holds for one search.
     search_ = std::make_unique<UnitSearchJob>(searchLine_ ? searchLine_ : searchLineOpener(), options, names,
@@ -90,7 +98,24 @@ void MainWindow::findUnitProgressed(const std::string& port, long speed) {
     searchProgress_->setValue(std::min(++searchTried_, searchSteps_));
 }
 
-void MainWindow::endFindUnit(const std::vector<PortFinding>& findings) {
+QString MainWindow::findingReadings(const PortFinding& finding, const std::optional<std::string>& floor) const {
+    // The port function in the window's words, as its list names it.
+    std::string function = finding.portFunction;
+    const SettingSpec& spec = *settingForCode(CMD_PORT_FUNCTION);
+    if (const std::optional<std::uint8_t> param = settingParam(spec, finding.portFunction))
+        if (const int option = optionOfParam(spec, *param); option > 0) {
+            const std::string shown = lookup(optionItemKey(settingRow(spec), option).c_str(), kLongText);
+            if (!shown.empty()) function = shown;
+        }
+    const std::string floorText = !floor ? lookup("IDD_FIND_FLOOR_UNREAD", kLongText)
+                                  : floor->empty() ? lookup("IDD_FIND_FLOOR_NONE", kLongText)
+                                                   : *floor;
+    return QString::fromStdString(filledPlaceholders(lookup("IDD_FIND_READINGS", kLongText),
+                                                     {{"{function}", function}, {"{floor}", floorText}}));
+}
+
+void MainWindow::endFindUnit(const std::vector<PortFinding>& findings,
+                             const std::vector<std::optional<std::string>>& floors) {
     const bool cancelled = search_ && search_->cancelled();
     search_.reset();  // its thread has told its end: this only joins it
     if (searchProgress_) {
@@ -99,17 +124,35 @@ void MainWindow::endFindUnit(const std::vector<PortFinding>& findings) {
         searchProgress_->deleteLater();
         searchProgress_ = nullptr;
     }
-    const std::vector<PortFinding> answered = answeredFindings(findings);
+    std::vector<PortFinding> answered;
+    std::vector<std::optional<std::string>> answeredFloors;
+    for (std::size_t i = 0; i < findings.size(); ++i)
+        if (findings[i].kind == PortFinding::Kind::Answered) {
+            answered.push_back(findings[i]);
+            answeredFloors.push_back(i < floors.size() ? floors[i] : std::nullopt);
+        }
     if (answered.empty()) {
-        if (!cancelled) showNotice(lookup("IDD_FIND_NONE", kLongText));
+        if (cancelled) return;
+        // A port another program holds is named with its holder: the unit may well be there.
+        std::string text = lookup("IDD_FIND_NONE", kLongText);
+        for (const PortFinding& finding : findings)
+            if (finding.kind == PortFinding::Kind::Busy)
+                text += "\n" + filledPlaceholders(lookup(finding.error.holder.empty() ? "IDD_FIND_BUSY_UNKNOWN" : "IDD_FIND_BUSY",
+                                                          kLongText),
+                                                   {{"{port}", finding.port}, {"{holder}", finding.error.holder}});
+        showNotice(text);
         return;
     }
     std::size_t chosen = 0;
     if (answered.size() > 1) {
+        // Each unit with what tells it apart: its port function and the floor of its port 1.
         std::vector<std::string> choices;
-        for (const PortFinding& finding : answered)
+        for (std::size_t i = 0; i < answered.size(); ++i) {
+            const PortFinding& finding = answered[i];
             choices.push_back(filledPlaceholders(lookup("IDD_FIND_CHOICE", kLongText),
-                                                 {{"{port}", finding.port}, {"{speed}", std::to_string(finding.speed)}}));
+                                                 {{"{port}", finding.port}, {"{speed}", std::to_string(finding.speed)}}) +
+                              " - " + findingReadings(finding, answeredFloors[i]).toStdString());
+        }
         const int pick = chooseUnit_ ? chooseUnit_(choices) : askWhichUnit(choices);
         if (pick < 0 || pick >= static_cast<int>(answered.size())) return;
         chosen = static_cast<std::size_t>(pick);

@@ -13,6 +13,8 @@
 #include "window/exchange_failure_text.h"
 #include "window/file_failure_text.h"
 #include "window/profile_failure_text.h"
+#include "window/read_back_effects.h"
+#include "i18n/placeholder_text.h"
 #include "ui/main_window.h"
 #include "ui/whole_unit_dialogs.h"
 #include "ui/window_inputs.h"
@@ -49,18 +51,40 @@ void MainWindow::queryAll() {
     });
 }
 
-void MainWindow::setAll() {
+void MainWindow::setAll(bool everything) {
     if (!link_->isOpen() || job_) return;
-    const SetAllPlan plan = planSetAll(origins_, extensionMode_.load(), WindowInputs(*this));
+    SetAllPlan plan = planSetAll(origins_, floorOrigins_, extensionMode_.load(), WindowInputs(*this),
+                                 everything ? SetAllScope::EverythingShown : SetAllScope::Changed);
+    // Without the unit's port function no floor is written: its table is not known.
+    if (!portFunctionKnown_) {
+        std::vector<SetAllPlan::Write> settings;
+        for (SetAllPlan::Write& w : plan.writes) {
+            if (w.setting)
+                settings.push_back(std::move(w));
+            else
+                plan.refused.push_back({nullptr, w.port, "IDD_PORT_FUNCTION_UNKNOWN", kLongText});
+        }
+        plan.writes = std::move(settings);
+    }
+    if (!everything) plan.leftOut.clear();  // only the changes are named
     refused_.clear();
     for (const SetAllPlan::Refusal& r : plan.refused) {
         const QString what = r.setting ? settingSubject(*r.setting) : controlText(portRow(r.port).label).trimmed();
         refused_.push_back((what + QStringLiteral(": ")).toStdString() + lookup(r.noticeKey.c_str(), r.noticeCapacity));
     }
     QWidget* starter = focusWidget();
-    if (plan.writes.empty()) {
-        QString text = wholeText("IDD_WHOLE_NOTHING_TO_SET");
+    // A value its own button would refuse (a floor without an ID in extension mode, a time out of
+    // range) is said before any question, and nothing is written until it is mended.
+    if (!refused_.empty()) {
+        QString text = wholeText("IDD_WHOLE_REFUSED_FIRST");
         for (const std::string& line : refused_) text += QStringLiteral("\n") + q(line);
+        refused_.clear();
+        showNotice(text.toStdString());
+        restoreFocus(starter);
+        return;
+    }
+    if (plan.writes.empty()) {
+        QString text = wholeText(everything ? "IDD_WHOLE_NOTHING_TO_SET" : "IDD_WHOLE_NOTHING_CHANGED");
         for (const QString& line : leftOutLines(plan)) text += QStringLiteral("\n") + line;
         showNotice(text.toStdString());
         restoreFocus(starter);
@@ -73,6 +97,7 @@ void MainWindow::setAll() {
     }
     std::vector<UnitOperation> writes;
     for (const SetAllPlan::Write& w : plan.writes) writes.push_back(w.operation);
+    setAllWrites_ = plan.writes;
     startWholeUnit(WholeUnitKind::SetAll, [writes](WholeUnitJob& job) { job.setAll(writes); });
 }
 
@@ -83,11 +108,27 @@ QString MainWindow::setAllQuestion(const SetAllPlan& plan) const {
     for (const SetAllPlan::Write& w : plan.writes) {
         QString value = q(w.value).trimmed();
         if (w.setting && !w.setting->keyFamily) value = wholeText("IDD_WHOLE_SECONDS").arg(leadingDecimal(w.value));
-        const QString what = w.setting ? settingSubject(*w.setting) : controlText(portRow(w.port).label).trimmed();
+        QString what = w.setting ? settingSubject(*w.setting) : controlText(portRow(w.port).label).trimmed();
+        // In extension mode a floor goes to the ID its row names: "ID 3, port 2 → 888".
+        if (!w.setting && w.extensionId != 0)
+            what = q(filledPlaceholders(lookup("IDD_WHOLE_ID_PORT", kLongText),
+                                        {{"{id}", std::to_string(w.extensionId)}, {"{port}", std::to_string(w.port)}}));
         lines << QStringLiteral("  %1 \u2192 %2").arg(what, value);
     }
     lines << leftOutLines(plan);
     return lines.join(QLatin1Char('\n'));
+}
+
+void MainWindow::showReadBack(const WholeUnitResult& result) {
+    // The boxes show what the read-back found: the unit's values, not those of before the write.
+    std::array<int, kPortCount> rowIds{};
+    for (int port = 1; port <= kPortCount; ++port)
+        rowIds[static_cast<std::size_t>(port - 1)] = rowExtensionId(controlText(portRow(port).idBox).toStdString());
+    const std::size_t readBack = static_cast<std::size_t>(std::max(0, result.applied.checked));
+    if (readBack == 0) return;
+    for (const WindowEffect& effect :
+         readBackEffects(writing_.profile, result.applied.differences, catalog_.textLookup(), extensionMode_, rowIds))
+        applyEffect(effect);
 }
 
 QStringList MainWindow::leftOutLines(const SetAllPlan& plan) const {
@@ -106,14 +147,6 @@ void MainWindow::saveUnitToFile() {
     startWholeUnit(WholeUnitKind::Save, [](WholeUnitJob& job) { job.save(); });
 }
 
-void MainWindow::writeFileIntoUnit() {
-    if (job_ || fileReader_.joinable() || linkClosedNotice("IDD_MENU_WRITE_FILE")) return;
-    const std::string file =
-        prompts_->fileToRead(lookup("IDD_WHOLE_WRITE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
-    if (file.empty()) return;
-    // The same refusals as liftctl apply: nothing is written for a file that does not check out.
-    readProfileThenWrite(file);
-}
 
 // --- The job -----------------------------------------------------------------------------------
 
@@ -121,6 +154,7 @@ void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(Who
     jobKind_ = kind;
     // The job pairs every answer from now on: a button's request still waiting is not sent again.
     stopAnswerWatch();
+    askingPortFunction_ = false;
     // The starter gets the focus back at the end. Until then the focus waits on the port's Close,
     // so that disabling the whole-unit buttons cannot pass it down the Tab order to Delete all.
     jobStarter_ = focusWidget();
@@ -145,6 +179,7 @@ void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(Who
     const QString operation = kind == WholeUnitKind::QueryAll  ? controlText(ControlId::QueryAllButton)
                               : kind == WholeUnitKind::SetAll  ? controlText(ControlId::SetAllButton)
                               : kind == WholeUnitKind::Save    ? saveItemText()
+                              : kind == WholeUnitKind::Compare ? compareItemText()
                                                                : writeItemText();
     if (auto* bar = progress_->findChild<QProgressBar*>())
         bar->setAccessibleName(QStringLiteral("%1, %2").arg(wholeText("IDD_ACC_PROGRESS"),
@@ -192,6 +227,8 @@ void MainWindow::endWholeUnit() {
         setStatusText(link_->statusText(link_->status()));
     refreshWholeUnitButtons();
     restoreFocus(jobStarter_);
+    if (jobKind_ == WholeUnitKind::SetAll) markWritten(setAllWrites_, static_cast<std::size_t>(job->result().done));
+    if (jobKind_ == WholeUnitKind::Write && link_->isOpen()) showReadBack(job->result());
     reportWholeUnit(jobKind_, job->result());
 }
 
@@ -206,21 +243,35 @@ void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& resu
         lines << wholeText(writes ? "IDD_WHOLE_CANCELLED_WRITES" : "IDD_WHOLE_CANCELLED").arg(done).arg(total);
         break;
     case WholeUnitResult::End::NoAnswer:
-        // Nothing done at all (the first request got no fitting answer): no "0 of 0".
-        lines << (result.done == 0 ? wholeText("IDD_WHOLE_NOANSWER_FIRST")
-                                   : wholeText("IDD_WHOLE_NOANSWER").arg(result.done).arg(total))
-              << q(exchangeFailureText(result.error, catalog_.textLookup()));
+        // Nothing done at all (the first request got no fitting answer): no "0 of 0". A write
+        // whose answer never came may have been taken: that is unknown, never "nothing done".
+        lines << (result.done != 0 ? wholeText("IDD_WHOLE_NOANSWER").arg(result.done).arg(total)
+                  : writes         ? wholeText("IDD_WHOLE_NOANSWER_FIRST_WRITE")
+                                   : wholeText("IDD_WHOLE_NOANSWER_FIRST"))
+              << q(exchangeFailureText(inWords(result.error, result.failed), catalog_.textLookup()));
         break;
     case WholeUnitResult::End::LineLost:
         lines << wholeText("IDD_WHOLE_LINELOST").arg(result.done).arg(total)
-              << q(exchangeFailureText(result.error, catalog_.textLookup()));
+              << q(exchangeFailureText(inWords(result.error, result.failed), catalog_.textLookup()));
         break;
     }
-    if (!result.inFlight.empty()) lines << wholeText("IDD_WHOLE_INFLIGHT").arg(q(result.inFlight));
+    if (!result.inFlight.empty())
+        lines << wholeText("IDD_WHOLE_INFLIGHT")
+                     .arg(result.failed ? operationInWords(*result.failed) : q(result.inFlight));
 
     switch (kind) {
     case WholeUnitKind::QueryAll:
         if (result.complete()) lines << wholeText("IDD_WHOLE_QUERY_DONE").arg(result.done);
+        // In extension-number setting the floors are read for the IDs the rows name; a row
+        // without an ID is said, not passed over in silence.
+        if (result.complete() && extensionMode_.load()) {
+            QStringList unread;
+            for (int port = 1; port <= kPortCount; ++port)
+                if (rowExtensionId(controlText(portRow(port).idBox).toStdString()) == 0) unread << QString::number(port);
+            if (!unread.isEmpty())
+                lines << wholeText(unread.size() == kPortCount ? "IDD_WHOLE_EXT_NONE_READ" : "IDD_WHOLE_EXT_NOT_READ")
+                             .arg(unread.join(QStringLiteral(", ")));
+        }
         break;
     case WholeUnitKind::SetAll:
         if (result.complete()) lines << wholeText("IDD_WHOLE_SET_DONE").arg(result.done);
@@ -242,6 +293,13 @@ void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& resu
         }
         break;
     case WholeUnitKind::Write: reportWrite(result, lines); break;
+    case WholeUnitKind::Compare:
+        if (result.complete()) {
+            showComparison(result);
+            return;
+        }
+        lines << wholeText("IDD_COMPARE_NOT_DONE");
+        break;
     case WholeUnitKind::Survey:
         if (result.complete()) {
             askThenWrite(result.plan);

@@ -1,6 +1,9 @@
 #include "ui/whole_unit_dialogs.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QSaveFile>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -78,9 +81,27 @@ std::string DialogWholeUnitPrompts::fileToRead(const std::string& title, const s
                                                                                    : std::string();
 }
 
+std::string differencesTable(const std::vector<std::string>& columns, const std::vector<DifferenceRow>& rows,
+                             char separator) {
+    auto field = [separator](const std::string& value) {
+        if (separator != ',' || value.find_first_of(",\"\r\n") == std::string::npos) return value;
+        std::string quoted = "\"";
+        for (const char c : value) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return quoted + "\"";
+    };
+    std::string out;
+    auto line = [&](const std::vector<std::string>& fields) {
+        for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? std::string(1, separator) : std::string()) + field(fields[i]);
+        out += separator == ',' ? "\r\n" : "\n";
+    };
+    line(columns);
+    for (const DifferenceRow& row : rows) line({row.what, row.fileValue, row.unitValue});
+    return out;
+}
+
 QWidget* makeDifferencesDialog(QWidget* parent, const std::string& title, const std::string& intro,
                                const std::vector<std::string>& columns, const std::vector<DifferenceRow>& rows,
-                               const std::string& close) {
+                               const std::string& close, const std::string& copy, const std::string& saveCsv) {
     auto* dialog = new QDialog(parent);
     dialog->setWindowTitle(q(title));
     auto* layout = new QVBoxLayout(dialog);
@@ -105,6 +126,27 @@ QWidget* makeDifferencesDialog(QWidget* parent, const std::string& title, const 
     layout->addWidget(table);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
     if (!close.empty()) buttons->button(QDialogButtonBox::Close)->setText(q(close));
+    // The table leaves the dialog as text: copied for a spreadsheet, or saved as a CSV file.
+    auto* copyButton = buttons->addButton(copy.empty() ? QStringLiteral("&Copy") : q(copy), QDialogButtonBox::ActionRole);
+    copyButton->setObjectName(QStringLiteral("copyButton"));
+    copyButton->setAutoDefault(false);
+    QObject::connect(copyButton, &QPushButton::clicked, dialog, [columns, rows] {
+        QApplication::clipboard()->setText(q(differencesTable(columns, rows, '\t')));
+    });
+    auto* saveButton =
+        buttons->addButton(saveCsv.empty() ? QStringLiteral("&Save as CSV...") : q(saveCsv), QDialogButtonBox::ActionRole);
+    saveButton->setObjectName(QStringLiteral("saveCsvButton"));
+    saveButton->setAutoDefault(false);
+    QObject::connect(saveButton, &QPushButton::clicked, dialog, [dialog, title, columns, rows] {
+        QFileDialog files(dialog, q(title), QString(), QStringLiteral("CSV (*.csv)"));
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        files.setDefaultSuffix(QStringLiteral("csv"));
+        if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
+        QSaveFile out(files.selectedFiles().front());
+        const std::string text = "\xEF\xBB\xBF" + differencesTable(columns, rows, ',');
+        if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), static_cast<qint64>(text.size())) < 0 || !out.commit())
+            QMessageBox::warning(dialog, q(title), out.errorString());
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);
     dialog->resize(480, 300);
@@ -129,7 +171,8 @@ void DialogWholeUnitPrompts::showDifferences(const std::string& title, const std
                                              const std::vector<std::string>& columns,
                                              const std::vector<DifferenceRow>& rows) {
     QPointer<QDialog> dialog = static_cast<QDialog*>(
-        makeDifferencesDialog(parent_, title, intro, columns, rows, catalog_.lookup("IDD_WHOLE_CLOSE", kLongText)));
+        makeDifferencesDialog(parent_, title, intro, columns, rows, catalog_.lookup("IDD_WHOLE_CLOSE", kLongText),
+                              catalog_.lookup("IDD_WHOLE_COPY", kLongText), catalog_.lookup("IDD_WHOLE_SAVE_CSV", kLongText)));
     dialog->exec();
     delete dialog;
 }

@@ -35,10 +35,17 @@ private:
     QPointer<QWidget> parent_;
 };
 
-// The differences dialog itself, not yet shown (for screenshots and tests); `close` labels its button.
+// The differences dialog itself, not yet shown (for screenshots and tests); `close` labels its
+// button, `copy` and `saveCsv` the buttons that copy the table (tab-separated, for a spreadsheet)
+// and save it as a CSV file (UTF-8 with a byte-order mark, which spreadsheets read as such).
 QWidget* makeDifferencesDialog(QWidget* parent, const std::string& title, const std::string& intro,
                                const std::vector<std::string>& columns, const std::vector<DifferenceRow>& rows,
-                               const std::string& close);
+                               const std::string& close, const std::string& copy = {}, const std::string& saveCsv = {});
+
+// The table as text: the header row, then a row per difference. `separator` ',' quotes a field
+// holding a comma, a quote or a line break (doubling its quotes); '\t' writes the fields as they are.
+std::string differencesTable(const std::vector<std::string>& columns, const std::vector<DifferenceRow>& rows,
+                             char separator);
 
 // The progress of a whole-unit operation: window-modal (the window repaints, its buttons wait),
 // open until closed, with `cancel` as its button; shown at once by its caller.

@@ -18,6 +18,9 @@ class WholeUnitPrompts {
 public:
     virtual ~WholeUnitPrompts() = default;
     virtual bool confirm(const std::string& text) = 0;  // true when confirmed
+    // Before the window closes with a link open or values typed and not yet set; Cancel is the
+    // default answer. True when the window may close.
+    virtual bool confirmClose(const std::string& text) { return confirm(text); }
     // The question before a file is written into the unit: `text` says what it writes and deletes,
     // `details` (may be empty) lists what it deletes, shown on request. Cancel is the default
     // answer; true when confirmed.

@@ -35,11 +35,16 @@ void ResponseDispatcher::settingEffects(const UnitAnswer& answer, WindowEffects&
     if (answer.kind == UnitAnswer::Kind::SettingAcknowledged) {
         const int option = spec.isSeconds() ? 1 : optionOfParam(spec, answer.status);
         out.push_back(WindowEffect::notice(text(messageKey(row.firstAckNotice + option - 1))));
-        // The result box shows the value the unit now holds: a time as the unit stores it.
-        if (spec.isSeconds() && answer.status != 0)
-            out.push_back(WindowEffect::setText(row.resultBox, std::to_string(secondsOfParam(answer.status))));
-        else if (option > 0)
+        // The result box shows the value the unit now holds: a time as the unit stores it. The list
+        // shows it too, as read: it is no longer a change of the technician's.
+        if (spec.isSeconds() && answer.status != 0) {
+            const std::string seconds = std::to_string(secondsOfParam(answer.status));
+            out.push_back(WindowEffect::setText(row.resultBox, seconds));
+            out.push_back(WindowEffect::valueRead(row.valueList, -1, seconds));
+        } else if (option > 0) {
             out.push_back(WindowEffect::setText(row.resultBox, text(optionItemKey(row, option))));
+            out.push_back(WindowEffect::valueRead(row.valueList, option - 1));
+        }
         // The port rows carry extension IDs exactly while the port function is its last option.
         if (portFunction) enterExtensionMode(option == static_cast<int>(spec.optionCount), out);
         return;
@@ -63,6 +68,9 @@ void ResponseDispatcher::settingEffects(const UnitAnswer& answer, WindowEffects&
         }
         mode_.store(true);
         out.push_back(WindowEffect::refreshHeaders(true));
+    } else if (portFunction && optionOfParam(spec, answer.value) != 0 && mode_.load()) {
+        // The unit says it is no longer in extension-number setting: the rows follow it.
+        enterExtensionMode(false, out);
     }
     // The option list's entry, or an empty box when the value is outside the list.
     const int option = optionOfParam(spec, answer.value);
@@ -78,6 +86,12 @@ bool ResponseDispatcher::dispatch(const FrameBytes& received, WindowEffects& out
         out.push_back(WindowEffect::unrequested(frameToHex(received)));
         return true;
     }
+    show(*answer, out);
+    return true;
+}
+
+void ResponseDispatcher::show(const UnitAnswer& answerValue, WindowEffects& out) {
+    const UnitAnswer* answer = &answerValue;
 
     auto notice = [&](int number) { out.push_back(WindowEffect::notice(text(messageKey(number)))); };
     auto traceFlags = [&] {
@@ -107,7 +121,6 @@ bool ResponseDispatcher::dispatch(const FrameBytes& received, WindowEffects& out
         settingEffects(*answer, out);
         break;
     }
-    return true;
 }
 
 }  // namespace liftdesk

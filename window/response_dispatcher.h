@@ -23,6 +23,8 @@ public:
     // Appends the frame's effects to `out` in order. Returns false when the frame is dropped
     // (checksum, lead byte) or its code is unknown; nothing is appended then.
     bool dispatch(const FrameBytes& frame, WindowEffects& out);
+    // Appends the effects of an answer already decoded and paired (no record of requests asked).
+    void show(const UnitAnswer& answer, WindowEffects& out);
 
 private:
     std::string text(const std::string& key) const;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +18,9 @@ class UnitSearchJob {
 public:
     struct Events {
         std::function<void(const std::string& port, long speed)> trying;  // any port's thread
-        std::function<void(std::vector<PortFinding>)> finished;           // last call, the job's thread
+        // Last call, on the job's thread: the findings, and for each the floor of port 1 read where
+        // a unit answered (nullopt where none answered or the floor went unread).
+        std::function<void(std::vector<PortFinding>, std::vector<std::optional<std::string>>)> finished;
     };
 
     // Starts searching `ports` at once.
@@ -33,6 +36,11 @@ private:
     std::atomic<bool> cancel_{false};
     std::thread thread_;
 };
+
+// What tells a unit found apart from another beside its port function: the floor of its port 1,
+// read with one query on the port and at the speed where it answered (nothing is written).
+// nullopt when the line cannot be opened again or the unit does not answer.
+std::optional<std::string> readPort1Floor(const SearchLineOpener& opener, const PortFinding& found, int waitMs);
 
 // The findings of the ports where a unit answered, in the order searched.
 std::vector<PortFinding> answeredFindings(const std::vector<PortFinding>& findings);

@@ -69,6 +69,7 @@ bool WholeUnitJob::runEach(const std::vector<UnitOperation>& ops,
         const OperationResult r = client_.run(op);
         if (!r) {
             if (!op.isQuery()) result_.inFlight = operationLabel(op);
+            result_.failed = op;
             fail(r.error());
             return false;
         }
@@ -148,6 +149,7 @@ void WholeUnitJob::write(UnitProfile profile) {
         result_.applied = applyProfile(client_, profile, &cancel_, progress);
         if (result_.applied.error) {
             result_.inFlight = result_.applied.inFlight;
+            result_.failed = result_.applied.failed;
             fail(*result_.applied.error);
         }
     });

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,7 @@ struct WholeUnitResult {
     int total = 0;           // requests planned (as known at the end)
     Error error{ErrorCode::Interrupted};  // why it ended early: the unit client's Error, or Interrupted
     std::string inFlight;    // a write that failed or was cut short and may or may not have taken effect
+    std::optional<UnitOperation> failed;  // the request that failed (a query or a write), as a value
     UnitProfile profile;     // save: what was read
     ApplyReport applied;     // write: what was written and read back
     ApplyPlan plan;          // the plan of a write: what it writes and what of the unit it deletes

@@ -307,7 +307,8 @@ TEST_P(FaultyUnit, ShowsNothingWrongAndKeepsWorking) {
     options.insert(options.end(), {"--state", dir.path(QStringLiteral("unit-state.ini")).toStdString()});
     start(options);
     const int every = GetParam().corruptEvery;
-    for (int port = 1; port <= 6; ++port) click(portRow(port).query);
+    // Answer 1 was the port function, asked at Open; the queries of ports 2 to 6 are answers 2 to 6.
+    for (int port = 2; port <= 6; ++port) click(portRow(port).query);
     // Answer 7 is whole in every case here; once it shows, every earlier answer has arrived.
     click(portRow(1).del);
     waitText(portRow(1).floorBox, "ffffff");
@@ -344,6 +345,8 @@ TEST_F(EndToEnd, AnUnpluggedUnitClosesTheLinkAndOpenWorksOnceItIsBack) {
     click(C::OpenButton);
     settleLink(*window());
     ASSERT_TRUE(window()->link().isOpen()) << "cannot open " << window()->link().lastOpenError().subject;
+    // The window asks the unit its port function first, and says so meanwhile.
+    ASSERT_TRUE(waitFor([&] { return window()->portFunctionKnown(); }));
     EXPECT_EQ(text(C::StatusLine), connectedText());
     syncWithUnit(2);
 }

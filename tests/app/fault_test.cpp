@@ -111,6 +111,9 @@ TEST_F(WindowFault, AUnitFloodingGarbageShowsNothingAndTheLinkWorksAfterFourQuie
     for (int i = 0; i < InactivityCountdown::kRearmTicks; ++i) window()->timerTick();
     ASSERT_TRUE(link().countdown().expired());
     unit.startAnswering();
+    // The port function went unanswered at Open; asked again, it tells the rows' table.
+    click(C::PortFunctionQueryButton);
+    ASSERT_TRUE(waitFor([&] { return window()->portFunctionKnown(); }));
     setThenQueryFloor(3, "321");
     EXPECT_EQ(presenter.notices.size(), 1u);
 }

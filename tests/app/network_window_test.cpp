@@ -47,6 +47,8 @@ TEST_F(WindowOverTcp, FloorsAndQueryAllGoOverTheConnectionAndTheNameIsOfferedAga
     ASSERT_FALSE(unit.name().empty()) << unit.log();
     open(unit.name());
     ASSERT_TRUE(window()->link().isOpen()) << unit.log();
+    // The port function, asked at Open, has come back over the connection too.
+    ASSERT_TRUE(waitFor([&] { return window()->portFunctionKnown(); })) << unit.log();
     std::string connected = longText("IDD_STATUS_CONNECTED");
     connected.replace(connected.find("{address}"), 9, unit.name().substr(6));
     EXPECT_EQ(text(C::StatusLine), connected);

@@ -85,7 +85,11 @@ TEST_F(Technician, NonDefaultSettingsReadThenSetAllWritesThemBackUnchanged) {
     EXPECT_EQ(text(C::UnlockTime1List), "35");
     EXPECT_EQ(text(C::UnlockTime2List), "120");
 
+    // Nothing changed: Set all writes nothing. Writing every value shown is asked for on purpose.
     click(C::SetAllButton);
+    ASSERT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(presenter.notices.back(), longText("IDD_WHOLE_NOTHING_CHANGED"));
+    window()->setAll(true);
     ASSERT_EQ(prompts.questions.size(), 1u);
     const std::string& question = prompts.questions[0];
     // The question lists each setting and port with the value it will write, and leaves nothing out.
@@ -101,11 +105,12 @@ TEST_F(Technician, SetAllLeavesListsAtTheirStartUpEntryOutAndSaysSo) {
     startWithState(kNonDefaultUnit);
     const std::string before = readFile(statePath());
     window()->setControlText(portRow(3).floorBox, "123");  // typed: the unit already holds it
-    click(C::SetAllButton);
+    window()->setAll(true);  // every value shown
     ASSERT_EQ(prompts.questions.size(), 1u);
     const std::string& question = prompts.questions[0];
     EXPECT_NE(question.find(longText("IDD_WHOLE_LEFT_OUT")), std::string::npos) << question;
-    EXPECT_NE(question.find(QString::fromStdString(longText("IDD_WHOLE_CONFIRM_SET")).arg(1).toStdString()), std::string::npos)
+    // The floor typed and the port function the window asked at Open.
+    EXPECT_NE(question.find(QString::fromStdString(longText("IDD_WHOLE_CONFIRM_SET")).arg(2).toStdString()), std::string::npos)
         << question;
     finishJob();
     EXPECT_EQ(readFile(statePath()), before) << "start-up entries were written over the unit's values";
@@ -152,6 +157,7 @@ TEST_F(Technician, EnterPressesAfterAJobNeverReachDeleteAll) {
 
     // Set all's question, answered no, gives the focus back to Set all.
     prompts.answer = false;
+    window()->list(C::DockingModeList)->setCurrentIndex(1);  // a change to ask about
     window()->control(C::SetAllButton)->setFocus();
     pressEnter();
     EXPECT_EQ(prompts.questions.size(), 1u);
@@ -204,8 +210,10 @@ TEST_F(Technician, EnterInThePortBoxOpensTheLink) {
     pressEnter();
     settleLink(*window());
     EXPECT_TRUE(window()->link().isOpen());
-    // The box goes read-only with the link open; the focus waits on Close, never on Delete all.
-    EXPECT_EQ(QApplication::focusWidget(), window()->control(C::CloseButton));
+    // The box goes read-only with the link open; the focus waits on Query all, never on Close
+    // (a second Enter would close the link) nor on Delete all.
+    ASSERT_TRUE(waitFor([&] { return !window()->askingPortFunction(); }));
+    EXPECT_EQ(QApplication::focusWidget(), window()->control(C::QueryAllButton));
     window()->hide();
 }
 
@@ -226,20 +234,24 @@ TEST_F(Technician, EscapeDuringAJobCancelsItAndTheWindowStays) {
 }
 
 // A silent unit: a single request is sent again as a whole-unit job would, then the status line
-// says which request went unanswered.
+// says which request went unanswered (the port function, asked at Open, first); a write is said
+// as unknown. The port buttons, the unit's table not known, refuse with a word.
 TEST_F(Technician, ARequestWithoutAnAnswerEndsInAWord) {
     start({"--silent"});
-    click(portRow(3).query);
-    ASSERT_TRUE(waitFor([&] { return text(C::StatusLine) == "No answer from the unit to Query, port 3."; },
+    ASSERT_TRUE(waitFor([&] { return text(C::StatusLine) == "No answer from the unit to Query: 6. Port function."; },
                         std::chrono::seconds(30)))
         << text(C::StatusLine);
+    click(portRow(3).query);
+    ASSERT_EQ(presenter.notices.size(), 1u);
+    EXPECT_EQ(presenter.notices[0], longText("IDD_PORT_FUNCTION_UNKNOWN"));
     pickLanguage(*window(), QStringLiteral("Chinese"));
     click(C::DockingModeSetButton);
     const std::string expected = "设备没有回应" + text(C::DockingModeSetButton) + "请求：" +
-                                 window()->controlText(C::DockingModeGroup).trimmed().toStdString() + "。";
+                                 window()->controlText(C::DockingModeGroup).trimmed().toStdString() + "。 " +
+                                 longText("IDD_NOANSWER_UNKNOWN");
     EXPECT_TRUE(waitFor([&] { return text(C::StatusLine) == expected; }, std::chrono::seconds(30)))
         << text(C::StatusLine);
-    EXPECT_TRUE(presenter.notices.empty());
+    EXPECT_EQ(presenter.notices.size(), 1u);
 }
 
 // A slow unit with a wait to match gets each request once: one answer, one notice, also after Set all.
@@ -297,14 +309,18 @@ TEST_F(Technician, ALinkLostUnderAJobIsNeverShownAsConnected) {
     app.reset();  // before the presenter it uses
 }
 
-// A new link starts in floor mode: the extension-number mode of another unit is not carried over.
+// A new link takes its mode from its own unit's answer: the extension-number mode of another unit
+// is not carried over.
 TEST_F(Technician, ANewLinkDoesNotCarryTheExtensionModeOver) {
     startWithState("[Unit]\nPortFunction=4\n");
-    click(C::PortFunctionQueryButton);
-    ASSERT_TRUE(waitFor([&] { return window()->extensionMode().load(); }));
+    ASSERT_TRUE(window()->extensionMode().load()) << "asked at Open";
     click(C::CloseButton);
+    startUnit();  // another unit, at factory settings
     click(C::OpenButton);
     settleLink(*window());
+    EXPECT_FALSE(window()->extensionMode().load());
+    EXPECT_FALSE(window()->portFunctionKnown()) << "until this unit has answered";
+    ASSERT_TRUE(waitFor([&] { return window()->portFunctionKnown(); }));
     EXPECT_FALSE(window()->extensionMode().load());
     EXPECT_FALSE(window()->control(portRow(1).idBox)->isEnabled());
 }

@@ -15,6 +15,10 @@ public:
         questions.push_back(text);
         return answer;
     }
+    bool confirmClose(const std::string& text) override {
+        closeQuestions.push_back(text);
+        return closeAnswer;
+    }
     bool confirmWrite(const std::string& text, const std::string& details) override {
         writeQuestions.push_back(text);
         writeDetails.push_back(details);
@@ -28,6 +32,8 @@ public:
     }
 
     bool answer = true;  // to every confirm()
+    std::vector<std::string> closeQuestions;
+    bool closeAnswer = false;  // to confirmClose()
     std::vector<std::string> questions;
     std::vector<std::string> writeQuestions;
     std::vector<std::string> writeDetails;

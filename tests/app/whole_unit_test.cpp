@@ -70,17 +70,21 @@ TEST_F(WholeUnit, SetAllThenQueryAllBringsEveryValueBack) {
     window()->setControlText(portRow(5).floorBox, "12x");  // refused by its own check, nothing sent
     window()->list(C::DockingModeList)->setCurrentIndex(2);
     window()->list(C::SystemTypeList)->setCurrentIndex(1);
+    // A box its own Set button would refuse is said before any question, and nothing is written.
+    click(C::SetAllButton);
+    ASSERT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(presenter.notices.back().rfind(key("IDD_WHOLE_REFUSED_FIRST").toStdString(), 0), 0u) << presenter.notices.back();
+    EXPECT_NE(presenter.notices.back().find(app->catalog()->lookup("IDD_MESSAGE6", 999)), std::string::npos);
+    window()->setControlText(portRow(5).floorBox, "");
     click(C::SetAllButton);
     ASSERT_EQ(prompts.questions.size(), 1u);
-    // The two settings chosen and the 15 floors that check out; the five lists still at their
-    // start-up entry are left out, and the question says so.
+    // The two settings chosen and the 15 floors typed; the lists not changed are not named.
     EXPECT_NE(prompts.questions[0].find(key("IDD_WHOLE_CONFIRM_SET").arg(17).toStdString()), std::string::npos)
         << prompts.questions[0];
-    EXPECT_NE(prompts.questions[0].find(key("IDD_WHOLE_LEFT_OUT").toStdString()), std::string::npos)
+    EXPECT_EQ(prompts.questions[0].find(key("IDD_WHOLE_LEFT_OUT").toStdString()), std::string::npos)
         << prompts.questions[0];
     const std::string report = finish();
     EXPECT_NE(report.find(key("IDD_WHOLE_SET_DONE").arg(17).toStdString()), std::string::npos) << report;
-    EXPECT_NE(report.find(app->catalog()->lookup("IDD_MESSAGE6", 999)), std::string::npos) << report;
 
     window()->clearPortBoxes();
     for (ControlId box : {C::DockingModeResultBox, C::SystemTypeResultBox}) window()->setControlText(box, "");
@@ -144,11 +148,14 @@ TEST_F(WholeUnit, QueryAllOfAUnitInExtensionModeReadsFloorsInTheModeItFinds) {
     dir.write(QStringLiteral("unit-state.ini"),
               "[Unit]\nPortFunction=4\n[Floors]\nPort1=11\nPort2=22\nPort3=33\n[Extension]\nID5=51,,53\n");
     start({"--state", dir.path(QStringLiteral("unit-state.ini")).toStdString()});
-    ASSERT_FALSE(window()->extensionMode().load());
-    window()->setControlText(portRow(1).floorBox, "stale");
+    // Asked at Open: the rows carry IDs before any floor is read.
+    ASSERT_TRUE(window()->extensionMode().load()) << "the port function read from the unit switches the window";
+    EXPECT_TRUE(window()->control(portRow(1).idBox)->isEnabled());
     click(C::QueryAllButton);
     const std::string report = finish();
-    ASSERT_TRUE(window()->extensionMode().load()) << "the port function read from the unit switches the window";
+    ASSERT_TRUE(window()->extensionMode().load());
+    // It says that no extension floor was read, and why.
+    EXPECT_NE(report.find(key("IDD_WHOLE_EXT_NONE_READ").toStdString().substr(0, 40)), std::string::npos) << report;
     // The ID boxes were empty (disabled in floor mode): no row names an extension, so no floor is
     // read, and no box shows a port's plain floor (11, 22, 33) as if it were an extension's.
     EXPECT_NE(report.find(key("IDD_WHOLE_QUERY_DONE").arg(static_cast<int>(kSettingCount)).toStdString()), std::string::npos)
@@ -297,7 +304,14 @@ TEST_F(WholeUnit, AUnitKilledMidwayIsReportedAndWhatWasReadIsKept) {
     const bool lost = report.find(key("IDD_WHOLE_LINELOST").left(8).toStdString()) != std::string::npos;
     const bool silent = report.find(key("IDD_WHOLE_NOANSWER").left(8).toStdString()) != std::string::npos;
     EXPECT_TRUE(lost || silent) << report;
-    EXPECT_FALSE(text(C::DockingModeResultBox).empty());  // the first answers stay in their boxes
+    if (silent) {
+        EXPECT_FALSE(text(C::DockingModeResultBox).empty());  // the first answers stay in their boxes
+    } else {
+        // Read on a link now gone: no longer shown as read, the list's value marked as of an earlier link.
+        ASSERT_TRUE(waitFor([&] { return !window()->link().isOpen(); }, std::chrono::seconds(30)));
+        EXPECT_TRUE(text(C::DockingModeResultBox).empty());
+        EXPECT_EQ(window()->markerOf(C::DockingModeList).toStdString(), longText("IDD_MARK_STALE"));
+    }
 }
 
 // The window's files are liftctl's profiles, both ways.
@@ -532,9 +546,12 @@ TEST_F(WholeUnit, AWriteThatGotNothingDoneSaysWhatFailed) {
     dir.write(QStringLiteral("p.ini"), "[floors]\nport1=12\n");
     window()->writeFileIntoUnit();
     const std::string report = finish();
-    EXPECT_EQ(report.rfind(key("IDD_WHOLE_NOANSWER_FIRST").toStdString(), 0), 0u) << report;
+    // Unknown, never "nothing was done": the unit may have taken it. Named in the window's words.
+    EXPECT_EQ(report.rfind(key("IDD_WHOLE_NOANSWER_FIRST_WRITE").toStdString(), 0), 0u) << report;
     EXPECT_EQ(report.find("0 of 0"), std::string::npos) << report;
-    EXPECT_NE(report.find("set floor 1 12"), std::string::npos) << report;
+    EXPECT_EQ(report.find("nothing was done"), std::string::npos) << report;
+    EXPECT_NE(report.find("Port 1 floor \u2192 12"), std::string::npos) << report;
+    EXPECT_EQ(report.find("set floor"), std::string::npos) << report;
 }
 
 // The file is read and checked off the window's thread: the call returns before anything is known

@@ -65,7 +65,8 @@ TEST(UnitAnswersInTheWindow, PortFunctionFourTakesTheWindowIntoExtensionMode) {
     Window w;
     EXPECT_EQ(w.ask(RequestFrame::create(CMD_PORT_FUNCTION, 4)),
               (WindowEffects{E::notice("<IDD_MESSAGE25>"), E::setText(resultBoxOf(CMD_PORT_FUNCTION), "<IDD1020_ITEM4>"),
-                             E::idColumn(true), E::refreshHeaders(true), E::clearPortBoxes()}));
+                             E::valueRead(ControlId::PortFunctionList, 3), E::idColumn(true), E::refreshHeaders(true),
+                             E::clearPortBoxes()}));
     EXPECT_TRUE(w.mode.load());
 
     // A window started afresh learns the mode from the query answer.
@@ -80,7 +81,8 @@ TEST(UnitAnswersInTheWindow, PortFunctionFourTakesTheWindowIntoExtensionMode) {
 
     EXPECT_EQ(w.ask(RequestFrame::create(CMD_PORT_FUNCTION, 1)),
               (WindowEffects{E::notice("<IDD_MESSAGE22>"), E::setText(resultBoxOf(CMD_PORT_FUNCTION), "<IDD1020_ITEM1>"),
-                             E::idColumn(false), E::refreshHeaders(false), E::clearPortBoxes()}));
+                             E::valueRead(ControlId::PortFunctionList, 0), E::idColumn(false), E::refreshHeaders(false),
+                             E::clearPortBoxes()}));
     EXPECT_FALSE(w.mode.load());
 }
 
@@ -109,31 +111,31 @@ TEST(UnitAnswersInTheWindow, SettingsShowTheirNoticeAndTheirValue) {
         {RequestFrame::create(CMD_CARD_PERMISSION, 3),
          {E::setText(resultBoxOf(CMD_CARD_PERMISSION), "<IDD1008_ITEM1>"), E::valueRead(C::CardPermissionList, 0)}},
         {RequestFrame::create(CMD_CARD_PERMISSION, 2),
-         {E::notice("<IDD_MESSAGE9>"), E::setText(resultBoxOf(CMD_CARD_PERMISSION), "<IDD1008_ITEM2>")}},
+         {E::notice("<IDD_MESSAGE9>"), E::setText(resultBoxOf(CMD_CARD_PERMISSION), "<IDD1008_ITEM2>"), E::valueRead(C::CardPermissionList, 1)}},
         {RequestFrame::create(CMD_CARD_PERMISSION, 3),
          {E::setText(resultBoxOf(CMD_CARD_PERMISSION), "<IDD1008_ITEM2>"), E::valueRead(C::CardPermissionList, 1)}},
         {RequestFrame::create(CMD_UNLOCK_TIME_1, 0xFF),
          {E::setText(resultBoxOf(CMD_UNLOCK_TIME_1), "60"), E::valueRead(C::UnlockTime1List, -1, "60")}},
         {RequestFrame::create(CMD_UNLOCK_TIME_1, 241),
-         {E::notice("<IDD_MESSAGE10>"), E::setText(resultBoxOf(CMD_UNLOCK_TIME_1), "1200")}},
+         {E::notice("<IDD_MESSAGE10>"), E::setText(resultBoxOf(CMD_UNLOCK_TIME_1), "1200"), E::valueRead(C::UnlockTime1List, -1, "1200")}},
         {RequestFrame::create(CMD_UNLOCK_TIME_1, 0xFF),
          {E::setText(resultBoxOf(CMD_UNLOCK_TIME_1), "1200"), E::valueRead(C::UnlockTime1List, -1, "1200")}},
         {RequestFrame::create(CMD_UNLOCK_TIME_2, 7),
-         {E::notice("<IDD_MESSAGE11>"), E::setText(resultBoxOf(CMD_UNLOCK_TIME_2), "30")}},
+         {E::notice("<IDD_MESSAGE11>"), E::setText(resultBoxOf(CMD_UNLOCK_TIME_2), "30"), E::valueRead(C::UnlockTime2List, -1, "30")}},
         {RequestFrame::create(CMD_UNLOCK_TIME_2, 0xFF),
          {E::setText(resultBoxOf(CMD_UNLOCK_TIME_2), "30"), E::valueRead(C::UnlockTime2List, -1, "30")}},
         {RequestFrame::create(CMD_SYSTEM_TYPE, 2),
-         {E::notice("<IDD_MESSAGE13>"), E::setText(resultBoxOf(CMD_SYSTEM_TYPE), "<IDD1014_ITEM2>")}},
+         {E::notice("<IDD_MESSAGE13>"), E::setText(resultBoxOf(CMD_SYSTEM_TYPE), "<IDD1014_ITEM2>"), E::valueRead(C::SystemTypeList, 1)}},
         {RequestFrame::create(CMD_SYSTEM_TYPE, 3),
          {E::setText(resultBoxOf(CMD_SYSTEM_TYPE), "<IDD1014_ITEM2>"), E::valueRead(C::SystemTypeList, 1)}},
         {RequestFrame::create(CMD_DOCKING_MODE, 4),
          {E::setText(resultBoxOf(CMD_DOCKING_MODE), "<IDD1016_ITEM1>"), E::valueRead(C::DockingModeList, 0)}},
         {RequestFrame::create(CMD_DOCKING_MODE, 3),
-         {E::notice("<IDD_MESSAGE17>"), E::setText(resultBoxOf(CMD_DOCKING_MODE), "<IDD1016_ITEM4>")}},
+         {E::notice("<IDD_MESSAGE17>"), E::setText(resultBoxOf(CMD_DOCKING_MODE), "<IDD1016_ITEM4>"), E::valueRead(C::DockingModeList, 3)}},
         {RequestFrame::create(CMD_DOCKING_MODE, 4),
          {E::setText(resultBoxOf(CMD_DOCKING_MODE), "<IDD1016_ITEM4>"), E::valueRead(C::DockingModeList, 3)}},
         {RequestFrame::create(CMD_ELEVATOR_CALL, 1),
-         {E::notice("<IDD_MESSAGE20>"), E::setText(resultBoxOf(CMD_ELEVATOR_CALL), "<IDD1019_ITEM2>")}},
+         {E::notice("<IDD_MESSAGE20>"), E::setText(resultBoxOf(CMD_ELEVATOR_CALL), "<IDD1019_ITEM2>"), E::valueRead(C::ElevatorCallList, 1)}},
         {RequestFrame::create(CMD_ELEVATOR_CALL, 3),
          {E::setText(resultBoxOf(CMD_ELEVATOR_CALL), "<IDD1019_ITEM2>"), E::valueRead(C::ElevatorCallList, 1)}},
         {RequestFrame::create(CMD_PORT_FUNCTION, 5),

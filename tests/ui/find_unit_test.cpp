@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -37,7 +38,21 @@ protected:
             entry.usb = true;
             system_.push_back(entry);
         }
-        options.searchLine = [unitSpeeds](const std::string& port, long speed) -> Result<SearchLine> {
+        options.searchLine = [this, unitSpeeds](const std::string& port, long speed) -> Result<SearchLine> {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                searched.push_back(port);
+            }
+            if (port == busyPort) {
+                Error held{ErrorCode::InUse};
+                held.holder = "minicom (pid 12)";
+                return held;
+            }
+            // The port typed in the box: a unit at 9600 when `typedAnswers`, no device otherwise.
+            if (port.find("ttyUSB") == std::string::npos) {
+                if (!typedAnswers) return Error{ErrorCode::NoSuchDevice};
+                return SearchLine{std::make_unique<PortFunctionUnit>(speed == 9600, kSetFloorAnswer), true};
+            }
             const long unitSpeed = unitSpeeds.at(static_cast<std::size_t>(port.back() - '0'));
             return SearchLine{std::make_unique<PortFunctionUnit>(unitSpeed == speed, kExtSettingAnswer), true};
         };
@@ -54,7 +69,19 @@ protected:
         ASSERT_TRUE(waitFor([this] { return !window->findingUnit(); }));
     }
 
+    // Unit i's readings as the chooser shows them: its port function (ext-setting) and a floor of
+    // port 1 not read (the scripted unit answers the port function only).
+    std::string readings(const char* functionKey) const {
+        std::string text = catalog->lookup("IDD_FIND_READINGS", 999);
+        text.replace(text.find("{function}"), 10, catalog->lookup(functionKey, 999));
+        text.replace(text.find("{floor}"), 7, catalog->lookup("IDD_FIND_FLOOR_UNREAD", 999));
+        return text;
+    }
+
     std::mutex mutex_;
+    std::vector<std::string> searched;
+    std::string busyPort;
+    bool typedAnswers = false;
     std::vector<SerialPortEntry> system_;
     std::vector<std::string> choices;
     int pick = 0;
@@ -78,7 +105,9 @@ TEST_F(FindUnitTest, AsksWhichWhenSeveralAnswer) {
     openWith({9600, 0, 4800});
     pick = 1;
     findAndWait();
-    EXPECT_EQ(choices, (std::vector<std::string>{"/dev/ttyUSB0 at 9600 baud", "/dev/ttyUSB2 at 4800 baud"}));
+    // Each with what tells the units apart, read during the search.
+    const std::string ext = readings("IDD1020_ITEM4");
+    EXPECT_EQ(choices, (std::vector<std::string>{"/dev/ttyUSB0 at 9600 baud - " + ext, "/dev/ttyUSB2 at 4800 baud - " + ext}));
     EXPECT_EQ(text(ControlId::PortBox), "/dev/ttyUSB2");
     EXPECT_EQ(text(ControlId::BaudRateBox), "4800");
 
@@ -105,6 +134,29 @@ TEST_F(FindUnitTest, SaysSoWhenNothingAnswersAndStaysQuietWhenCancelled) {
     ASSERT_TRUE(waitFor([this] { return !window->findingUnit(); }));
     EXPECT_TRUE(presenter.notices.empty());
     EXPECT_EQ(text(ControlId::PortBox), "typed");
+}
+
+// The port typed in the box is searched too; a port another program holds is named with its holder
+// rather than passed over as "no unit".
+TEST_F(FindUnitTest, TriesTheTypedPortAndNamesABusyPortWithItsHolder) {
+    dir.addShippedLanguages();
+    typedAnswers = true;
+    openWith({0, 0});
+    window->setControlText(ControlId::PortBox, "/tmp/unit-link");
+    findAndWait();
+    EXPECT_NE(std::find(searched.begin(), searched.end(), "/tmp/unit-link"), searched.end());
+    EXPECT_EQ(text(ControlId::PortBox), "/tmp/unit-link");
+    EXPECT_EQ(text(ControlId::BaudRateBox), "9600");
+
+    window.reset();
+    presenter.notices.clear();
+    typedAnswers = false;
+    busyPort = "/dev/ttyUSB1";
+    openWith({0, 0});
+    findAndWait();
+    ASSERT_EQ(presenter.notices.size(), 1u);
+    EXPECT_NE(presenter.notices[0].find("/dev/ttyUSB1 is held by minicom (pid 12)"), std::string::npos)
+        << presenter.notices[0];
 }
 
 TEST_F(FindUnitTest, PortListFollowsAdaptersWithoutTouchingTheTextBeingTyped) {

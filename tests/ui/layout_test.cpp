@@ -27,6 +27,13 @@ protected:
     }
 };
 
+// A text as drawn: a mnemonic's marker takes no room ("&&" draws one "&").
+QString drawn(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    return text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+}
+
 TEST_P(Layout, EveryLabelButtonAndTitleFitsItsControl) {
     for (QWidget* w : visibleControls()) {
         const ControlId id = ControlMap::idOf(w);
@@ -36,10 +43,10 @@ TEST_P(Layout, EveryLabelButtonAndTitleFitsItsControl) {
             if (label->wordWrap())
                 EXPECT_LE(label->heightForWidth(label->width()), label->height());
             else
-                EXPECT_LE(m.horizontalAdvance(label->text()), label->width());
+                EXPECT_LE(m.horizontalAdvance(drawn(label->text())), label->width());
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
             const int frame = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
-            EXPECT_LE(m.horizontalAdvance(button->text()) + 2 * frame, button->width());
+            EXPECT_LE(m.horizontalAdvance(drawn(button->text())) + 2 * frame, button->width());
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             EXPECT_LE(m.horizontalAdvance(group->title()) + 2 * m.averageCharWidth(), group->width());
         } else if (auto* list = qobject_cast<QComboBox*>(w)) {

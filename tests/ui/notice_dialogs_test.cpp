@@ -121,13 +121,13 @@ TEST_F(DialogTest, ControlsAreNamedByWhatTheyAre) {
     EXPECT_EQ(about.findChild<QWidget*>(QStringLiteral("version")), about.control(ControlId::Unnumbered));
 }
 
-// The About box keeps its own text and shows this build's version on a second line below it.
+// The About box names the product and shows one version, this build's, on a second line below it.
 TEST_F(DialogTest, AboutShowsTheBuildBelowItsOwnText) {
     AboutDialog about(*catalog);
     const auto* own = about.findChild<QLabel*>(QStringLiteral("version"));
     const auto* build = about.findChild<QLabel*>(QStringLiteral("build"));
     ASSERT_TRUE(own && build);
-    EXPECT_EQ(own->text(), QStringLiteral("V1.0_2013-05-29"));
+    EXPECT_EQ(own->text(), QStringLiteral("Liftdesk"));
     EXPECT_EQ(build->text().toStdString(), versionLine());
     EXPECT_EQ(build->text().toStdString().rfind(productVersion(), 0), 0u);
     EXPECT_GE(build->geometry().top(), own->geometry().bottom());
@@ -237,11 +237,18 @@ TEST_F(DialogTest, WholeUnitPromptsLabelTheirButtonsFromTheLanguageFile) {
             << language;
 
         std::unique_ptr<QWidget> differences(makeDifferencesDialog(
-            nullptr, "t", "i", {"a", "b", "c"}, {{"floors/port3", "12", ""}}, catalog->lookup("IDD_WHOLE_CLOSE", 999)));
-        const auto* box = differences->findChild<QDialogButtonBox*>();
+            nullptr, "t", "i", {"a", "b", "c"}, {{"floors/port3", "12", ""}}, catalog->lookup("IDD_WHOLE_CLOSE", 999),
+            catalog->lookup("IDD_WHOLE_COPY", 999), catalog->lookup("IDD_WHOLE_SAVE_CSV", 999)));
+        auto* box = differences->findChild<QDialogButtonBox*>();
         ASSERT_NE(box, nullptr);
-        ASSERT_EQ(box->buttons().size(), 1);
-        EXPECT_EQ(box->buttons().front()->text().toStdString(), catalog->lookup("IDD_WHOLE_CLOSE", 999)) << language;
+        // Close, and the table copied or saved as CSV.
+        ASSERT_EQ(box->buttons().size(), 3);
+        EXPECT_EQ(box->button(QDialogButtonBox::Close)->text().toStdString(), catalog->lookup("IDD_WHOLE_CLOSE", 999)) << language;
+        const auto* copy = differences->findChild<QPushButton*>(QStringLiteral("copyButton"));
+        const auto* save = differences->findChild<QPushButton*>(QStringLiteral("saveCsvButton"));
+        ASSERT_TRUE(copy && save);
+        EXPECT_EQ(copy->text().toStdString(), catalog->lookup("IDD_WHOLE_COPY", 999)) << language;
+        EXPECT_EQ(save->text().toStdString(), catalog->lookup("IDD_WHOLE_SAVE_CSV", 999)) << language;
     }
 }
 
@@ -315,7 +322,7 @@ TEST(DialogsWithoutLanguage, KeepTheirBuiltInTextsAndHaveNoCaption) {
     AboutDialog about(catalog);
     EXPECT_TRUE(about.windowTitle().isEmpty());
     EXPECT_TRUE(about.controlText(AboutDialog::kOkId).isEmpty());
-    EXPECT_EQ(about.controlText(ControlId::Unnumbered), QStringLiteral("V1.0_2013-05-29"));
+    EXPECT_EQ(about.controlText(ControlId::Unnumbered), QStringLiteral("Liftdesk"));
     ConfirmDialog confirm(catalog);
     confirm.setText("q");
     EXPECT_EQ(confirm.windowTitle(), QString::fromUtf8("提示"));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "ui/main_window.h"
 #include "tests/support/qt/app_test_support.h"
 #include "tests/support/qt/window_test_support.h"
 
@@ -43,10 +44,12 @@ protected:
     std::string shortText(const char* key) const { return app->catalog()->lookup(key, 99); }
 
     // Presses Open and lets the link's thread finish: the link is open.
+    // The window then asks the unit its port function: that request ends (answered or not) too.
     void pressOpen() const {
         click(ControlId::OpenButton);
         settleLink(*window());
         ASSERT_TRUE(link().isOpen()) << "cannot open " << link().lastOpenError().subject;
+        ASSERT_TRUE(waitFor([this] { return !window()->askingPortFunction(); }, std::chrono::seconds(60)));
     }
     // Names the port in the port box, then pressOpen(). The default is the unit's link in the
     // current folder (a terminal's own path is longer than the nine characters the box takes).
