@@ -207,10 +207,12 @@ void MainWindow::wholeUnitProgressed(int done, int total) {
 void MainWindow::endWholeUnit() {
     if (!job_) return;
     job_->wait();
+    // The tap outlives the job, which refers to it (its end stops the tap): declared first, it goes last.
+    std::unique_ptr<LineTap> tap;
     // Taken out first: applying the job's effects below may apply a LinkLost, which ends the job too.
     const std::unique_ptr<WholeUnitJob> job = std::move(job_);
     link_->divertReceive(nullptr);
-    const std::unique_ptr<LineTap> tap = std::move(tap_);
+    tap = std::move(tap_);
     if (progress_) {
         progress_->disconnect(this);
         progress_->close();
