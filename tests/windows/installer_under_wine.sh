@@ -1,18 +1,34 @@
 #!/bin/bash
-# The installer under Wine: a silent install into a folder of the prefix, the installed window
-# started (on a virtual X display, with the Windows platform plugin it ships) until it reports its
-# start, then a silent uninstall that must leave none of the installed files.
-#   installer_under_wine.sh WINE_RUN WINE_PREFIX SETUP_EXE STAGE_DIR
+# The installer under Wine, as a technician uses it:
+# - a silent install in Chinese (/LANG=2052) into a folder of the prefix: every staged file but the
+#   zip's "portable" marker, the Start-menu entries, one uninstall entry with version, size and
+#   publisher, the installed settings in the installer's language;
+# - the installed window started in its own folder (as a double-click in Explorer starts it): its
+#   settings go to %APPDATA%\Liftdesk (a fresh one here), never into the installation folder, it
+#   starts in Chinese with Qt's own Chinese texts, and a language switch lands in %APPDATA%;
+# - with the simulated unit running from the installation folder, neither a silent uninstall nor a
+#   silent install over it changes anything, and both fail (exit code 3);
+# - the same version installed again in English over it: one uninstall entry, the user's settings
+#   kept, no file twice or left over;
+# - a silent uninstall that leaves none of the installed files.
+#   installer_under_wine.sh WINE_RUN WINE_PREFIX SETUP_EXE STAGE_DIR VERSION
 set -euo pipefail
-wine_run=$1 prefix=$2 setup=$3 stage=$4
+wine_run=$1 prefix=$2 setup=$3 stage=$4 version=$5
 target_win='C:\liftdesk-installer-test'
 target=$prefix/drive_c/liftdesk-installer-test
+appdata_win='C:\liftdesk-installer-test-appdata'
+appdata=$prefix/drive_c/liftdesk-installer-test-appdata
 menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Liftdesk"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Liftdesk'
 
 work=$(mktemp -d)
-cleanup() { rm -rf "$work" "$target"; }
+sim_pid=
+cleanup() {
+  [ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null || true
+  rm -rf "$work" "$target" "$appdata"
+}
 trap cleanup EXIT
-cd "$work"  # no Language folder or setting.ini here: the installed program's own rules apply
+cd "$work"
 
 failures=0
 expect() {  # expect WHAT EXPECTED ACTUAL
@@ -20,23 +36,86 @@ expect() {  # expect WHAT EXPECTED ACTUAL
 }
 # The files a folder holds, one relative path a line, sorted.
 files_in() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
+# What the installer installs: the staged files but the zip's marker, and the uninstaller.
+installed_files() { (files_in "$stage" | grep -vx portable; echo uninstall.exe) | sort; }
+# One value of the uninstall entry ("" when absent), and how many entries name Liftdesk.
+uninstall_value() {
+  "$wine_run" "$prefix" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
+    awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+}
+uninstall_entries() {
+  "$wine_run" "$prefix" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+    tr -d '\r' | grep -c 'DisplayName.*Liftdesk' || true
+}
+# Runs the installed window in its own folder with %APPDATA% at $appdata_win; prints its report.
+installed_window() {  # installed_window [TEST_STEPS]
+  (cd "$target" && LIFTDESK_EXIT_AFTER_START=1 LIFTDESK_TEST_STEPS="${1:-}" xvfb-run -a -s '-screen 0 1280x1024x24' \
+    "$wine_run" "$prefix" cmd /c "set APPDATA=$appdata_win&& $target_win\\liftdesk.exe" 2>/dev/null | tr -d '\r')
+}
+setting() { sed -n "s/^$1=//p" "$2" 2>/dev/null | tr -d '\r' | head -n 1; }
 
-rm -rf "$target"
-"$wine_run" "$prefix" "$setup" /S "/D=$target_win"
-expect "every staged file is installed, and the uninstaller" \
-  "$( (files_in "$stage"; echo uninstall.exe) | sort)" "$(files_in "$target" 2>/dev/null)"
+rm -rf "$target" "$appdata"
+mkdir -p "$appdata"
+
+# --- A silent install in Chinese.
+"$wine_run" "$prefix" "$setup" /S /LANG=2052 "/D=$target_win"
+expect "every staged file but the portable marker is installed, and the uninstaller" \
+  "$(installed_files)" "$(files_in "$target" 2>/dev/null)"
 expect "Start-menu entries" "3" "$(ls "$menu" 2>/dev/null | grep -c '\.lnk$' || true)"
+expect "no desktop icon unless chosen" "no" "$([ -e "$prefix/drive_c/users/Public/Desktop/Liftdesk.lnk" ] && echo yes || echo no)"
+expect "the uninstall entry's version" "$version" "$(uninstall_value DisplayVersion)"
+expect "its publisher" "Liftdesk" "$(uninstall_value Publisher)"
+expect "its size is given" "yes" "$([ -n "$(uninstall_value EstimatedSize)" ] && echo yes || echo no)"
+expect "the installer's language is the window's first" "Chinese" "$(setting Language "$target/setting.ini")"
 
-report=$(LIFTDESK_EXIT_AFTER_START=1 xvfb-run -a -s '-screen 0 1280x1024x24' \
-  "$wine_run" "$prefix" "$target/liftdesk.exe" 2>/dev/null | tr -d '\r')
+# --- Started in the installation folder: settings in %APPDATA%\Liftdesk, in Chinese, Qt's texts too.
+report=$(installed_window)
 expect "the installed window starts" "1" "$(grep -c '^caption=.' <<<"$report" || true)"
 expect "its language files come from the installation" "1" "$(grep -ci '^languages=.*liftdesk-installer-test/Language' <<<"$report" || true)"
-expect "its settings go to the user's application data" "1" "$(grep -ci '^settings=.*/Liftdesk/setting.ini$' <<<"$report" || true)"
+expect "started in its own folder, its settings go to the user's application data" \
+  "1" "$(grep -ci '^settings=C:/liftdesk-installer-test-appdata/Liftdesk/setting.ini$' <<<"$report" || true)"
+expect "nothing is written into the installation folder" "$(installed_files)" "$(files_in "$target")"
+expect "the first start is in the installer's language" "Chinese" "$(setting Language "$appdata/Liftdesk/setting.ini")"
+expect "Qt's own texts are in Chinese" "qt-cancel=取消" "$(grep '^qt-cancel=' <<<"$report" || true)"
+# The language list (control 1043) switched to English, as the technician picks it.
+switched=$(installed_window "pick:1017=英语;idle")
+expect "a language switch in the installed window lands in %APPDATA%" "English" "$(setting Language "$appdata/Liftdesk/setting.ini")"
+expect "and not in the installation folder" "Chinese" "$(setting Language "$target/setting.ini")"
 
+# --- A Liftdesk program running from the installation folder blocks both, changing nothing.
+"$wine_run" "$prefix" "$target/liftdesk-sim.exe" --listen 127.0.0.1:0 >"$work/sim.out" 2>&1 &
+sim_pid=$!
+for _ in $(seq 600); do grep -q '^ready' "$work/sim.out" 2>/dev/null && break; sleep 0.1; done
+expect "the simulated unit runs from the installation folder" "1" "$(grep -c '^ready' "$work/sim.out" || true)"
+status=0
+"$wine_run" "$prefix" "$target/uninstall.exe" /S "_?=$target_win" || status=$?
+expect "a silent uninstall with a program running fails" "3" "$status"
+expect "and removes nothing" "$(installed_files)" "$(files_in "$target")"
+expect "and keeps the uninstall entry" "$version" "$(uninstall_value DisplayVersion)"
+status=0
+"$wine_run" "$prefix" "$setup" /S /LANG=1033 "/D=$target_win" || status=$?
+expect "a silent install over a running program fails" "3" "$status"
+expect "and changes nothing" "Chinese" "$(setting Language "$target/setting.ini")"
+kill "$sim_pid" 2>/dev/null || true
+wait "$sim_pid" 2>/dev/null || true
+sim_pid=
+
+# --- The same version again, in English, with the programs closed.
+"$wine_run" "$prefix" cmd /c "echo marker>$appdata_win\\Liftdesk\\user-profile.ini"
+"$wine_run" "$prefix" "$setup" /S /LANG=1033 "/D=$target_win"
+expect "installed again: the same files, none left over" "$(installed_files)" "$(files_in "$target" 2>/dev/null)"
+expect "one uninstall entry" "1" "$(uninstall_entries)"
+expect "the installed settings in the new installer's language" "English" "$(setting Language "$target/setting.ini")"
+expect "the user's settings stay" "English" "$(setting Language "$appdata/Liftdesk/setting.ini")"
+expect "and the user's profiles" "yes" "$([ -f "$appdata/Liftdesk/user-profile.ini" ] && echo yes || echo no)"
+
+# --- Uninstalled.
 "$wine_run" "$prefix" "$target/uninstall.exe" /S
 # The uninstaller runs from a copy of itself and returns at once: wait for it to finish.
 for _ in $(seq 600); do [ -e "$target" ] || break; sleep 0.1; done
 expect "the uninstaller removes every installed file" "" "$(files_in "$target" 2>/dev/null)"
 expect "and the installation folder" "no" "$([ -e "$target" ] && echo yes || echo no)"
 expect "and the Start-menu entries" "no" "$([ -e "$menu" ] && echo yes || echo no)"
-[ "$failures" -eq 0 ] || { echo "--- start report"; echo "$report"; exit 1; }
+expect "and the uninstall entry" "0" "$(uninstall_entries)"
+expect "and leaves the user's settings" "yes" "$([ -f "$appdata/Liftdesk/setting.ini" ] && echo yes || echo no)"
+[ "$failures" -eq 0 ] || { echo "--- start report"; echo "$report"; echo "--- switched"; echo "$switched"; exit 1; }
