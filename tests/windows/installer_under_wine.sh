@@ -49,8 +49,8 @@ uninstall_entries() {
 }
 # Runs the installed window in its own folder with %APPDATA% at $appdata_win; prints its report.
 installed_window() {  # installed_window [TEST_STEPS]
-  (cd "$target" && LIFTDESK_EXIT_AFTER_START=1 LIFTDESK_TEST_STEPS="${1:-}" xvfb-run -a -s '-screen 0 1280x1024x24' \
-    "$wine_run" "$prefix" cmd /c "set APPDATA=$appdata_win&& $target_win\\liftdesk.exe" 2>/dev/null | tr -d '\r')
+  LIFTDESK_EXIT_AFTER_START=1 LIFTDESK_TEST_STEPS="${1:-}" xvfb-run -a -s '-screen 0 1280x1024x24' \
+    "$wine_run" "$prefix" cmd /c "cd /d $target_win&& set APPDATA=$appdata_win&& liftdesk.exe" 2>/dev/null | tr -d '\r'
 }
 setting() { sed -n "s/^$1=//p" "$2" 2>/dev/null | tr -d '\r' | head -n 1; }
 
@@ -83,7 +83,8 @@ expect "a language switch in the installed window lands in %APPDATA%" "English" 
 expect "and not in the installation folder" "Chinese" "$(setting Language "$target/setting.ini")"
 
 # --- A Liftdesk program running from the installation folder blocks both, changing nothing.
-"$wine_run" "$prefix" "$target/liftdesk-sim.exe" --listen 127.0.0.1:0 >"$work/sim.out" 2>&1 &
+# Started by its Windows path, as Explorer starts it (a Z:\ path would name another file).
+"$wine_run" "$prefix" "$target_win\\liftdesk-sim.exe" --listen 127.0.0.1:0 >"$work/sim.out" 2>&1 &
 sim_pid=$!
 for _ in $(seq 600); do grep -q '^ready' "$work/sim.out" 2>/dev/null && break; sleep 0.1; done
 expect "the simulated unit runs from the installation folder" "1" "$(grep -c '^ready' "$work/sim.out" || true)"
