@@ -44,6 +44,7 @@ const std::pair<const char*, const char*> kWindowsExamples[] = {
      "  liftdesk-sim --listen 127.0.0.1:4001 &\n",
      "  start liftdesk-sim --listen 127.0.0.1:4001 --state unit.ini --delay-ms 50 --verbose\n"
      "  liftctl --port tcp://127.0.0.1:4001 get floor 12\n"},
+    {"(a pseudo-terminal only)", "(not on Windows: TCP has no line speed)"},
     // Device names wherever they remain.
     {"/dev/ttyUSB0", "COM3"},
     {"/dev/ttyUSB1", "COM4"},

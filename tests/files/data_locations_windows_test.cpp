@@ -62,8 +62,7 @@ TEST_F(WindowsDataLocations, TheProgramsFolderIsPortableOnlyWithTheMarker) {
         SCOPED_TRACE(c.name);
         if (c.marker) dir_.write("Liftdesk/portable", "");
         else std::remove(dir_.file("Liftdesk/portable").c_str());
-        std::string startedIn = c.startedIn == std::string("copy") ? dir_.file("copy") : dir_.file(c.startedIn);
-        if (c.startedIn == std::string("program")) startedIn = program();
+        std::string startedIn = c.startedIn == std::string("program") ? program() : dir_.file(c.startedIn);
         if (c.startedIn == std::string("program-other-spelling")) {
             startedIn = program() + "\\";
             for (char& ch : startedIn) ch = ch == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -74,7 +73,9 @@ TEST_F(WindowsDataLocations, TheProgramsFolderIsPortableOnlyWithTheMarker) {
                                                                               : program();
         EXPECT_EQ(at.settingsPath, settingsIn + "/setting.ini");
         EXPECT_EQ(at.portable, c.settingsIn != std::string("appdata"));
-        if (c.settingsIn == std::string("program")) EXPECT_EQ(at.languageDir, program() + "/Language");
+        if (c.settingsIn == std::string("program")) {
+            EXPECT_EQ(at.languageDir, program() + "/Language");
+        }
     }
 }
 
