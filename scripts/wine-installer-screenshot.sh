@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the installer's first page after its language question under Wine into a PNG: setup.exe
 # started with /LANG (no question) on a virtual X display, the screen taken once its window shows
-# (xwininfo, ImageMagick's import), then the installer ended. Chinese text is drawn with WenQuanYi
+# (xwininfo, ImageMagick's import: x11-utils, imagemagick), then the installer ended. Chinese text is drawn with WenQuanYi
 # Micro Hei through the prefix's font replacements.
 #   scripts/wine-installer-screenshot.sh [BUILD_DIR [OUT.png [LANGID]]]
 #     defaults: build-windows, docs/installer-windows-zh.png, 2052 (Simplified Chinese; 1033 English)
@@ -24,9 +24,15 @@ export DISPLAY=:$(cat "$scratch/display")
 "$root/scripts/wine-run.sh" "$build/wine-prefix" "$setup" "/LANG=$langid" >/dev/null 2>&1 &
 wine_pid=$!
 # Until the wizard's window is mapped (its caption names the product), then a moment to draw it.
-for _ in $(seq 600); do xwininfo -root -tree 2>/dev/null | grep -q 'Liftdesk' && break; sleep 0.1; done
+window=
+for _ in $(seq 600); do
+  window=$(xwininfo -root -tree 2>/dev/null | awk '/Liftdesk/ && / [0-9]+x[0-9]+\+/ { print $1; exit }')
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "wine-installer-screenshot: the installer's window did not show" >&2; exit 1; }
 sleep 2
-import -window root "$out"
+import -window "$window" "$out"
 "$root/scripts/wine-run.sh" "$build/wine-prefix" taskkill /f /im "$(basename "$setup")" >/dev/null 2>&1 || true
 [[ -s "$out" ]] || { echo "wine-installer-screenshot: nothing written to $out" >&2; exit 1; }
 echo "wrote $out (installer, language $langid, under Wine)"
