@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QVBoxLayout>
 
+#include "files/file_locations.h"
 #include "i18n/placeholder_text.h"
 #include "window/file_failure_text.h"
 #include "window/profile_failure_text.h"
@@ -88,7 +89,7 @@ std::string MainWindow::chosenSaveFile() {
     case SaveTargetProblem::LanguageFile: refusal = "IDD_SAVE_REFUSE_LANGUAGE"; break;
     case SaveTargetProblem::NotProfile: refusal = "IDD_SAVE_REFUSE_NOTPROFILE"; break;
     }
-    showNotice(filledPlaceholders(lookup(refusal, kLongText), {{"{file}", file}}));
+    showNotice(filledPlaceholders(lookup(refusal, kLongText), {{"{file}", displayPath(file)}}));
     return {};
 }
 
@@ -113,7 +114,7 @@ void MainWindow::profileRead(const ProfileFileReading& reading) {
         return;
     }
     if (reading.utf16) {
-        showNotice(filledPlaceholders(lookup("IDD_WRITE_UTF16", kLongText), {{"{file}", reading.file}}));
+        showNotice(filledPlaceholders(lookup("IDD_WRITE_UTF16", kLongText), {{"{file}", displayPath(reading.file)}}));
         return;
     }
     if (!reading.refusals.empty()) {
@@ -153,7 +154,7 @@ void MainWindow::askThenWrite(const ExtensionFloors& unitExtensions) {
     const WriteDeletions deletions = writeDeletions(writing_.profile, unitExtensions);
     const std::size_t values = writing_.profile.valueCount() - deletions.floors.size();
     QString question = q(filledPlaceholders(lookup("IDD_WRITE_QUESTION", kLongText),
-                                            {{"{file}", writing_.file}, {"{port}", openingPort_}}));
+                                            {{"{file}", displayPath(writing_.file)}, {"{port}", openingPort_}}));
     question += QStringLiteral("\n") + q(filledPlaceholders(lookup("IDD_WRITE_WHAT", kLongText),
                                             {{"{values}", n(values)},
                                              {"{deletes}", n(deletions.count())},

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "files/data_locations.h"
+#include "files/file_locations.h"
 #include "files/ini_file.h"
 #include "tests/support/scratch_dir.h"
 
@@ -96,6 +97,12 @@ const AppDataCase kAppData[] = {
 TEST(WindowsSettingsFolder, IsLiftdeskInAnAbsoluteAppDataOnly) {
     for (const AppDataCase& c : kAppData)
         EXPECT_EQ(userSettingsFolder(UserEnvironment{c.appData, ""}), c.settingsFolder) << c.appData;
+}
+
+TEST(WindowsDisplayPath, ShowsBackslashes) {
+    EXPECT_EQ(displayPath("C:/Users/tech/Documents/unit-a.ini"), "C:\\Users\\tech\\Documents\\unit-a.ini");
+    EXPECT_EQ(displayPath("\\\\server/share\\unit.ini"), "\\\\server\\share\\unit.ini");
+    EXPECT_EQ(displayPath("unit.ini"), "unit.ini");
 }
 
 TEST(WindowsExecutableDirectory, IsAnAbsoluteFolderWithForwardSlashes) {
