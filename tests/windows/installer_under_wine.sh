@@ -10,7 +10,9 @@
 #   silent install over it changes anything, and both fail (exit code 3);
 # - the same version installed again in English over it: one uninstall entry, the user's settings
 #   kept, no file twice or left over;
-# - a silent uninstall that leaves none of the installed files.
+# - a silent uninstall that leaves none of the installed files;
+# - an install for the current user only (/CurrentUser): the user's programs folder, registry and
+#   Start menu, removed again by its uninstaller.
 #   installer_under_wine.sh WINE_RUN WINE_PREFIX SETUP_EXE STAGE_DIR VERSION
 set -euo pipefail
 wine_run=$1 prefix=$2 setup=$3 stage=$4 version=$5
@@ -119,4 +121,17 @@ expect "and the installation folder" "no" "$([ -e "$target" ] && echo yes || ech
 expect "and the Start-menu entries" "no" "$([ -e "$menu" ] && echo yes || echo no)"
 expect "and the uninstall entry" "0" "$(uninstall_entries)"
 expect "and leaves the user's settings" "yes" "$([ -f "$appdata/Liftdesk/setting.ini" ] && echo yes || echo no)"
+# --- For the current user only: the user's own programs folder, registry and Start menu.
+"$wine_run" "$prefix" "$setup" /S /CurrentUser
+user_dir=$(ls -d "$prefix"/drive_c/users/*/AppData/Local/Programs/Liftdesk 2>/dev/null | head -n 1)
+expect "for the current user: installed into the user's programs folder" "$(installed_files)" "$(files_in "$user_dir" 2>/dev/null)"
+expect "registered for the user" "$version" "$(uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Liftdesk' uninstall_value DisplayVersion)"
+expect "not for all users" "" "$(uninstall_value DisplayVersion)"
+expect "its Start-menu entries are the user's" "3" \
+  "$(ls "$prefix"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Liftdesk 2>/dev/null | grep -c '\.lnk$' || true)"
+user=$(basename "${user_dir%/AppData/Local/Programs/Liftdesk}")
+"$wine_run" "$prefix" "C:\\users\\$user\\AppData\\Local\\Programs\\Liftdesk\\uninstall.exe" /S
+for _ in $(seq 600); do [ -e "$user_dir" ] || break; sleep 0.1; done
+expect "and the user's uninstaller removes it" "no" "$([ -e "$user_dir" ] && echo yes || echo no)"
+expect "with its entry" "" "$(uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Liftdesk' uninstall_value DisplayVersion)"
 [ "$failures" -eq 0 ] || { echo "--- start report"; echo "$report"; echo "--- switched"; echo "$switched"; exit 1; }
