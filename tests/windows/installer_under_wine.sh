@@ -1,5 +1,6 @@
 #!/bin/bash
 # The installer under Wine, as a technician uses it:
+# - setup.exe's version block: product, version, publisher;
 # - a silent install in Chinese (/LANG=2052) into a folder of the prefix: every staged file but the
 #   zip's "portable" marker, the Start-menu entries, one uninstall entry with version, size and
 #   publisher, the installed settings in the installer's language;
@@ -58,6 +59,12 @@ setting() { sed -n "s/^$1=//p" "$2" 2>/dev/null | tr -d '\r' | head -n 1; }
 
 rm -rf "$target" "$appdata"
 mkdir -p "$appdata"
+
+# setup.exe's version block (Properties > Details), its texts in UTF-16.
+version_block() { strings -el "$setup" | grep -A1 -x "$1" | sed -n 2p; }
+expect "setup.exe names the product" "Liftdesk" "$(version_block ProductName)"
+expect "its version" "$version" "$(version_block ProductVersion)"
+expect "and its publisher" "Liftdesk" "$(version_block CompanyName)"
 
 # --- A silent install in Chinese.
 "$wine_run" "$prefix" "$setup" /S /LANG=2052 "/D=$target_win"
