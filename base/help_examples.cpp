@@ -39,6 +39,9 @@ const std::pair<const char*, const char*> kWindowsExamples[] = {
      "  --listen HOST:PORT",
      "Where it serves:\n"
      "  --listen HOST:PORT"},
+    {"(0: any free port, printed on the ready line)\n",
+     "(0: any free port, printed on the ready line)\n"
+     "  --link PATH        Linux only (a pseudo-terminal); Windows has none: use --listen\n"},
     {"  liftdesk-sim --link /tmp/unit --state unit.ini --delay-ms 50 --verbose &\n"
      "  liftctl --port /tmp/unit get floor 12\n"
      "  liftdesk-sim --listen 127.0.0.1:4001 &\n",

@@ -4,6 +4,7 @@
 # - a silent install in Chinese (/LANG=2052) into a folder of the prefix: every staged file but the
 #   zip's "portable" marker, the Start-menu entries, one uninstall entry with version, size and
 #   publisher, the installed settings in the installer's language;
+# - the installed programs' help texts, with Windows examples;
 # - the installed window started in its own folder (as a double-click in Explorer starts it): its
 #   settings go to %APPDATA%\Liftdesk (a fresh one here), never into the installation folder, it
 #   starts in Chinese with Qt's own Chinese texts, and a language switch lands in %APPDATA%;
@@ -76,6 +77,13 @@ expect "the uninstall entry's version" "$version" "$(uninstall_value DisplayVers
 expect "its publisher" "Liftdesk" "$(uninstall_value Publisher)"
 expect "its size is given" "yes" "$([ -n "$(uninstall_value EstimatedSize)" ] && echo yes || echo no)"
 expect "the installer's language is the window's first" "Chinese" "$(setting Language "$target/setting.ini")"
+
+# The installed programs' help, with Windows examples.
+help_of() { "$wine_run" "$prefix" "$target_win\\$1" --help 2>/dev/null | tr -d '\r'; }
+expect "liftdesk.exe --help names a COM port" "1" "$(help_of liftdesk.exe | grep -c '^  liftdesk COM3$' || true)"
+expect "and the settings in %APPDATA%" "1" "$(help_of liftdesk.exe | grep -cF '%APPDATA%\Liftdesk\setting.ini' || true)"
+expect "liftctl.exe --help sets the port as cmd does" "1" "$(help_of liftctl.exe | grep -c '^  set LIFTDESK_PORT=COM3$' || true)"
+expect "liftdesk-sim.exe --help shows --listen first" "1" "$(help_of liftdesk-sim.exe | grep -c '^Usage: liftdesk-sim --listen' || true)"
 
 # --- Started in the installation folder: settings in %APPDATA%\Liftdesk, in Chinese, Qt's texts too.
 report=$(installed_window)
