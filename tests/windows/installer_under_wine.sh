@@ -72,6 +72,11 @@ expect "and its publisher" "Liftdesk" "$(version_block CompanyName)"
 expect "every staged file but the portable marker is installed, and the uninstaller" \
   "$(installed_files)" "$(files_in "$target" 2>/dev/null)"
 expect "Start-menu entries" "3" "$(ls "$menu" 2>/dev/null | grep -c '\.lnk$' || true)"
+# A shortcut's working folder ("Start in") is stored as UTF-16 text: the installation folder, no
+# one user's profile.
+expect "the shortcut starts the window in the installation folder" "1" \
+  "$(strings -el "$menu/Liftdesk.lnk" 2>/dev/null | grep -cxF "$target_win" || true)"
+expect "and names no user's folder" "0" "$(strings -el "$menu/Liftdesk.lnk" 2>/dev/null | grep -ci 'users' || true)"
 expect "no desktop icon unless chosen" "no" "$([ -e "$prefix/drive_c/users/Public/Desktop/Liftdesk.lnk" ] && echo yes || echo no)"
 expect "the uninstall entry's version" "$version" "$(uninstall_value DisplayVersion)"
 expect "its publisher" "Liftdesk" "$(uninstall_value Publisher)"
