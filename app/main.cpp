@@ -9,13 +9,16 @@
 
 #include "app/application.h"
 #include "app/program_arguments.h"
+#include "app/program_console.h"
 #include "app/start_report.h"
 #include "base/build_version.h"
 #include "window/trace.h"
 
 int main(int argc, char** argv) {
     // Answered before the toolkit starts: no display is needed for them.
-    switch (liftdesk::programRequest(std::vector<std::string>(argv + 1, argv + argc))) {
+    const liftdesk::ProgramRequest request = liftdesk::programRequest(std::vector<std::string>(argv + 1, argv + argc));
+    if (request != liftdesk::ProgramRequest::OpenWindow) liftdesk::useStartingConsole();
+    switch (request) {
     case liftdesk::ProgramRequest::Help:
         std::fputs(liftdesk::programHelp().c_str(), stdout);
         return 0;
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const liftdesk::ProgramArguments arguments = liftdesk::programArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (!arguments.error.empty()) {
+        liftdesk::useStartingConsole();
         std::fputs((arguments.error + "\n").c_str(), stderr);
         return 2;
     }

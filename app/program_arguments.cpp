@@ -1,5 +1,7 @@
 #include "app/program_arguments.h"
 
+#include "base/help_examples.h"
+
 namespace liftdesk {
 
 ProgramRequest programRequest(const std::vector<std::string>& args) {
@@ -49,7 +51,8 @@ ProgramArguments programArguments(const std::vector<std::string>& args) {
 }
 
 std::string programHelp() {
-    return "Usage: liftdesk [--port PORT | PORT] [--trace]\n"
+    return helpForThisSystem(
+        "Usage: liftdesk [--port PORT | PORT] [--trace]\n"
            "  or:  liftdesk --help | --version\n"
            "\n"
            "Opens the Liftdesk window, which configures the elevator-control interface unit of a building\n"
@@ -86,7 +89,7 @@ std::string programHelp() {
            "\n"
            "See also:\n"
            "  liftctl(1)        the same unit from the command line\n"
-           "  liftdesk-sim(1)   a simulated unit\n";
+           "  liftdesk-sim(1)   a simulated unit\n");
 }
 
 }  // namespace liftdesk

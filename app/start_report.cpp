@@ -1,6 +1,7 @@
 #include "app/start_report.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QStringList>
@@ -57,10 +58,10 @@ std::optional<TestStep> parseStep(const std::string& written) {
         return step;
     }
     std::string number = rest;
-    if (kind == "type") {
+    if (kind == "type" || kind == "pick") {
         const std::size_t equals = rest.find('=');
         if (equals == std::string::npos) return std::nullopt;
-        step.kind = TestStep::Kind::Type;
+        step.kind = kind == "type" ? TestStep::Kind::Type : TestStep::Kind::Pick;
         number = rest.substr(0, equals);
         step.text = rest.substr(equals + 1);
     } else if (kind == "press") {
@@ -82,6 +83,14 @@ bool runStep(MainWindow& window, const TestStep& step, std::chrono::steady_clock
     case TestStep::Kind::Type:
         window.setControlText(step.control, step.text);
         return true;
+    case TestStep::Kind::Pick: {  // as a click on the list's entry
+        auto* list = window.controls().get<QComboBox>(step.control);
+        const int index = list ? list->findText(QString::fromStdString(step.text)) : -1;
+        if (index < 0 || !list->isEnabled()) return false;
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        return true;
+    }
     case TestStep::Kind::Press: {
         auto* button = window.controls().get<QAbstractButton>(step.control);
         if (!button || !button->isEnabled()) return false;
@@ -190,6 +199,8 @@ std::string startReport(const Application& app) {
     report += line("settings", QString::fromStdString(app.settingsPath()));
     report += line("languages", QString::fromStdString(app.catalog()->languageDir()));
     report += line("icon", iconSizes.join(QLatin1Char(',')));
+    // Qt's own texts (a standard button's), in the window's language when Qt's translations load.
+    report += line("qt-cancel", QCoreApplication::translate("QPlatformTheme", "Cancel"));
     // Each control under the number of its language key ("1005=Open").
     for (ControlId id : kReportedControls) report += line(std::to_string(keyNumber(id)), window->controlText(id));
     return report;

@@ -10,6 +10,7 @@
 // their numbers (window/control_id.h), against a unit at hand (tests/windows/program_under_wine.sh):
 //   type:NUMBER=TEXT  the control's text, as typed (a box, or the editable part of a list)
 //   press:NUMBER      a button pressed (it must be enabled)
+//   pick:NUMBER=TEXT  the entry TEXT of a list picked, as a click on it picks it
 //   idle              until the window is at rest: the link's thread has done what it was asked,
 //                     answers are applied, no button's request awaits its answer, no whole-unit job
 //                     runs (app/window_settle.h)
@@ -48,10 +49,10 @@ bool startReportRequested();
 std::string startReport(const Application& app);
 
 struct TestStep {
-    enum class Kind { Type, Press, Idle, Show, Mark };
+    enum class Kind { Type, Press, Idle, Show, Mark, Pick };
     Kind kind = Kind::Idle;
-    ControlId control = ControlId::None;  // Type, Press, Show
-    std::string text;                     // Type
+    ControlId control = ControlId::None;  // Type, Press, Show, Pick
+    std::string text;                     // Type; Pick: the entry picked from a list
     std::string written;                  // the step as given, for the report
 };
 

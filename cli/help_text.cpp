@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/help_examples.h"
 #include "protocol/unit_settings.h"
 
 namespace liftdesk {
@@ -307,8 +308,8 @@ std::vector<std::string> helpTopics() {
 
 std::string helpText(const std::string& topic) {
     for (const auto& entry : kTopics)
-        if (topic == entry.first) return withSettings(entry.second);
-    return withSettings(kOverview);
+        if (topic == entry.first) return helpForThisSystem(withSettings(entry.second));
+    return helpForThisSystem(withSettings(kOverview));
 }
 
 }  // namespace liftdesk

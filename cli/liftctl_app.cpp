@@ -524,7 +524,9 @@ int LiftctlApp::runPorts() {
     for (const SerialPortEntry& port : env_.listPorts ? env_.listPorts() : std::vector<SerialPortEntry>()) {
         if (line_.options.json) {
             if (ports.size() > 1) ports += ',';
-            ports += JsonWriter().field("port", port.name).field("description", port.description).str();
+            ports += JsonWriter().field("port", port.name).field("description", port.description)
+                         .field("manufacturer", port.manufacturer).field("hardware_id", port.hardwareId)
+                         .field("serial_number", port.serialNumber).str();
         } else {
             *env_.out << shown(port.name) << (port.description.empty() ? "" : "  " + shown(port.description)) << "\n";
         }

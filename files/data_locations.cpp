@@ -10,13 +10,12 @@ namespace liftdesk {
 
 DataLocations resolveDataLocations(const std::string& currentDir, const std::string& executableDir,
                                    const UserEnvironment& environment) {
+    const std::string portableDir = portableFolder(currentDir, executableDir);
     DataLocations portable;
-    portable.settingsPath = settingsPathIn(currentDir);
-    portable.languageDir = languageDirIn(currentDir);
+    portable.settingsPath = settingsPathIn(portableDir.empty() ? currentDir : portableDir);
+    portable.languageDir = languageDirIn(portableDir.empty() ? currentDir : portableDir);
     portable.portable = true;
-    // The program's own folder holds its language files: a setting.ini alone (another program's,
-    // say) does not make a folder the program's, and is never written into.
-    if (isDirectory(portable.languageDir)) return portable;
+    if (!portableDir.empty()) return portable;
 
     const std::string settingsFolder = userSettingsFolder(environment);
     if (settingsFolder.empty() || executableDir.empty()) return portable;

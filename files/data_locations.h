@@ -5,7 +5,9 @@
 // from a desktop menu, say) the language files come from the installed data folder beside the
 // executable (bin/../share/liftdesk) and the settings file from the user's configuration folder
 // ($XDG_CONFIG_HOME/liftdesk, by default ~/.config/liftdesk), seeded from the shipped one. On
-// Windows the data sits beside the executable and the settings go to %APPDATA%/Liftdesk.
+// Windows the data sits beside the executable and the settings go to %APPDATA%/Liftdesk; the
+// program's own folder is portable only when a "portable" file marks it so (the zip's folder) and
+// it can be written: the installation folder never is, whichever folder the program starts in.
 
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ DataLocations resolveDataLocations(const std::string& currentDir, const std::str
                                    const UserEnvironment& environment);
 
 // The platform's rules (data_locations_xdg.cpp, data_locations_windows.cpp):
+// the folder whose language files and settings this start uses as they are, "" when none;
+std::string portableFolder(const std::string& currentDir, const std::string& executableDir);
 // the user's settings folder, "" when the environment names none (or only a relative one);
 std::string userSettingsFolder(const UserEnvironment& environment);
 // the folders that may hold the installed language files, in the order they are tried.

@@ -7,6 +7,7 @@
 
 #include "files/data_locations.h"
 #include "files/file_locations.h"
+#include "files/file_system.h"
 
 namespace liftdesk {
 
@@ -18,6 +19,12 @@ std::string envOrEmpty(const char* name) {
 }  // namespace
 
 UserEnvironment UserEnvironment::fromProcess() { return {envOrEmpty("HOME"), envOrEmpty("XDG_CONFIG_HOME")}; }
+
+std::string portableFolder(const std::string& currentDir, const std::string& /*executableDir*/) {
+    // The program's own folder holds its language files: a setting.ini alone (another program's,
+    // say) does not make a folder the program's, and is never written into.
+    return isDirectory(languageDirIn(currentDir)) ? currentDir : "";
+}
 
 std::string userSettingsFolder(const UserEnvironment& environment) {
     // The configuration folder must be absolute; a relative $XDG_CONFIG_HOME is to be ignored.

@@ -11,6 +11,8 @@
 
 namespace liftdesk {
 
+std::string displayPath(const std::string& path) { return path; }
+
 bool isDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);

@@ -13,6 +13,13 @@ namespace {
 DWORD attributesOf(const std::string& path) { return ::GetFileAttributesW(widen(path).c_str()); }
 }  // namespace
 
+std::string displayPath(const std::string& path) {
+    std::string shown = path;
+    for (char& c : shown)
+        if (c == '/') c = '\\';
+    return shown;
+}
+
 bool isDirectory(const std::string& path) {
     const DWORD attributes = attributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

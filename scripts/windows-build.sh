@@ -78,7 +78,10 @@ if [ ! -f "$build_dir/build.ninja" ]; then
     -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run;$wine_prefix" \
     -DLIFTDESK_HOST_SIM="$host_dir/sim/liftdesk-sim" -DLIFTDESK_NOT_PORTED=install
 fi
-cmake -S "$source_dir" -B "$build_dir" -DLIFTDESK_WERROR="${LIFTDESK_WERROR:-OFF}" >/dev/null
+# Signing (README, "On Windows"): the certificate and key given now, or none.
+cmake -S "$source_dir" -B "$build_dir" -DLIFTDESK_WERROR="${LIFTDESK_WERROR:-OFF}" \
+  -DLIFTDESK_SIGN_CERT="${LIFTDESK_SIGN_CERT:-}" -DLIFTDESK_SIGN_KEY="${LIFTDESK_SIGN_KEY:-}" \
+  -DLIFTDESK_SIGN_TIMESTAMP="${LIFTDESK_SIGN_TIMESTAMP:-}" >/dev/null
 cmake --build "$build_dir" -j "$jobs"
 
 wait "$wine_ready"

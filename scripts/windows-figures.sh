@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Windows figures, measured in this build under Wine and printed for quoting:
 #   scripts/windows-figures.sh [BUILD_DIR]    (after scripts/windows-build.sh has built BUILD_DIR)
-# - the installer's size and the installed size (the staged files the installer puts in place);
+# - the installer's size and the installed size (the staged files the installer puts in place), and
+#   the time of a silent install and of a silent uninstall;
 # - the window's start under Wine, prefix warm (every start after a first, untimed one), against
 #   the smallest Qt Widgets window started the same way (tests/windows/minimal_qt_window.cpp), both
 #   drawn by the Windows platform plugin on a virtual X display; the median of five starts each;
@@ -50,6 +51,18 @@ median() { tr ' ' '\n' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1
 echo "windows figures ($(date -u '+%Y-%m-%d %H:%M UTC'), Wine $(wine --version 2>/dev/null | sed 's/^wine-//'))"
 echo "  installer $(basename "$setup"): $(mib "$(stat -c %s "$setup")")"
 echo "  installed: $(mib "$(du -sb "$stage" | cut -f1)") in $(find "$stage" -type f | wc -l) files, uninstaller aside"
+
+# A silent install into a folder of its own and its silent uninstall (waited for: _?=), timed.
+install_win='C:\liftdesk-figures-install'
+install_dir=$prefix/drive_c/liftdesk-figures-install
+t0=$(now_ms)
+"$wine_run" "$prefix" "$setup" /S "/D=$install_win" >/dev/null 2>&1
+install_ms=$(($(now_ms) - t0))
+t0=$(now_ms)
+"$wine_run" "$prefix" "$install_dir/uninstall.exe" /S "_?=$install_win" >/dev/null 2>&1
+uninstall_ms=$(($(now_ms) - t0))
+rm -rf "$install_dir"
+echo "  silent install under Wine: $install_ms ms; silent uninstall: $uninstall_ms ms"
 
 # Start-up: all starts on one virtual display, the programs alternated so that load hits both alike.
 starts=$(desktop bash -c '

@@ -29,15 +29,22 @@ mkdir -p "$WINEPREFIX"
   if wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
     wineboot </dev/null >/dev/null 2>&1 9>&-
   fi
-  # Chinese text: the Chinese fonts Windows programs ask for are replaced by WenQuanYi Micro Hei
-  # (fonts-wqy-microhei), once per prefix.
-  if [ ! -f "$WINEPREFIX/liftdesk-fonts.reg" ]; then
+  # Chinese text: the Chinese fonts Windows programs ask for, by their English and Chinese names
+  # (the Chinese installer asks for 宋体), are replaced by WenQuanYi Micro Hei
+  # (fonts-wqy-microhei); again whenever this list changes. A UTF-16 registry file, for the Chinese names.
+  {
+    printf '\377\376'
     {
-      printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
-      for font in "Microsoft YaHei" "Microsoft YaHei UI" "SimSun" "NSimSun" "SimHei" "MingLiU" "PMingLiU"; do
+      printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+      for font in "Microsoft YaHei" "Microsoft YaHei UI" "SimSun" "NSimSun" "SimHei" "MingLiU" "PMingLiU" \
+                  "宋体" "新宋体" "黑体" "微软雅黑"; do
         printf '"%s"="WenQuanYi Micro Hei"\r\n' "$font"
       done
-    } >"$WINEPREFIX/liftdesk-fonts.reg.new"
+    } | iconv -f UTF-8 -t UTF-16LE
+  } >"$WINEPREFIX/liftdesk-fonts.reg.new"
+  if cmp -s "$WINEPREFIX/liftdesk-fonts.reg.new" "$WINEPREFIX/liftdesk-fonts.reg"; then
+    rm -f "$WINEPREFIX/liftdesk-fonts.reg.new"
+  else
     wine regedit /S 'Z:'"$(printf '%s' "$WINEPREFIX/liftdesk-fonts.reg.new" | tr / '\\')" </dev/null >/dev/null 2>&1 9>&-
     mv "$WINEPREFIX/liftdesk-fonts.reg.new" "$WINEPREFIX/liftdesk-fonts.reg"
   fi

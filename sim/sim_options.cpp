@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "base/help_examples.h"
+
 namespace liftdesk {
 
 namespace {
@@ -95,10 +97,10 @@ std::string simUsage() {
         "  liftctl --port /tmp/unit get floor 12\n"
         "  liftdesk-sim --listen 127.0.0.1:4001 &\n"
         "  liftctl --port tcp://127.0.0.1:4001 dump\n";
-    return text;
+    return helpForThisSystem(text);
 }
 
-std::string simUsageShort() { return std::string(kSynopsis) + "see liftdesk-sim --help for every option\n"; }
+std::string simUsageShort() { return helpForThisSystem(std::string(kSynopsis) + "see liftdesk-sim --help for every option\n"); }
 
 SimOptionsParse parseSimOptions(int argc, const char* const* argv, SimOptions& out, std::string& error) {
     SimOptions options;

@@ -14,11 +14,13 @@ struct SerialPortEntry {
     std::string description;  // what else is known: a /dev/serial/by-id name, a Windows driver name
     bool usb = false;
     bool legacyWithoutHardware = false;  // Linux: a ttyS port whose UART type the kernel reports as 0
-    // What a USB adapter says of itself (Linux); each empty when unknown.
-    std::string product;  // "FT232R USB UART"
+    // What the adapter says of itself (Linux: USB; Windows: Device Manager's friendly name, maker,
+    // first hardware id and USB serial number); each empty when unknown.
+    std::string product;  // "FT232R USB UART", "USB-SERIAL CH340 (COM3)"
     std::string manufacturer;
     std::string serialNumber;
-    // The device file the scan found: "/dev/ttyUSB0", "\\.\COM3"; empty: /dev/<name>.
+    std::string hardwareId;  // Windows: "USB\VID_1A86&PID_7523&REV_0254"
+    // The device file the scan found: "/dev/ttyUSB0"; on Windows the COM name; empty: /dev/<name>.
     std::string path;
 };
 

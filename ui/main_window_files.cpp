@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "base/shown_name.h"
+#include "files/file_locations.h"
 #include "i18n/placeholder_text.h"
 #include "window/file_failure_text.h"
 #include "window/profile_failure_text.h"
@@ -100,7 +101,7 @@ std::string MainWindow::chosenSaveFile() {
     case SaveTargetProblem::LanguageFile: refusal = "IDD_SAVE_REFUSE_LANGUAGE"; break;
     case SaveTargetProblem::NotProfile: refusal = "IDD_SAVE_REFUSE_NOTPROFILE"; break;
     }
-    showNotice(filledPlaceholders(lookup(refusal, kLongText), {{"{file}", file}}));
+    showNotice(filledPlaceholders(lookup(refusal, kLongText), {{"{file}", displayPath(file)}}));
     return {};
 }
 
@@ -146,7 +147,7 @@ void MainWindow::profileRead(const ProfileFileReading& reading) {
         return;
     }
     if (reading.utf16) {
-        showNotice(filledPlaceholders(lookup("IDD_WRITE_UTF16", kLongText), {{"{file}", reading.file}}));
+        showNotice(filledPlaceholders(lookup("IDD_WRITE_UTF16", kLongText), {{"{file}", displayPath(reading.file)}}));
         return;
     }
     if (!reading.refusals.empty()) {
@@ -191,7 +192,7 @@ QString MainWindow::adjustedText(const AdjustedValue& value) const {
 void MainWindow::askThenWrite(const ApplyPlan& plan) {
     const auto count = [](int k) { return n(static_cast<std::size_t>(k)); };
     QString question = q(filledPlaceholders(lookup("IDD_WRITE_QUESTION", kLongText),
-                                            {{"{file}", writing_.file}, {"{port}", openingPort_}}));
+                                            {{"{file}", displayPath(writing_.file)}, {"{port}", openingPort_}}));
     question += QStringLiteral("\n") + q(filledPlaceholders(lookup("IDD_WRITE_WHAT", kLongText),
                                             {{"{values}", n(plan.writes.size())},
                                              {"{deletes}", n(plan.deletes.size())},

@@ -22,7 +22,7 @@ QString portEntryText(const SerialPortEntry& port) {
 
 QString portToolTip(const SerialPortEntry& port) {
     QStringList lines;
-    for (const QString& part : {title(port), trimmed(port.manufacturer), trimmed(port.serialNumber)})
+    for (const QString& part : {title(port), trimmed(port.manufacturer), trimmed(port.hardwareId), trimmed(port.serialNumber)})
         if (!part.isEmpty()) lines.append(part);
     return lines.join(QLatin1Char('\n'));
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "i18n/placeholder_text.h"
+#include "files/file_locations.h"
 #include "files/safe_file.h"
 #include "files/system_error.h"
 
@@ -69,7 +70,7 @@ const char* keyFor(const Error& error) {
 std::string fileFailureText(const Error& error, const TextLookup& lookup) {
     if (!lookup) return {};
     return filledPlaceholders(lookup(keyFor(error), kLongText),
-                              {{"{file}", error.subject},
+                              {{"{file}", displayPath(error.subject)},
                                {"{limit}", std::to_string(kMaxTextFileBytes / (1024 * 1024))},
                                {"{links}", std::to_string(error.links)},
                                {"{code}", std::to_string(error.systemError)},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program_arguments.h"
+#include "base/help_examples.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
 
@@ -81,6 +82,15 @@ TEST_F(WindowProgram, APortGivenIsTypedIntoThePortBoxAndTracesWaitForTrace) {
     ASSERT_EQ(traced.status, 0) << traced.describe();
     EXPECT_NE(traced.out.find("\n1003=tcp://127.0.0.1:4001\n"), std::string::npos) << traced.out;
     EXPECT_EQ(traced.out.rfind("szCurPath=", 0), 0u) << traced.out;
+}
+
+// On Windows the window's help names COM ports, %APPDATA% and backslashes, and no Linux group.
+TEST(ProgramHelp, OnWindowsShowsWindowsExamples) {
+    const std::string text = windowsHelpText(programHelp());
+    for (const char* linuxOnly : {"/dev/", "dialout", "usermod", "XDG", "~/", "/usr/"})
+        EXPECT_EQ(text.find(linuxOnly), std::string::npos) << linuxOnly;
+    EXPECT_NE(text.find("  liftdesk COM3\n"), std::string::npos);
+    EXPECT_NE(text.find("%APPDATA%\\Liftdesk\\setting.ini"), std::string::npos);
 }
 
 }  // namespace

@@ -46,10 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "COM5"},
         // A tcp:// name keeps its colons and an equals sign after the first is text; empty steps go.
         ParsedCase{";type:1003=tcp://127.0.0.1:4001;;", {{Kind::Type, 1003}}, "tcp://127.0.0.1:4001"},
-        ParsedCase{"type:1033=", {{Kind::Type, 1033}}, ""}));
+        ParsedCase{"type:1033=", {{Kind::Type, 1033}}, ""},
+        ParsedCase{"pick:1017=English;idle", {{Kind::Pick, 1017}, {Kind::Idle, 0}}, ""}));
 
 TEST(TestStepsParse, RefusesTheFirstStepItDoesNotKnow) {
-    for (const char* bad : {"wait", "press:", "press:9999", "press:10o5", "type:1003", "click:1005", "show:-1"}) {
+    for (const char* bad : {"wait", "press:", "press:9999", "press:10o5", "type:1003", "click:1005", "show:-1",
+                            "pick:1017"}) {
         std::string refused;
         EXPECT_FALSE(parseTestSteps(std::string("idle;") + bad + ";press:1005", refused)) << bad;
         EXPECT_EQ(refused, bad);
@@ -100,6 +102,20 @@ TEST_F(TestStepsRun, SetAllPrintsItsQuestionAndAnswersCancel) {
     EXPECT_EQ(lines[lines.size() - 2].rfind("question=", 0), 0u) << lines[lines.size() - 2];
     EXPECT_EQ(lines.back(), "steps=done");
     EXPECT_NE(readProfileString(state, "Floors", "Port3"), "321") << "Cancel wrote nothing";
+}
+
+// A language picked from the list switches the window and is remembered; an entry the list does
+// not hold stops the run.
+TEST_F(TestStepsRun, PickingALanguageSwitchesAndRemembersIt) {
+    ReportingPresenter reporting([this](const std::string& line) { lines.push_back(line); });
+    app = startApp(reporting);
+    app->mainWindow()->show();
+    run("pick:1017=Chinese;idle");
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(readProfileString(app->settingsPath(), "Setting", "Language"), "Chinese");
+    run("pick:1017=Klingon");
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(lines.back(), "steps=stopped at pick:1017=Klingon");
 }
 
 TEST_F(TestStepsRun, StopsAtAButtonThatIsNotEnabled) {

@@ -21,11 +21,13 @@ SerialPortEntry port(const char* name, const char* description, bool usb) {
     return p;
 }
 
-// What the window also shows of an adapter; liftctl prints the name and description only.
+// What the window also shows of an adapter; liftctl prints the name and description, and with
+// --json the maker, hardware id and serial number too.
 SerialPortEntry withUsbDevice(SerialPortEntry p) {
     p.product = "FT232R USB UART";
     p.manufacturer = "FTDI";
     p.serialNumber = "A50285BI";
+    p.hardwareId = "USB\\VID_0403&PID_6001";
     p.path = "/dev/" + p.name;
     return p;
 }
@@ -58,8 +60,10 @@ TEST(PortsCommand, ListsEachPortAsPortTakesItWithoutOpeningOne) {
 TEST(PortsCommand, JsonGivesOneObjectWithAListOfPorts) {
     const PortsRun run = runPorts({"--json", "ports"}, {withUsbDevice(port("ttyUSB0", "usb-FTDI", true)), port("ttyS0", "", false)});
     EXPECT_EQ(run.out,
-              "{\"command\":\"ports\",\"ports\":[{\"port\":\"ttyUSB0\",\"description\":\"usb-FTDI\"},"
-              "{\"port\":\"ttyS0\",\"description\":\"\"}],\"ok\":true}\n");
+              "{\"command\":\"ports\",\"ports\":[{\"port\":\"ttyUSB0\",\"description\":\"usb-FTDI\","
+              "\"manufacturer\":\"FTDI\",\"hardware_id\":\"USB\\\\VID_0403&PID_6001\",\"serial_number\":\"A50285BI\"},"
+              "{\"port\":\"ttyS0\",\"description\":\"\",\"manufacturer\":\"\",\"hardware_id\":\"\","
+              "\"serial_number\":\"\"}],\"ok\":true}\n");
     EXPECT_EQ(runPorts({"--json", "ports"}, {}).out, "{\"command\":\"ports\",\"ports\":[],\"ok\":true}\n");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/file_locations.h"
 #include "files/ini_file.h"
 #include "tests/support/scratch_dir.h"
 
@@ -81,6 +82,11 @@ TEST_F(DataLocationsTest, FirstStartCopiesTheShippedSettingsAndLaterStartsKeepTh
     dir_.write("home/.config/liftdesk/setting.ini", "[Setting]\nLanguage=Chinese\n");
     ASSERT_TRUE(prepareSettingsFile(at));
     EXPECT_EQ(readProfileString(at.settingsPath, "Setting", "Language"), "Chinese");
+}
+
+// Messages show paths as the system writes them: on Linux, as they are.
+TEST(DisplayPath, KeepsLinuxPathsAsTheyAre) {
+    for (const char* path : {"/home/t/unit.ini", "unit.ini", "a\\b"}) EXPECT_EQ(displayPath(path), path);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Where the program keeps its files on Windows: beside the executable, settings in %APPDATA%.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+
 #include "files/data_locations.h"
+#include "files/file_locations.h"
 #include "files/ini_file.h"
 #include "tests/support/scratch_dir.h"
 
@@ -35,8 +39,45 @@ TEST_F(WindowsDataLocations, StartedElsewhereTakesTheDataBesideTheProgramAndTheS
     EXPECT_EQ(readProfileString(at.settingsPath, "Setting", "Language"), "English");
 }
 
-TEST_F(WindowsDataLocations, StartedInTheProgramsFolderItIsPortable) {
-    EXPECT_TRUE(resolveDataLocations(program(), program(), env(dir_.file("AppData"))).portable);
+// Where the program starts and whether its folder carries the zip's "portable" marker decide
+// where the settings go: the installation folder (no marker) is never written into.
+struct StartCase {
+    const char* name;
+    const char* startedIn;  // "program", "program-other-spelling", "elsewhere", "copy" (Language only)
+    bool marker;
+    const char* settingsIn;  // "program", "copy" or "appdata"
+};
+
+const StartCase kStarts[] = {
+    {"installed, double-clicked in its folder", "program", false, "appdata"},
+    {"installed, its folder spelled otherwise", "program-other-spelling", false, "appdata"},
+    {"installed, from the Start menu", "elsewhere", false, "appdata"},
+    {"portable, in its folder", "program", true, "program"},
+    {"portable, from another folder", "elsewhere", true, "program"},
+    {"a folder of language files", "copy", false, "copy"},
+};
+
+TEST_F(WindowsDataLocations, TheProgramsFolderIsPortableOnlyWithTheMarker) {
+    dir_.write("copy/Language/English.ini", "[Setting]\nLanguage=English\n");
+    for (const StartCase& c : kStarts) {
+        SCOPED_TRACE(c.name);
+        if (c.marker) dir_.write("Liftdesk/portable", "");
+        else std::remove(dir_.file("Liftdesk/portable").c_str());
+        std::string startedIn = c.startedIn == std::string("program") ? program() : dir_.file(c.startedIn);
+        if (c.startedIn == std::string("program-other-spelling")) {
+            startedIn = program() + "\\";
+            for (char& ch : startedIn) ch = ch == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        }
+        const DataLocations at = resolveDataLocations(startedIn, program(), env(dir_.file("AppData")));
+        const std::string settingsIn = c.settingsIn == std::string("appdata") ? dir_.file("AppData") + "/Liftdesk"
+                                       : c.settingsIn == std::string("copy")  ? dir_.file("copy")
+                                                                              : program();
+        EXPECT_EQ(at.settingsPath, settingsIn + "/setting.ini");
+        EXPECT_EQ(at.portable, c.settingsIn != std::string("appdata"));
+        if (c.settingsIn == std::string("program")) {
+            EXPECT_EQ(at.languageDir, program() + "/Language");
+        }
+    }
 }
 
 struct AppDataCase {
@@ -56,6 +97,12 @@ const AppDataCase kAppData[] = {
 TEST(WindowsSettingsFolder, IsLiftdeskInAnAbsoluteAppDataOnly) {
     for (const AppDataCase& c : kAppData)
         EXPECT_EQ(userSettingsFolder(UserEnvironment{c.appData, ""}), c.settingsFolder) << c.appData;
+}
+
+TEST(WindowsDisplayPath, ShowsBackslashes) {
+    EXPECT_EQ(displayPath("C:/Users/tech/Documents/unit-a.ini"), "C:\\Users\\tech\\Documents\\unit-a.ini");
+    EXPECT_EQ(displayPath("\\\\server/share\\unit.ini"), "\\\\server\\share\\unit.ini");
+    EXPECT_EQ(displayPath("unit.ini"), "unit.ini");
 }
 
 TEST(WindowsExecutableDirectory, IsAnAbsoluteFolderWithForwardSlashes) {

@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "base/help_examples.h"
 #include "sim/sim_options.h"
 
 namespace liftdesk {
@@ -115,6 +116,19 @@ TEST(SimOptions, VersionIsAskedLikeHelp) {
     std::string error;
     EXPECT_EQ(parse({"--version"}, o, error), SimOptionsParse::Version);
     EXPECT_EQ(parse({"-V"}, o, error), SimOptionsParse::Version);
+}
+
+// On Windows (no pseudo-terminals) the help shows the unit on TCP only, --listen first; --link is
+// named as Linux's only.
+TEST(SimUsage, OnWindowsServesTcpFirstAndOnly) {
+    const std::string text = windowsHelpText(simUsage());
+    EXPECT_EQ(text.rfind("Usage: liftdesk-sim --listen HOST:PORT [--state FILE] [FAULTS] [--verbose]\n\nA ", 0), 0u) << text;
+    EXPECT_NE(text.find("  --link PATH        Linux only"), std::string::npos);
+    EXPECT_EQ(text.find("--link"), text.find("  --link PATH        Linux only") + 2);
+    for (const char* linuxOnly : {"/tmp/", "ready PATH", " &\n", "on a pseudo-terminal"})
+        EXPECT_EQ(text.find(linuxOnly), std::string::npos) << linuxOnly;
+    EXPECT_NE(text.find("  start liftdesk-sim --listen 127.0.0.1:4001"), std::string::npos);
+    EXPECT_EQ(windowsHelpText(simUsageShort()).rfind("Usage: liftdesk-sim --listen HOST:PORT", 0), 0u);
 }
 
 }  // namespace

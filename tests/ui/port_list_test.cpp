@@ -27,6 +27,15 @@ SerialPortEntry described(const char* product, const char* description, const ch
     return p;
 }
 
+// As the Windows scan gives a USB adapter Device Manager knows.
+SerialPortEntry windowsPort() {
+    SerialPortEntry p = described("USB-SERIAL CH340 (COM3)", "USB-SERIAL CH340 (COM3)", "wch.cn");
+    p.name = "COM3";
+    p.path = "COM3";
+    p.hardwareId = "USB\\VID_1A86&PID_7523&REV_0254";
+    return p;
+}
+
 struct WordingRow {
     SerialPortEntry port;
     const char* entry;
@@ -42,6 +51,7 @@ TEST(PortEntryText, NamesTheProductElseTheDescriptionElseOnlyThePort) {
         {described("USB-Serial Controller", "", "", "A12"), "ttyUSB0 — USB-Serial Controller",
          "USB-Serial Controller\nA12"},
         {described("", "\\Device\\VCP0"), "ttyUSB0 — \\Device\\VCP0", "\\Device\\VCP0"},  // a Windows driver
+        {windowsPort(), "COM3 — USB-SERIAL CH340 (COM3)", "USB-SERIAL CH340 (COM3)\nwch.cn\nUSB\\VID_1A86&PID_7523&REV_0254"},
         {described("  ", " ", " "), "ttyUSB0", ""},
         {port("ttyS0", false), "ttyS0", ""},
     };

@@ -189,7 +189,11 @@ TEST(OpenFailureText, TellsEachFactWithItsOwnText) {
     const FailureRow rows[] = {
         {E::NoSuchDevice, "", "", "none /dev/x"},
         {E::PermissionDenied, "dialout", "", "join dialout for /dev/x, dialout"},
+#ifdef _WIN32
+        {E::PermissionDenied, "", "", "no right /dev/x: "},  // no udev on Windows
+#else
         {E::PermissionDenied, "", "", "no right /dev/x: SUBSYSTEM==\"tty\", KERNEL==\"x\", GROUP=\"dialout\", MODE=\"0660\""},
+#endif
         {E::InUse, "", "minicom (pid 12)", "/dev/x held by minicom (pid 12)"},
         {E::InUse, "", "", "/dev/x held"},
         {E::BadSpeed, "", "", "speed /dev/x"},

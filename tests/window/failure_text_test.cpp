@@ -16,6 +16,7 @@
 #include "tests/support/request_failures.h"
 
 #include "client/unit_profile.h"
+#include "files/file_locations.h"
 #include "files/ini_file.h"
 
 namespace liftdesk {
@@ -111,7 +112,8 @@ Error hardLinked(unsigned long links) {
 }
 
 TEST(FileFailureText, NamesTheFileAndWhyInEitherLanguage) {
-    const std::string f = "/home/t/unit.ini";
+    // The file as messages show it: with backslashes on Windows.
+    const std::string f = displayPath("/home/t/unit.ini");
     // The system's sentence, as a clause: lower case first, no full stop ("unknown error 1117").
     std::string unnamed = systemErrorText(kUnnamedError);
     while (!unnamed.empty() && (unnamed.back() == '.' || unnamed.back() == ' ' || unnamed.back() == '\n' || unnamed.back() == '\r'))
@@ -160,11 +162,11 @@ TEST(FileFailureText, NamesTheFileAndWhyInEitherLanguage) {
     for (const TextCase& row : rows) expectBothLanguages(row, fileFailureText);
 }
 
-// A file's name is shown as it is, braces included.
+// A file's name is shown as it is (with the system's separators), braces included.
 TEST(FileFailureText, LeavesBracesInTheFileNameAlone) {
     Error error = file(ErrorCode::FileTooLarge);
     error.subject = "/t/{limit}{code}.ini";
-    EXPECT_EQ(fileFailureText(error, shippedLookup("English")), "/t/{limit}{code}.ini is larger than 4 MiB.");
+    EXPECT_EQ(fileFailureText(error, shippedLookup("English")), displayPath("/t/{limit}{code}.ini") + " is larger than 4 MiB.");
 }
 
 // Each refusal of a profile read the way the window reads a file, worded with its facts.

@@ -1,0 +1,7 @@
+#include "app/program_console.h"
+
+namespace liftdesk {
+
+void useStartingConsole() {}
+
+}  // namespace liftdesk
