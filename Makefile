@@ -15,7 +15,7 @@ BENCH_PKGS = libbenchmark-dev
 FUZZ_PKGS = clang clang-14 libclang-rt-14-dev
 WINDOWS_PKGS = cmake ninja-build g++ pkg-config googletest g++-mingw-w64-x86-64-posix wine64 wine \
                qt6-base-dev qt6-base-dev-tools nsis xvfb xauth fonts-wqy-microhei openbox \
-               qt6-translations-l10n osslsigncode
+               qt6-translations-l10n osslsigncode openssl
 
 define ensure_pkgs
 	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
