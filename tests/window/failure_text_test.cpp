@@ -248,7 +248,13 @@ TEST(ProfileFailureText, LeavesBracesInTheFileAlone) {
 TEST(FailureTexts, ShowOddNamesAndQuotedTextEscaped) {
     Error tooLarge = file(ErrorCode::FileTooLarge);
     tooLarge.subject = "/t/a\nb\x1b[2J\xE9.ini";
-    EXPECT_EQ(fileFailureText(tooLarge, shippedLookup("English")), "/t/a\\nb\\x1b[2J\\xe9.ini is larger than 4 MiB.");
+#ifdef _WIN32
+    // Windows shows the path with its own separators.
+    const char* const shown = "\\t\\a\\nb\\x1b[2J\\xe9.ini is larger than 4 MiB.";
+#else
+    const char* const shown = "/t/a\\nb\\x1b[2J\\xe9.ini is larger than 4 MiB.";
+#endif
+    EXPECT_EQ(fileFailureText(tooLarge, shippedLookup("English")), shown);
     EXPECT_EQ(profileFailureText(refusalOf("[floors]\nport\x1b[1m=1\n"), shippedLookup("English")),
               "[floors] port\\x1b[1m: unknown key; use port1 to port16.");
 }
