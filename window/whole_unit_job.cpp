@@ -107,13 +107,15 @@ void WholeUnitJob::setAll(std::vector<UnitOperation> writes) {
     });
 }
 
+void WholeUnitJob::progressed(int done, int total) {
+    result_.done = done;
+    result_.total = total;
+    if (events_.progress) events_.progress(done, total);
+}
+
 void WholeUnitJob::save() {
     launch([this] {
-        auto progress = [this](int done, int total) {
-            result_.done = done;
-            result_.total = total;
-            if (events_.progress) events_.progress(done, total);
-        };
+        const auto progress = [this](int done, int total) { progressed(done, total); };
         result_.total = dumpRequestCount(false);
         Result<UnitProfile> dumped = dumpUnit(client_, &cancel_, progress);
         if (dumped)
@@ -125,11 +127,7 @@ void WholeUnitJob::save() {
 
 void WholeUnitJob::planWrite(UnitProfile profile) {
     launch([this, profile = std::move(profile)] {
-        auto progress = [this](int done, int total) {
-            result_.done = done;
-            result_.total = total;
-            if (events_.progress) events_.progress(done, total);
-        };
+        const auto progress = [this](int done, int total) { progressed(done, total); };
         result_.total = planRequestCount(profile);
         Result<ApplyPlan> planned = planApply(client_, profile, &cancel_, progress);
         if (planned)
@@ -141,11 +139,7 @@ void WholeUnitJob::planWrite(UnitProfile profile) {
 
 void WholeUnitJob::write(UnitProfile profile) {
     launch([this, profile = std::move(profile)] {
-        auto progress = [this](int done, int total) {
-            result_.done = done;
-            result_.total = total;
-            if (events_.progress) events_.progress(done, total);
-        };
+        const auto progress = [this](int done, int total) { progressed(done, total); };
         result_.applied = applyProfile(client_, profile, &cancel_, progress);
         if (result_.applied.error) {
             result_.inFlight = result_.applied.inFlight;

@@ -89,6 +89,8 @@ private:
     void launch(std::function<void()> work);
     // Sorts a failure: the line gone, cancelled, or no (fitting) answer.
     void fail(const Error& error);
+    // A step of a whole-unit transfer done: counted and told (the job's thread).
+    void progressed(int done, int total);
     // Runs each operation in turn; the caller has counted them into result_.total.
     bool runEach(const std::vector<UnitOperation>& ops, const std::function<void(const OperationAnswer&)>& answered);
 
