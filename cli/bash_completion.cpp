@@ -1,13 +1,14 @@
 #include "cli/bash_completion.h"
 
+#include "cli/command_line.h"
 #include "cli/help_text.h"
 #include "protocol/unit_settings.h"
 
 namespace liftdesk {
 
 namespace {
-// The global options that take a value, and those that stand alone (command_line.cpp reads both).
-const char* const kValueOptions = "--port --baud --timeout --retries --speeds";
+// The global options that stand alone (command_line.cpp reads them; those that take a value are
+// its kValueOptions).
 const char* const kFlagOptions = "--json --trace -v --help -h --version -V --yes";
 }  // namespace
 
@@ -23,6 +24,13 @@ std::string bashCompletionScript() {
         values += std::string("        ") + spec.name + ") words=\"" + options + "\" ;;\n";
     }
 
+    // Every option that takes a value; those but --port take a number, which is not completed.
+    std::string valueOptions, numberOptions;
+    for (const std::string option : kValueOptions) {
+        valueOptions += (valueOptions.empty() ? "" : " ") + option;
+        if (option != "--port") numberOptions += (numberOptions.empty() ? "" : "|") + option;
+    }
+
     std::string script =
         "# bash completion for liftctl (written at build time from liftctl's own tables)\n"
         "# File names as single words (spaces kept), folders marked with a trailing /.\n"
@@ -36,7 +44,7 @@ std::string bashCompletionScript() {
         "}\n"
         "_liftctl() {\n"
         "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-        "    local value_options='" + std::string(kValueOptions) + "'\n"
+        "    local value_options='" + valueOptions + "'\n"
         "    local words='' i word\n"
         "    local -a args=()\n"
         "    case $prev in\n"
@@ -47,7 +55,7 @@ std::string bashCompletionScript() {
         "        COMPREPLY=($(compgen -W \"$ports\" -- \"$cur\"))\n"
         "        _liftctl_files \"$cur\"\n"
         "        return ;;\n"
-        "    --baud|--timeout|--retries|--speeds) return ;;\n"
+        "    " + numberOptions + ") return ;;\n"
         "    esac\n"
         "    if [[ $cur == -* ]]; then\n"
         "        COMPREPLY=($(compgen -W \"$value_options " + std::string(kFlagOptions) + "\" -- \"$cur\"))\n"

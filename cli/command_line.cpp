@@ -103,8 +103,7 @@ struct Parser {
             } else {
                 const std::size_t eq = arg.find('=');
                 const std::string name = arg.substr(0, eq);
-                if (name != "--port" && name != "--baud" && name != "--timeout" && name != "--retries" &&
-                    name != "--speeds")
+                if (!takesValue(name))
                     return fail("unknown option '" + arg + "': see liftctl --help");
                 std::string value;
                 if (eq != std::string::npos) {
@@ -216,6 +215,12 @@ struct Parser {
     }
 };
 }  // namespace
+
+bool takesValue(const std::string& option) {
+    for (const char* name : kValueOptions)
+        if (option == name) return true;
+    return false;
+}
 
 CommandLine parseCommandLine(const std::vector<std::string>& args, const char* portFromEnvironment) {
     Parser p;

@@ -44,6 +44,11 @@ struct CommandLine {
     std::string error;      // UsageError: what is wrong and what is allowed
 };
 
+// The global options that take a value (--port DEV, --speeds=N,N): the parser, the bash completion
+// and liftctl's --json failure object read this one list.
+constexpr const char* kValueOptions[] = {"--port", "--baud", "--timeout", "--retries", "--speeds"};
+bool takesValue(const std::string& option);
+
 // `args` without the program name. portFromEnvironment may be null.
 CommandLine parseCommandLine(const std::vector<std::string>& args, const char* portFromEnvironment);
 

@@ -194,7 +194,7 @@ std::string LiftctlApp::commandName(const std::vector<std::string>& args) const 
         // A line not understood: the command it names, when it names one.
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string& word = args[i];
-            if (word == "--port" || word == "--baud" || word == "--timeout" || word == "--retries" || word == "--speeds") {
+            if (takesValue(word)) {
                 ++i;
             } else if (!word.empty() && word[0] != '-') {
                 return hasHelpTopic(word) && word != "help" ? word : "usage";

@@ -234,6 +234,9 @@ private:
     void relabelMenuBar();
     bool linkClosedNotice(const char* action);  // true (and a notice) when the link is closed
     std::string chosenSaveFile();  // the file Save writes, or "" (refused with a notice, or cancelled)
+    // Write file into unit (comparing false) and Compare unit with file: the file asked for under the
+    // title `titleKey`, then read; refused with the item's name while the link is closed or busy.
+    void chooseProfile(const char* itemKey, const char* titleKey, bool comparing);
     void readProfileThenWrite(const std::string& file);
     void profileRead(const ProfileFileReading& reading);
     void askThenWrite(const ApplyPlan& plan);

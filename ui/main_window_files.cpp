@@ -109,22 +109,16 @@ std::string MainWindow::chosenSaveFile() {
 
 QString MainWindow::compareItemText() const { return textOr("IDD_MENU_COMPARE", "将设备与文件比较(&C)..."); }
 
-void MainWindow::compareUnitWithFile() {
-    if (job_ || fileReader_.joinable() || linkClosedNotice("IDD_MENU_COMPARE")) return;
-    const std::string file =
-        prompts_->fileToRead(lookup("IDD_COMPARE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
-    if (file.empty()) return;
-    comparing_ = true;
-    readProfileThenWrite(file);
-}
+void MainWindow::compareUnitWithFile() { chooseProfile("IDD_MENU_COMPARE", "IDD_COMPARE_TITLE", true); }
 
-void MainWindow::writeFileIntoUnit() {
-    if (job_ || fileReader_.joinable() || linkClosedNotice("IDD_MENU_WRITE_FILE")) return;
-    const std::string file =
-        prompts_->fileToRead(lookup("IDD_WHOLE_WRITE_TITLE", kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
+// The same refusals as liftctl apply: nothing is written for a file that does not check out.
+void MainWindow::writeFileIntoUnit() { chooseProfile("IDD_MENU_WRITE_FILE", "IDD_WHOLE_WRITE_TITLE", false); }
+
+void MainWindow::chooseProfile(const char* itemKey, const char* titleKey, bool comparing) {
+    if (job_ || fileReader_.joinable() || linkClosedNotice(itemKey)) return;
+    const std::string file = prompts_->fileToRead(lookup(titleKey, kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
     if (file.empty()) return;
-    // The same refusals as liftctl apply: nothing is written for a file that does not check out.
-    comparing_ = false;
+    comparing_ = comparing;
     readProfileThenWrite(file);
 }
 

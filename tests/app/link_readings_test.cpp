@@ -36,15 +36,7 @@ const char* const kExtensionUnit = "[Unit]\nPortFunction=4\n[Extension]\nID3=,55
 
 class LinkReadings : public PtyUnitFixture {
 protected:
-    void startWindow() {
-        Application::Options options;
-        options.presenter = &presenter;
-        options.prompts = &prompts;
-        options.pause = [](int) {};
-        options.initialPort = QString::fromStdString(kUnitLink);
-        app = std::make_unique<Application>(std::move(options));
-        app->prepareWindow();
-    }
+    void startWindow() { app = startApp(presenter, &prompts, QString::fromStdString(kUnitLink)); }
     // The unit serves `state` (a file of its own, kept for reading back).
     void startUnitWith(const std::string& name, const char* state, std::vector<std::string> more = {}) {
         dir.write(QString::fromStdString(name), state);

@@ -34,13 +34,7 @@ class Technician : public PtyUnitFixture {
 protected:
     void start(std::vector<std::string> unitOptions = {}, NoticePresenter* notices = nullptr) {
         startUnit(std::move(unitOptions));
-        Application::Options options;
-        options.presenter = notices ? notices : &presenter;
-        options.prompts = &prompts;
-        options.pause = [](int) {};
-        options.initialPort = QStringLiteral("./unit");
-        app = std::make_unique<Application>(std::move(options));
-        app->prepareWindow();
+        app = startApp(notices ? *notices : presenter, &prompts, QStringLiteral("./unit"));
         pressOpen();
     }
     void startWithState(const char* state) {

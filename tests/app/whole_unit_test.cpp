@@ -31,14 +31,7 @@ using C = ControlId;
 
 class WholeUnit : public PtyUnitFixture {
 protected:
-    void startWindow() {
-        Application::Options options;
-        options.presenter = &presenter;
-        options.prompts = &prompts;
-        options.pause = [](int) {};
-        app = std::make_unique<Application>(std::move(options));
-        app->prepareWindow();
-    }
+    void startWindow() { app = startApp(presenter, &prompts); }
     void start(std::vector<std::string> unitOptions = {}) {
         startUnit(std::move(unitOptions));
         startWindow();

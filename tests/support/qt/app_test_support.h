@@ -32,13 +32,15 @@ private:
     bool ok_ = false;
 };
 
-// The application, initialised in the current directory; its notices go to `presenter`, and its
-// whole-unit questions to `prompts` (null: real dialogs).
-inline std::unique_ptr<Application> startApp(NoticePresenter& presenter, WholeUnitPrompts* prompts = nullptr) {
+// The application, initialised in the current directory; its notices go to `presenter`, its
+// whole-unit questions to `prompts` (null: real dialogs), and `port` is typed into the port box.
+inline std::unique_ptr<Application> startApp(NoticePresenter& presenter, WholeUnitPrompts* prompts = nullptr,
+                                             const QString& port = {}) {
     Application::Options options;
     options.presenter = &presenter;
     options.prompts = prompts;
     options.pause = [](int) {};
+    options.initialPort = port;
     auto app = std::make_unique<Application>(std::move(options));
     app->prepareWindow();
     return app;
