@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "transport/line_description.h"
 
 namespace liftdesk {
 
@@ -52,8 +53,9 @@ public:
     virtual std::string name() const = 0;
     // The line speed as the driver reports it; 0 when closed or set elsewhere (a converter).
     virtual long speed() const { return 0; }
-    // "HOST:PORT" for a network line, "" for a serial port.
-    virtual std::string endpoint() const { return {}; }
+    // What kind of line this is and how a person knows it; a network line names its far end as
+    // reached by the last open. By default, what the name of the last open describes.
+    virtual LineDescription description() const { return describePort(name()); }
 
     // Waits at most waitMs (-1: without limit) for input: Linux polls waitHandle() and a signal
     // cuts the wait short; Windows waits on the port's event, and on `stopEvent` (an event handle,
