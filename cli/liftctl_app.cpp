@@ -261,10 +261,17 @@ int LiftctlApp::runCommand() {
     return runDecode();
 }
 
+OpenersLook LiftctlApp::openersLook() const {
+    const CliCommand& command = line_.command;
+    const bool asksOnly = command.verb == CliCommand::Verb::Dump ||
+                          (command.verb == CliCommand::Verb::Operation && command.op.isQuery());
+    return asksOnly ? OpenersLook::WhenAnswersFail : OpenersLook::AtOpen;
+}
+
 std::unique_ptr<Transport> LiftctlApp::openLine(int& status) {
     std::string error;
     std::unique_ptr<Transport> transport =
-        env_.openTransport ? env_.openTransport(line_.options.port, line_.options.baud, error) : nullptr;
+        env_.openTransport ? env_.openTransport(line_.options.port, line_.options.baud, openersLook(), error) : nullptr;
     if (!transport) {
         // The reason names the device (or the converter's address) itself as a rule: once is enough.
         const std::string& port = line_.options.port;

@@ -16,6 +16,7 @@
 #include "client/transport.h"
 #include "client/unit_finder.h"
 #include "transport/serial_port_list.h"
+#include "transport/line.h"
 
 namespace liftdesk {
 
@@ -26,7 +27,7 @@ constexpr int kExitInterrupted = 130;  // apply stopped by SIGINT or SIGTERM, as
 
 struct LiftctlEnvironment {
     using TransportOpener =
-        std::function<std::unique_ptr<Transport>(const std::string& device, long baud, std::string& error)>;
+        std::function<std::unique_ptr<Transport>(const std::string& device, long baud, OpenersLook look, std::string& error)>;
 
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
@@ -68,6 +69,10 @@ private:
     struct Session;
     // nullptr, with the exit status set and the reason on the error stream, when the device will not open.
     std::unique_ptr<Transport> openLine(int& status);
+    // Commands that only ask the unit (get, dump) look for a program reading the same port only
+    // when an answer fails to come: the look walks every process. Those that write or listen
+    // refuse such a port before opening it.
+    OpenersLook openersLook() const;
     std::unique_ptr<Session> openSession(int& status);
 
     int runOperation();

@@ -5,8 +5,8 @@
 
 namespace liftdesk {
 
-std::unique_ptr<Transport> openLineTransport(const std::string& port, long baud, std::string& error) {
-    Result<std::unique_ptr<Line>> line = openLine(port, baud);
+std::unique_ptr<Transport> openLineTransport(const std::string& port, long baud, OpenersLook look, std::string& error) {
+    Result<std::unique_ptr<Line>> line = openLine(port, baud, look);
     if (!line) {
         error = lineErrorText(line.error());
         return nullptr;

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -21,6 +23,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/eventually.h"
 #include "tests/support/hex.h"
 #include "tests/support/liftctl_fixture.h"
 #include "tests/support/pty_pair.h"
@@ -444,6 +447,46 @@ TEST_F(LiftctlProgram, FindReportsABusyPortWithItsHolderAndFailsWhenNothingAnswe
     EXPECT_EQ(unit.requests(), 1) << "only the holder's own request";
 }
 
+// A program that has the port open without any lock (here one that never reads it) is looked for
+// by a command that only asks the unit once no answer came, and then named: it may have taken the
+// answers. A command that writes refuses such a port before sending anything.
+TEST_F(LiftctlProgram, AProgramSharingThePortIsNamedWhenItCanMatter) {
+    Unit unit(dir_, "ttyUnit");
+    Unit silent(dir_, "ttySilent", {"--silent"});
+    ASSERT_TRUE(unit.ready() && silent.ready());
+    ChildProcess unitSharer({"/bin/sh", "-c", "exec sleep 600 <\"$0\"", unit.link()});
+    ChildProcess silentSharer({"/bin/sh", "-c", "exec sleep 600 <\"$0\"", silent.link()});
+    // Each has the port as its input once the shell has made way for sleep.
+    const auto holds = [](const ChildProcess& sharer, const std::string& link) {
+        char target[PATH_MAX] = {};
+        char device[PATH_MAX] = {};
+        const std::string input = "/proc/" + std::to_string(sharer.pid()) + "/fd/0";
+        return ::realpath(input.c_str(), target) && ::realpath(link.c_str(), device) &&
+               std::string(target) == device && readFile("/proc/" + std::to_string(sharer.pid()) + "/comm") == "sleep\n";
+    };
+    ASSERT_TRUE(test::eventually([&] { return holds(unitSharer, unit.link()) && holds(silentSharer, silent.link()); }));
+
+    const Finished got = liftctl({"--port", unit.link(), "get", "floor", "12"});
+    EXPECT_EQ(got.status, 0) << got.err;
+    const Finished dumped = liftctl({"--port", unit.link(), "dump"});
+    EXPECT_EQ(dumped.status, 0) << dumped.err;
+
+    const Finished set = liftctl({"--port", unit.link(), "set", "floor", "12", "5"});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_NE(set.err.find("is in use by another program: sleep (pid " + std::to_string(unitSharer.pid()) + ")"),
+              std::string::npos)
+        << set.err;
+    EXPECT_EQ(liftctl({"--port", unit.link(), "get", "floor", "12"}).out, "\n") << "nothing was written";
+
+    const Finished unanswered = liftctl({"--port", silent.link(), "--timeout", "50", "--retries", "0", "get", "floor", "12"});
+    EXPECT_EQ(unanswered.status, 1);
+    EXPECT_NE(unanswered.err.find("no answer to 'get floor 12' after 1 attempt of 50 ms; sleep (pid " +
+                                  std::to_string(silentSharer.pid()) +
+                                  ") has the port open (without a lock) and may have taken the answers"),
+              std::string::npos)
+        << unanswered.err;
+}
+
 // A pseudo-terminal that is the controlling terminal of a session (another window's shell) is no
 // serial port: find skips it without writing a byte.
 TEST_F(LiftctlProgram, FindSkipsATerminalInUse) {
@@ -532,10 +575,11 @@ SyscallCount countSyscalls(const std::string& traceText, const std::vector<std::
     return count;
 }
 
-// A guard on the cost of opening a port: one `get` on a pseudo-terminal makes at most a bounded
-// number of system calls besides the look at /proc for programs that hold the port without a lock,
-// and that look reads each process's descriptor list at most once. A find over two ports at six
-// speeds opens each port once and still reads each list at most once (one look for the search).
+// A guard on the cost of opening a port: one `get` on a pseudo-terminal that answers makes a
+// bounded number of system calls, whatever the processes on the machine: it does not look at /proc
+// for programs that hold the port without a lock (that look waits until an answer fails). A find
+// over two ports at six speeds opens each port once and reads each process's descriptor list at
+// most once (one look for the search).
 TEST_F(LiftctlProgram, OpeningAPortCostsOneLookAtEachProcessAndABoundedRest) {
 #ifdef LIFTDESK_SANITIZED
     GTEST_SKIP() << "a sanitizer's runtime makes system calls of its own";
@@ -552,12 +596,11 @@ TEST_F(LiftctlProgram, OpeningAPortCostsOneLookAtEachProcessAndABoundedRest) {
     if (got.status != 0 && got.err.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << got.err;
     ASSERT_EQ(got.status, 0) << got.err;
     SyscallCount get = countSyscalls(readFile(trace), {unit.link()});
-    EXPECT_LE(get.mostOpensOfOneProcess, 1) << "a process's descriptors read twice";
+    EXPECT_EQ(get.walk, 0) << "an answered get looked at every process";
     EXPECT_EQ(get.deviceOpens[unit.link()], 1);
     // Start-up and the C++ runtime (about 60), the open's cheap checks, raw mode, one exchange and
-    // the close: about 120 today. Each process's list read twice fails the line above whatever the
-    // machine; anything else that grows with the processes fails this one.
-    EXPECT_LE(get.total - get.walk, 200) << "system calls besides the look at /proc";
+    // the close: about 115 today. Anything that grows with the processes fails this.
+    EXPECT_LE(get.total, 250) << "system calls of one get";
 
     const std::string findTrace = dir_.file("find.strace");
     const Finished found = test::runProgram(test::ProgramStart(
