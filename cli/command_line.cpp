@@ -192,6 +192,19 @@ struct Parser {
         } else if (verb == "find") {
             if (!words(w, 1, 0, "find")) return false;
             cmd.verb = CliCommand::Verb::Find;
+        } else if (verb == "site") {
+            const std::string action = w.size() > 1 ? w[1] : std::string();
+            if (action == "status") {
+                if (!words(w, 2, 1, "site status SITE")) return false;
+            } else if (action == "dump") {
+                if (!words(w, 2, 2, "site dump SITE DIR")) return false;
+                cmd.folder = w[3];
+            } else {
+                return fail("site needs status or dump: usage: liftctl site status SITE | site dump SITE DIR");
+            }
+            cmd.verb = CliCommand::Verb::Site;
+            cmd.siteAction = action;
+            cmd.file = w[2];
         } else if (verb == "monitor") {
             if (!words(w, 1, 0, "monitor")) return false;
             cmd.verb = CliCommand::Verb::Monitor;

@@ -21,16 +21,19 @@ struct CliOptions {
 };
 
 struct CliCommand {
-    enum class Verb { Operation, Dump, Apply, Monitor, Encode, Decode, Ports, Find };
+    enum class Verb { Operation, Dump, Apply, Monitor, Encode, Decode, Ports, Find, Site };
 
     Verb verb = Verb::Operation;
     UnitOperation op;                   // Operation and Encode
-    std::string file;                   // Dump (empty: standard output) and Apply
+    std::string file;                   // Dump (empty: standard output), Apply, and Site's site file
+    std::string siteAction;             // Site: "status" or "dump"
+    std::string folder;                 // Site dump: where each unit's profile goes
     std::vector<std::string> hexWords;  // Decode
     bool confirmed = false;             // --yes: delete-all, and an apply that deletes, go ahead unasked
 
     bool needsDevice() const {
-        return verb != Verb::Encode && verb != Verb::Decode && verb != Verb::Ports && verb != Verb::Find;
+        return verb != Verb::Encode && verb != Verb::Decode && verb != Verb::Ports && verb != Verb::Find &&
+               verb != Verb::Site;
     }
 };
 

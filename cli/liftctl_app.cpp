@@ -16,6 +16,7 @@
 #include "cli/line_error_text.h"
 #include "cli/json_writer.h"
 #include "cli/profile_error_text.h"
+#include "cli/site_command.h"
 #include "cli/traffic_trace.h"
 #include "client/apply_plan.h"
 #include "client/profile_transfer.h"
@@ -210,6 +211,7 @@ std::string LiftctlApp::commandName(const std::vector<std::string>& args) const 
     case CliCommand::Verb::Encode: return "encode";
     case CliCommand::Verb::Ports: return "ports";
     case CliCommand::Verb::Find: return "find";
+    case CliCommand::Verb::Site: return "site";
     case CliCommand::Verb::Decode: break;
     }
     return "decode";
@@ -256,6 +258,7 @@ int LiftctlApp::runCommand() {
     case CliCommand::Verb::Encode: return runEncode();
     case CliCommand::Verb::Ports: return runPorts();
     case CliCommand::Verb::Find: return runFind();
+    case CliCommand::Verb::Site: return runSite();
     case CliCommand::Verb::Decode: break;
     }
     return runDecode();
@@ -633,6 +636,25 @@ int LiftctlApp::runFind() {
     }
     if (anyAnswered(findings)) return kExitSuccess;
     return env_.interrupted && env_.interrupted->load() ? kExitInterrupted : kExitDeviceFailure;
+}
+
+int LiftctlApp::runSite() {
+    // Ctrl-C ends each unit's reading after the request in hand; what was read is still reported.
+    if (env_.catchInterrupts) env_.catchInterrupts();
+    SiteCommandContext context;
+    context.action = line_.command.siteAction;
+    context.siteFile = line_.command.file;
+    context.folder = line_.command.folder;
+    context.json = line_.options.json;
+    context.options.timeoutMs = line_.options.timeoutMs;
+    context.options.retries = line_.options.retries;
+    context.openLine = env_.openSiteLine;
+    context.identity = env_.searchPortIdentity;
+    context.stop = env_.interrupted;
+    context.out = env_.out;
+    context.err = env_.err;
+    const int status = runSiteCommand(context);
+    return status != kExitSuccess && env_.interrupted && env_.interrupted->load() ? kExitInterrupted : status;
 }
 
 int LiftctlApp::runEncode() {

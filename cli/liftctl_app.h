@@ -14,6 +14,7 @@
 #include "client/paired_exchange.h"
 #include "client/unit_profile.h"
 #include "client/transport.h"
+#include "client/site_status.h"
 #include "client/unit_finder.h"
 #include "transport/serial_port_list.h"
 #include "transport/line.h"
@@ -41,7 +42,8 @@ struct LiftctlEnvironment {
     TransportOpener openTransport;
     std::function<std::vector<SerialPortEntry>()> listPorts;  // liftctl ports
     SearchLineOpener openSearchLine;                           // liftctl find
-    SearchPortIdentity searchPortIdentity;                     // liftctl find: one device, one search
+    SearchPortIdentity searchPortIdentity;                     // liftctl find and site: one device, one line
+    SiteLineOpener openSiteLine;                               // liftctl site: each unit's line, read-only
     const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set; apply and find stop then
     // Makes Ctrl-C set `interrupted` instead of ending the program: called by monitor and find, and
     // by apply once its profile is read and checked (before that nothing was sent, so ending at once
@@ -86,6 +88,7 @@ private:
     int runDecode();
     int runPorts();
     int runFind();
+    int runSite();
 
     LiftctlEnvironment env_;
     CommandLine line_;

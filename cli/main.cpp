@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     env.interrupted = &interrupted;
     env.catchInterrupts = [] { liftdesk::stopOnInterrupt(interrupted); };
     env.openTransport = liftdesk::openLineTransport;
+    env.openSiteLine = liftdesk::openSiteLine;
     env.listPorts = liftdesk::systemSerialPorts;
     env.openSearchLine = liftdesk::searchLineOpener();
     env.searchPortIdentity = liftdesk::searchPortIdentity();
