@@ -645,6 +645,10 @@ int LiftctlApp::runSite() {
     context.action = line_.command.siteAction;
     context.siteFile = line_.command.file;
     context.folder = line_.command.folder;
+    context.output = line_.options.output;
+    context.format = line_.options.format;
+    context.madeAt = env_.now ? env_.now() : std::string();
+    context.version = "liftctl " + versionLine();
     context.json = line_.options.json;
     context.options.timeoutMs = line_.options.timeoutMs;
     context.options.retries = line_.options.retries;

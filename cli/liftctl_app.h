@@ -44,6 +44,7 @@ struct LiftctlEnvironment {
     SearchLineOpener openSearchLine;                           // liftctl find
     SearchPortIdentity searchPortIdentity;                     // liftctl find and site: one device, one line
     SiteLineOpener openSiteLine;                               // liftctl site: each unit's line, read-only
+    std::function<std::string()> now;                          // site report: "2026-12-18 14:03", local time
     const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set; apply and find stop then
     // Makes Ctrl-C set `interrupted` instead of ending the program: called by monitor and find, and
     // by apply once its profile is read and checked (before that nothing was sent, so ending at once

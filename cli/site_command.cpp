@@ -8,6 +8,8 @@
 #include "cli/file_error_text.h"
 #include "cli/json_writer.h"
 #include "cli/profile_error_text.h"
+#include "client/site_report.h"
+#include "files/safe_file.h"
 
 namespace liftdesk {
 
@@ -111,6 +113,93 @@ std::string joined(const std::string& folder, const std::string& name) {
     return folder + (last == '/' || last == '\\' ? "" : "/") + name;
 }
 
+std::string endingOf(const std::string& path) {
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ending = path.substr(dot + 1);
+    for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ending;
+}
+
+std::string failureOf(const UnitState& state) { return state.lineError ? exchangeErrorText(*state.lineError) : std::string(); }
+
+const char* againstName(ReportItem::Against against) {
+    switch (against) {
+    case ReportItem::Against::NotInProfile: return "";
+    case ReportItem::Against::Matches: return "matches";
+    case ReportItem::Against::Differs: return "differs";
+    }
+    return "";
+}
+
+std::string recordJson(const SiteRecord& record) {
+    std::string units = "[";
+    for (const ReportUnit& unit : record.units) {
+        const UnitState& state = *unit.state;
+        std::string items = "[";
+        for (const ReportItem& item : unit.items) {
+            JsonWriter json;
+            json.field("section", item.section).field("key", item.key).field("value", item.value);
+            if (item.against != ReportItem::Against::NotInProfile) json.field("against", againstName(item.against));
+            if (item.against == ReportItem::Against::Differs) json.field("profile", item.profile);
+            items += (items.size() > 1 ? "," : "") + json.str();
+        }
+        std::string writes = "[";
+        for (const ReportWrite& w : unit.writes) {
+            JsonWriter json;
+            json.field("time", w.time).field("item", w.item).field("before", w.before).field("written", w.written)
+                .field("outcome", w.outcome).field("program", w.program);
+            writes += (writes.size() > 1 ? "," : "") + json.str();
+        }
+        JsonWriter json;
+        json.field("unit", state.unit->name).field("port", state.unit->port).field("baud", static_cast<long long>(state.unit->baud))
+            .field("location", state.unit->location).field("profile", state.unit->profile).field("answers", state.answers())
+            .field("state", reportStateText(state, failureOf(state)))
+            .rawField("items", items + "]").rawField("writes", writes + "]");
+        units += (units.size() > 1 ? "," : "") + json.str();
+    }
+    JsonWriter json;
+    json.field("site", record.siteName).field("technician", record.technician).field("made_at", record.madeAt)
+        .field("version", record.version).rawField("units", units + "]");
+    return json.str() + "\n";
+}
+
+int writeRecord(const SiteCommandContext& c, const Site& site, const std::vector<UnitState>& states) {
+    SiteRecord record;
+    record.siteName = site.name;
+    record.technician = site.technician;
+    record.madeAt = c.madeAt;
+    record.version = c.version;
+    for (const UnitState& state : states) record.units.push_back({&state, reportItems(state), {}});
+    const std::string format = !c.format.empty() ? c.format : endingOf(c.output) == "csv" ? "csv"
+                                                            : endingOf(c.output) == "json" ? "json" : "html";
+    const std::string text = format == "csv" ? recordCsv(record, failureOf) : format == "json" ? recordJson(record)
+                                                                                            : recordHtml(record, failureOf);
+    if (const Result<Done> saved = saveFile(c.output, text); !saved) {
+        *c.err << "liftctl: cannot write the record to " << shownName(c.output) << ": " << shownName(fileErrorText(saved.error()))
+               << "\n";
+        return kExitFailure;
+    }
+    int answered = 0;
+    bool allGood = true;
+    for (const UnitState& state : states) {
+        answered += state.answers() ? 1 : 0;
+        allGood = allGood && state.good();
+    }
+    if (c.json) {
+        JsonWriter json;
+        json.field("command", "site report").field("file", c.output).field("format", format)
+            .field("units", static_cast<long long>(states.size())).field("answered", static_cast<long long>(answered));
+        *c.out << json.field("ok", true).str() << "\n";
+    } else {
+        *c.out << "wrote the record of " << states.size() << (states.size() == 1 ? " unit" : " units") << " (" << answered
+               << " answered) to " << shownName(c.output) << "\n";
+    }
+    // Written whatever the units said; the status says, as status does, whether all is well.
+    return allGood ? kExitSuccess : kExitFailure;
+}
+
 int saveProfiles(const SiteCommandContext& c, const std::vector<UnitState>& states) {
     int status = kExitSuccess;
     for (const UnitState& state : states) {
@@ -188,6 +277,7 @@ int runSiteCommand(const SiteCommandContext& c) {
         }
     }
     const std::vector<UnitState> states = readSiteUnits(site.value(), c.openLine, c.options, c.identity, c.stop);
+    if (c.action == "report") return writeRecord(c, site.value(), states);
     return c.action == "dump" ? saveProfiles(c, states) : reportStatus(c, states);
 }
 

@@ -12,9 +12,13 @@
 namespace liftdesk {
 
 struct SiteCommandContext {
-    std::string action;   // "status" or "dump"
+    std::string action;   // "status", "dump" or "report"
     std::string siteFile;
     std::string folder;   // dump: where the profiles go
+    std::string output;   // report: the record's file
+    std::string format;   // report: "html", "csv" or "json" ("": from the file's ending, else html)
+    std::string madeAt;   // report: the date and time it is made, "2026-12-18 14:03"
+    std::string version;  // report: "liftctl 1.0.0 (build ba42117)"
     bool json = false;
     SiteOptions options;
     SiteLineOpener openLine;

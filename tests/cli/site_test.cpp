@@ -294,5 +294,71 @@ TEST_F(SiteCommand, AFileThatIsNoSiteIsRefusedBeforeAnyLineOpens) {
     EXPECT_EQ(out_.str(), "");
 }
 
+// The record: every unit's items against its profile, in HTML (escaped, self-contained), CSV
+// (quoted, no formula) and JSON, Chinese text kept; written even when a unit does not answer.
+TEST_F(SiteCommand, TheRecordListsEveryItemOfEveryUnitInEachFormat) {
+    ASSERT_TRUE(dir_.ok());
+    test::writeFile(dir_.file("hall.ini"), "[floors]\nport3=5\n");
+    writeSite("[Site]\nName=塔楼 <A>\nTechnician=Li, \"Wei\"\n"
+              "[Unit 大堂]\nPort=l1\nProfile=hall.ini\nLocation==1+1\n[Unit Silent]\nPort=l2\n");
+    lines_.units["l1"].model.handle(*encodeRequest(UnitOperation::setFloor(3, "7")));
+    lines_.units["l2"].silent = true;
+    const auto record = [&](const std::string& file, const std::string& format = {}) {
+        out_.str("");
+        SiteCommandContext c;
+        c.action = "report";
+        c.siteFile = dir_.file("site.ini");
+        c.output = dir_.file(file);
+        c.format = format;
+        c.madeAt = "2026-12-18 14:03";
+        c.version = "liftctl 1.0.0";
+        c.options.timeoutMs = 20;
+        c.options.retries = 0;
+        c.openLine = lines_.opener();
+        c.out = &out_;
+        c.err = &err_;
+        const int status = runSiteCommand(c);
+        return std::make_pair(status, test::readFile(dir_.file(file)));
+    };
+
+    const auto [htmlStatus, html] = record("record.html");
+    EXPECT_EQ(htmlStatus, 1) << "written, but one unit did not answer and one differs";
+    EXPECT_EQ(out_.str(), "wrote the record of 2 units (1 answered) to " + dir_.file("record.html") + "\n");
+    EXPECT_NE(html.find("<title>Commissioning record: 塔楼 &lt;A&gt;</title>"), std::string::npos);
+    EXPECT_NE(html.find("<td>Li, &quot;Wei&quot;</td>"), std::string::npos);
+    EXPECT_NE(html.find("<h2>大堂</h2>"), std::string::npos);
+    EXPECT_NE(html.find("<tr class=\"differs\"><td>floors</td><td>port3</td><td>7</td><td>differs: 5</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td>settings</td><td>docking</td><td>disabled</td><td></td>"), std::string::npos)
+        << "an item the profile does not list";
+    EXPECT_NE(html.find("no answer to &#39;get docking&#39;"), std::string::npos);
+    EXPECT_NE(html.find("Commissioned by:"), std::string::npos);
+    EXPECT_EQ(html.find("src="), std::string::npos) << "nothing from outside";
+    EXPECT_EQ(html.find("href="), std::string::npos) << "nothing from outside";
+
+    const auto [csvStatus, csv] = record("record.txt", "csv");
+    EXPECT_EQ(csvStatus, 1);
+    EXPECT_EQ(csv.rfind("\xEF\xBB\xBFsite,unit,port,location,section,item,value,profile,state\r\n", 0), 0u);
+    EXPECT_NE(csv.find("塔楼 <A>,大堂,l1,'=1+1,floors,port3,7,differs: 5,\"answers, 1 value differs from its profile\"\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("塔楼 <A>,Silent,l2,,,,,,no answer to 'get docking' after 1 attempt of 20 ms\r\n"), std::string::npos) << csv;
+
+    const auto [jsonStatus, json] = record("record.json");
+    EXPECT_EQ(jsonStatus, 1);
+    EXPECT_EQ(json.rfind("{\"site\":\"塔楼 <A>\",\"technician\":\"Li, \\\"Wei\\\"\",\"made_at\":\"2026-12-18 14:03\","
+                         "\"version\":\"liftctl 1.0.0\",\"units\":[{\"unit\":\"大堂\"",
+                         0),
+              0u)
+        << json;
+    EXPECT_NE(json.find("{\"section\":\"floors\",\"key\":\"port3\",\"value\":\"7\",\"against\":\"differs\",\"profile\":\"5\"}"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"unit\":\"Silent\",\"port\":\"l2\",\"baud\":9600,\"location\":\"\",\"profile\":\"\",\"answers\":false,"
+                        "\"state\":\"no answer to 'get docking' after 1 attempt of 20 ms\",\"items\":[],\"writes\":[]}"),
+              std::string::npos)
+        << json;
+}
+
 }  // namespace
 }  // namespace liftdesk
