@@ -26,6 +26,7 @@
 #include "tests/support/eventually.h"
 #include "tests/support/hex.h"
 #include "tests/support/liftctl_fixture.h"
+#include "tests/support/network_unit.h"
 #include "tests/support/pty_pair.h"
 
 namespace liftdesk {
@@ -485,6 +486,55 @@ TEST_F(LiftctlProgram, AProgramSharingThePortIsNamedWhenItCanMatter) {
                                   ") has the port open (without a lock) and may have taken the answers"),
               std::string::npos)
         << unanswered.err;
+}
+
+// A building of units on adapters and behind a converter, one missing and one busy: each is said
+// for itself, the record is written, and nothing is written to any unit.
+TEST_F(LiftctlProgram, ASiteOfUnitsIsReadAtOnceEachSaidForItself) {
+    Unit lobby(dir_, "ttyLobby");
+    Unit busy(dir_, "ttyBusy", {"--silent"});  // its holder waits for an answer that never comes
+    test::NetworkUnit roof(dir_, "roof");
+    ASSERT_TRUE(lobby.ready() && busy.ready() && !roof.name().empty());
+    ASSERT_EQ(liftctl({"--port", lobby.link(), "dump", dir_.file("lobby.ini")}).status, 0);
+    ASSERT_EQ(liftctl({"--port", roof.name(), "dump", dir_.file("roof.ini")}).status, 0);
+    ASSERT_EQ(liftctl({"--port", roof.name(), "set", "floor", "3", "7"}).status, 0);
+    ChildProcess holder;
+    ASSERT_NO_FATAL_FAILURE(holdWithAnotherLiftctl(busy, holder));
+    test::writeFile(dir_.file("tower.ini"), "[Site]\nName=Tower A\nTechnician=李伟\n"
+                                            "[Unit Lobby]\nPort=" + lobby.link() + "\nProfile=lobby.ini\n"
+                                            "[Unit Roof]\nPort=" + roof.name() + "\nProfile=roof.ini\nLocation=屋顶\n"
+                                            "[Unit Busy]\nPort=" + busy.link() + "\n"
+                                            "[Unit Gone]\nPort=" + dir_.file("ttyGone") + "\n");
+    const int lobbyRequests = lobby.requests();
+
+    const Finished status = liftctl({"--timeout", "200", "site", "status", dir_.file("tower.ini")});
+    holder.signal(SIGTERM);
+    holder.wait();
+    EXPECT_EQ(status.status, 1) << status.err;
+    EXPECT_EQ(status.err, "");
+    EXPECT_NE(status.out.find("Lobby (" + lobby.link() + "): answers, matches lobby.ini\n"), std::string::npos) << status.out;
+    EXPECT_NE(status.out.find("Roof (" + roof.name() +
+                              "): answers, differs from roof.ini in 1 value: [floors] port3 is 7 (the profile: no floor)\n"),
+              std::string::npos)
+        << status.out;
+    EXPECT_NE(status.out.find("Busy (" + busy.link() + "): " + busy.link() + " is in use by another program: liftctl (pid "),
+              std::string::npos)
+        << status.out;
+    EXPECT_NE(status.out.find("Gone (" + dir_.file("ttyGone") + "): "), std::string::npos) << status.out;
+    EXPECT_EQ(test::occurrences(status.out, "\n"), 4) << status.out;
+    EXPECT_EQ(lobby.log().find(", set "), std::string::npos) << "queries only";
+    EXPECT_EQ(lobby.requests() - lobbyRequests, 23) << "the whole unit, once";
+
+    const Finished report = liftctl({"--timeout", "200", "site", "report", dir_.file("tower.ini"), "-o", dir_.file("r.html")});
+    EXPECT_EQ(report.status, 1) << "two units did not answer";
+    EXPECT_EQ(report.out, "wrote the record of 4 units (2 answered) to " + dir_.file("r.html") + "\n");
+    const std::string html = readFile(dir_.file("r.html"));
+    EXPECT_NE(html.find("<td>李伟</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td>屋顶</td>"), std::string::npos);
+
+    const Finished dumped = liftctl({"site", "dump", dir_.file("tower.ini"), dir_.path()});
+    EXPECT_EQ(dumped.status, 1) << dumped.out;
+    EXPECT_EQ(readFile(dir_.file("Lobby.ini")), readFile(dir_.file("lobby.ini")));
 }
 
 // A pseudo-terminal that is the controlling terminal of a session (another window's shell) is no
