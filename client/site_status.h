@@ -23,10 +23,14 @@ namespace liftdesk {
 // Opens the line of a unit (its port at its speed) for read-only work.
 using SiteLineOpener = std::function<Result<std::unique_ptr<Transport>>(const std::string& port, long baud)>;
 
+// Lines of a site worked at once at most: a building's units each on a line of their own (64
+// converters, say) are all read at the same time; each worker mostly waits for its line.
+inline constexpr int kSiteWorkers = 128;
+
 struct SiteOptions {
     int timeoutMs = 500;
     int retries = 2;
-    int workers = kSearchWorkers;  // lines worked at once at most
+    int workers = kSiteWorkers;
 };
 
 struct UnitState {
