@@ -124,15 +124,6 @@ std::string endingOf(const std::string& path) {
 
 std::string failureOf(const UnitState& state) { return state.lineError ? exchangeErrorText(*state.lineError) : std::string(); }
 
-const char* againstName(ReportItem::Against against) {
-    switch (against) {
-    case ReportItem::Against::NotInProfile: return "";
-    case ReportItem::Against::Matches: return "matches";
-    case ReportItem::Against::Differs: return "differs";
-    }
-    return "";
-}
-
 std::string recordJson(const SiteRecord& record) {
     std::string units = "[";
     for (const ReportUnit& unit : record.units) {

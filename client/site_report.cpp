@@ -41,7 +41,9 @@ std::string csvRow(const std::vector<std::string>& fields) {
 
 std::string shownValue(const std::string& value) { return value.empty() ? "(none)" : value; }
 
-const char* againstText(ReportItem::Against against) {
+}  // namespace
+
+const char* againstName(ReportItem::Against against) {
     switch (against) {
     case ReportItem::Against::NotInProfile: return "";
     case ReportItem::Against::Matches: return "matches";
@@ -49,7 +51,6 @@ const char* againstText(ReportItem::Against against) {
     }
     return "";
 }
-}  // namespace
 
 std::vector<ReportItem> reportItems(const UnitState& state) {
     std::vector<ReportItem> items;
@@ -124,7 +125,7 @@ std::string recordHtml(const SiteRecord& record, const std::function<std::string
                 const bool differs = item.against == ReportItem::Against::Differs;
                 html += std::string(differs ? "<tr class=\"differs\">" : "<tr>") + "<td>" + e(item.section) + "</td><td>" +
                         e(item.key) + "</td><td>" + e(shownValue(item.value)) + "</td><td>" +
-                        (differs ? "differs: " + e(shownValue(item.profile)) : std::string(againstText(item.against))) +
+                        (differs ? "differs: " + e(shownValue(item.profile)) : std::string(againstName(item.against))) +
                         "</td></tr>\n";
             }
             html += "</table>\n";
@@ -156,7 +157,7 @@ std::string recordCsv(const SiteRecord& record, const std::function<std::string(
         }
         for (const ReportItem& item : unit.items) {
             const std::string against = item.against == ReportItem::Against::Differs ? "differs: " + shownValue(item.profile)
-                                                                                       : againstText(item.against);
+                                                                                       : againstName(item.against);
             csv += csvRow({record.siteName, site.name, site.port, site.location, item.section, item.key, item.value, against,
                            reportStateText(state, failure(state))});
         }

@@ -22,6 +22,9 @@ struct ReportItem {
     std::string profile;   // Differs: the profile's value
 };
 
+// "matches", "differs", "" for an item its profile does not list: the record's words in every format.
+const char* againstName(ReportItem::Against against);
+
 // A write made to a unit that day, as the journal of writes recorded it.
 struct ReportWrite {
     std::string time;      // "14:03:07"
