@@ -11,14 +11,8 @@ std::unique_ptr<Transport> openLineTransport(const std::string& port, long baud,
         error = lineErrorText(line.error());
         return nullptr;
     }
-    WaitStop stop;
-#ifdef _WIN32
-    // Ctrl-C cannot cut a Windows wait short as a signal does: its event is waited on beside the port's.
-    stop.event = interruptEvent();
-#else
-    stop.descriptor = interruptDescriptor();
-#endif
-    return std::make_unique<LineTransport>(std::move(line.value()), stop);
+    // Ctrl-C cuts its waits short.
+    return std::make_unique<LineTransport>(std::move(line.value()), interruptStop());
 }
 
 }  // namespace liftdesk

@@ -56,7 +56,7 @@ bool SimServer::start(std::string& error) {
             return false;
         }
     }
-    if (!waker_.open(error)) return false;
+    if (!wait_.open(error)) return false;
     if (!options_.linkPath.empty()) {
         if (!terminal_.open(options_.linkPath, error)) {
             stop();
@@ -75,7 +75,7 @@ bool SimServer::start(std::string& error) {
 
 void SimServer::stop() {
     if (thread_.joinable()) {
-        waker_.wake();
+        wait_.stop();
         thread_.join();
     }
     if (client_.open()) sim_io::closeFd(client_.fd, true);
@@ -83,15 +83,14 @@ void SimServer::stop() {
     listener_.close();
     line_.reset();
     terminal_.close();
-    waker_.close();
+    wait_.close();
 }
 
 void SimServer::serve() {
     sim_io::preciseWaits();
     while (true) {
         // Unused places hold kNoFd, which the wait skips.
-        sim_io::Watch watches[4] = {{waker_.fd()},
-                                    {line_.fd, line_.writeBlocked},
+        sim_io::Watch watches[3] = {{line_.fd, line_.writeBlocked},
                                     {client_.fd, client_.writeBlocked},
                                     {listener_.fd()}};
         auto timeout = std::chrono::nanoseconds(-1);  // idle: sleep until input or stop
@@ -106,12 +105,14 @@ void SimServer::serve() {
         if (spray_.on()) wakeBy(spray_.due());
         // A client that has gone silent is dropped when its idle time is up.
         if (client_.open()) wakeBy(idleDeadline());
-        if (!sim_io::waitAll(watches, 4, timeout)) {
-            log("liftdesk-sim: poll failed: " + sim_io::lastErrorText());
-            return;
+        switch (wait_.wait(watches, 3, timeout)) {
+        case WaitEnd::Stopped: return;
+        case WaitEnd::Failed: log("liftdesk-sim: poll failed: " + sim_io::lastErrorText()); return;
+        case WaitEnd::Ready:
+        case WaitEnd::TimedOut:
+        case WaitEnd::Interrupted: break;
         }
-        if (watches[0].input) return;
-        for (auto [channel, watch] : {std::pair<SimChannel*, const sim_io::Watch*>{&line_, &watches[1]}, {&client_, &watches[2]}}) {
+        for (auto [channel, watch] : {std::pair<SimChannel*, const sim_io::Watch*>{&line_, &watches[0]}, {&client_, &watches[1]}}) {
             if (!channel->open()) continue;
             if (watch->output) channel->writeBlocked = false;
             if (watch->input) receive(*channel);
@@ -123,7 +124,7 @@ void SimServer::serve() {
                 " s (--idle-timeout)");
             dropClient("dropped");
         }
-        if (watches[3].input) acceptClient();
+        if (watches[2].input) acceptClient();
         sprayDue();
         if (!flushDue(line_)) return;
         flushDue(client_);

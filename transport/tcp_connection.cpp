@@ -120,9 +120,9 @@ std::size_t TcpConnection::read(std::uint8_t* buffer, std::size_t capacity) {
     return 0;
 }
 
-Line::Wait TcpConnection::waitReadable(int waitMs, void* stopEvent) const {
+Line::Wait TcpConnection::waitReadable(int waitMs, const StopEvent* stop) const {
     if (gone()) return Wait::Closed;
-    return tcp_socket::waitReadable(current(), waitMs, stopEvent);
+    return tcp_socket::waitReadable(current(), waitMs, stop);
 }
 
 int TcpConnection::waitHandle() const { return tcp_socket::pollHandle(current()); }

@@ -2,6 +2,7 @@
 // with the serial port, and each reason a connection fails. No traffic leaves the machine.
 
 #include "cli/line_error_text.h"
+#include "transport/stop_event.h"
 #include "transport/tcp_connection.h"
 
 #include <netinet/in.h>
@@ -68,6 +69,17 @@ TEST_F(TcpConnectionTest, CarriesBytesBothWaysUntouchedWithNoDelay) {
     ASSERT_TRUE(listener_.send(answer));
     EXPECT_EQ(receive(answer.size()), answer);
     EXPECT_FALSE(connection_.gone());
+}
+
+TEST_F(TcpConnectionTest, AStopEventEndsTheWait) {
+    connect();
+    StopEvent stop;
+    ASSERT_TRUE(stop.create());
+    stop.signal();
+    ASSERT_TRUE(listener_.send(Bytes{0x83}));
+    EXPECT_EQ(connection_.waitReadable(-1, &stop), Line::Wait::Stopped) << "the stop wins over input";
+    stop.close();
+    EXPECT_EQ(receive(1), Bytes{0x83});
 }
 
 TEST_F(TcpConnectionTest, ReadReturnsAtOnceWhenNothingIsQueued) {
