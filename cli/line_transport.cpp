@@ -1,14 +1,14 @@
 #include "cli/line_transport.h"
 
 #include "cli/interrupt.h"
-#include "cli/line_error_text.h"
+#include "cli/line_failure_text.h"
 
 namespace liftdesk {
 
 std::unique_ptr<Transport> openLineTransport(const std::string& port, long baud, std::string& error) {
     Result<std::unique_ptr<Line>> line = openLine(port, baud);
     if (!line) {
-        error = lineErrorText(line.error());
+        error = lineFailureText(line.error());
         return nullptr;
     }
     // Ctrl-C cuts its waits short.

@@ -24,8 +24,7 @@ ErrorCode LineTransport::waitWritable() const {
 
 bool LineTransport::send(const std::uint8_t* data, std::size_t count) {
     if (const ErrorCode held = waitWritable(); held != ErrorCode::Other) {
-        lastSendError_ = Error{held};
-        lastSendError_.subject = line_->name();
+        lastSendError_ = Error::line(held, line_->name());
         return false;
     }
     Result<Done> written = line_->write(data, count);
@@ -53,9 +52,7 @@ ErrorCode LineTransport::goneCode() const {
 }
 
 Error LineTransport::goneError() const {
-    Error gone{goneCode()};
-    gone.subject = line_->name();
-    return gone;
+    return Error::line(goneCode(), line_->name());
 }
 
 long LineTransport::receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) {

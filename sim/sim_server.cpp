@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "base/shown_name.h"
-#include "cli/file_error_text.h"
+#include "files/file_failure_text.h"
 #include "sim/frame_description.h"
 
 namespace liftdesk {
@@ -45,14 +45,14 @@ bool SimServer::start(std::string& error) {
         // what little was read: only a missing one starts the unit afresh.
         const Result<IniDocument> read = IniDocument::read(options_.statePath);
         if (!read && read.error().code != ErrorCode::FileMissing) {
-            error = "cannot read " + options_.statePath + ": " + fileErrorText(read.error());
+            error = "cannot read " + options_.statePath + ": " + fileFailureText(read.error());
             return false;
         }
         stateDoc_ = read ? read.value() : IniDocument();
         if (!model_.loadState(stateDoc_))
             log("liftdesk-sim: " + options_.statePath + " holds invalid values; they keep their defaults");
         if (const Result<Done> saved = saveState(model_); !saved) {
-            error = "cannot write " + options_.statePath + ": " + fileErrorText(saved.error());
+            error = "cannot write " + options_.statePath + ": " + fileFailureText(saved.error());
             return false;
         }
     }
@@ -207,7 +207,7 @@ void SimServer::answer(SimChannel& channel, const RequestFrame& request, Clock::
     }
     if (changed && !options_.statePath.empty())
         if (const Result<Done> saved = saveState(snapshot); !saved)
-            log("liftdesk-sim: cannot save the state to " + options_.statePath + ": " + fileErrorText(saved.error()));
+            log("liftdesk-sim: cannot save the state to " + options_.statePath + ": " + fileFailureText(saved.error()));
 
     if (!response) {
         if (options_.verbose) log("   ignored: no answer");

@@ -46,7 +46,7 @@ Line::Wait waitEndOf(WaitEnd end, const WaitPlace& place) {
     return Line::Wait::Closed;
 }
 
-Result<Done> Line::setSpeed(long) { return Error{ErrorCode::Other, 0, name(), {}, {}, "cannot change speed while open"}; }
+Result<Done> Line::setSpeed(long) { return Error::line(ErrorCode::Other, name()).withDetail("cannot change speed while open"); }
 
 Result<std::unique_ptr<Line>> openLine(const std::string& name, long speed) {
     std::unique_ptr<Line> line = makeLine(name);

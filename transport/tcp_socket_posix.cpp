@@ -37,7 +37,7 @@ ErrorCode connectFailure(int e) {
     }
 }
 
-Error failure(int e) { return Error{connectFailure(e), e, {}, {}, {}, {}}; }
+Error failure(int e) { return Error(connectFailure(e)).withSystemError(e); }
 }  // namespace
 
 Result<std::vector<Address>> resolve(const std::string& host, std::uint16_t port) {
@@ -46,7 +46,7 @@ Result<std::vector<Address>> resolve(const std::string& host, std::uint16_t port
     const int lookup = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (lookup != 0) {
         const int e = lookup == EAI_SYSTEM ? errno : 0;
-        return Error{ErrorCode::NameNotFound, e, {}, {}, {}, ::gai_strerror(lookup)};
+        return Error(ErrorCode::NameNotFound).withSystemError(e).withDetail(::gai_strerror(lookup));
     }
     return takeAddresses(found);
 }

@@ -39,18 +39,18 @@ ErrorCode connectFailure(int e) {
     }
 }
 
-Error failure(int e) { return Error{connectFailure(e), e, {}, {}, {}, {}}; }
+Error failure(int e) { return Error(connectFailure(e)).withSystemError(e); }
 
 // select() takes its limit as a timeval.
 timeval limitOf(int waitMs) { return timeval{waitMs / 1000, (waitMs % 1000) * 1000}; }
 }  // namespace
 
 Result<std::vector<Address>> resolve(const std::string& host, std::uint16_t port) {
-    if (const int e = startWinsock()) return Error{ErrorCode::Other, e, {}, {}, {}, {}};
+    if (const int e = startWinsock()) return Error(ErrorCode::Other).withSystemError(e);
     const addrinfo hints = streamHints();
     addrinfo* found = nullptr;
     const int lookup = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-    if (lookup != 0) return Error{ErrorCode::NameNotFound, lookup, {}, {}, {}, ::gai_strerrorA(lookup)};
+    if (lookup != 0) return Error(ErrorCode::NameNotFound).withSystemError(lookup).withDetail(::gai_strerrorA(lookup));
     return takeAddresses(found);
 }
 

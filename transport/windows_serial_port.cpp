@@ -52,7 +52,7 @@ Error WindowsSerialPort::fail(ErrorCode code, unsigned long win32Error, std::str
         ::CloseHandle(io_->port);
         io_->port = INVALID_HANDLE_VALUE;
     }
-    return Error{code, static_cast<int>(win32Error), name_, {}, {}, std::move(detail)};
+    return Error::line(code, name_).withSystemError(static_cast<int>(win32Error)).withDetail(std::move(detail));
 }
 
 std::string WindowsSerialPort::name() const {
@@ -152,7 +152,7 @@ Result<Done> WindowsSerialPort::write(const std::uint8_t* data, std::size_t coun
     std::shared_lock<std::shared_mutex> lock(lifecycle_);
     std::lock_guard<std::mutex> oneWriter(writeMutex_);
     const auto failed = [this](ErrorCode code, unsigned long win32Error) {
-        return Error{code, static_cast<int>(win32Error), name_, {}, {}, {}};
+        return Error::line(code, name_).withSystemError(static_cast<int>(win32Error));
     };
     if (io_->port == INVALID_HANDLE_VALUE) return failed(ErrorCode::LineGone, 0);
     if (count == 0) return Done{};

@@ -5,7 +5,7 @@
 
 #include "client/paired_exchange.h"
 #include "client/unit_client.h"
-#include "cli/exchange_error_text.h"
+#include "cli/exchange_failure_text.h"
 #include "fake_line.h"
 #include "tests/support/hex.h"
 
@@ -24,7 +24,7 @@ const char* const kDockingAnswer = "63 08 04 8F FF FF 01 9E";  // docking analog
 // liftctl's words for a failure, "" for an answer.
 template <typename T>
 std::string why(const Result<T>& result) {
-    return result ? std::string() : exchangeErrorText(result.error());
+    return result ? std::string() : exchangeFailureText(result.error());
 }
 
 std::chrono::milliseconds elapsed(const FakeLine& line) {

@@ -1,7 +1,7 @@
 // The raw TCP connection against listeners on the loopback interface: the contracts it shares
 // with the serial port, and each reason a connection fails. No traffic leaves the machine.
 
-#include "cli/line_error_text.h"
+#include "cli/line_failure_text.h"
 #include "transport/stop_event.h"
 #include "transport/tcp_connection.h"
 
@@ -23,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Failure = ErrorCode;
 
 // The words liftctl gives the failure of an open, "" when it succeeded.
-std::string why(const Result<Done>& opened) { return opened ? std::string() : lineErrorText(opened.error()); }
+std::string why(const Result<Done>& opened) { return opened ? std::string() : lineFailureText(opened.error()); }
 using test::LoopbackListener;
 
 class TcpConnectionTest : public testing::Test {

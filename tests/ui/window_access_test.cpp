@@ -202,12 +202,12 @@ TEST(OpenFailureText, TellsEachFactWithItsOwnText) {
         {E::Other, "", "", "other /dev/x"},
     };
     for (const FailureRow& row : rows) {
-        const Error error{row.error, 0, "/dev/x", row.group, row.holder, {}};
+        const Error error = Error::line(row.error, "/dev/x").withGroup(row.group).withHolder(row.holder);
         EXPECT_EQ(openFailureText(error, lookup), row.expected) << static_cast<int>(row.error);
     }
-    EXPECT_EQ(openFailureText(Error{E::NoSuchDevice, 0, "/dev/x", "", "", ""}, TextLookup()), "");
+    EXPECT_EQ(openFailureText(Error::line(E::NoSuchDevice, "/dev/x"), TextLookup()), "");
     // A device name holding a placeholder is shown as it is, not filled in again.
-    EXPECT_EQ(openFailureText(Error{E::InUse, 0, "/tmp/{holder}", "", "minicom", {}}, lookup),
+    EXPECT_EQ(openFailureText(Error::line(E::InUse, "/tmp/{holder}").withHolder("minicom"), lookup),
               "/tmp/{holder} held by minicom");
 }
 
@@ -235,7 +235,7 @@ TEST(OpenFailureText, NamesANetworkConverterByItsAddress) {
         {E::TimedOut, "TCP://10.0.0.9:23", "silent 10.0.0.9:23"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(openFailureText(Error{row.code, 0, row.name, {}, {}, {}}, lookup), row.expected) << row.name;
+        EXPECT_EQ(openFailureText(Error::line(row.code, row.name), lookup), row.expected) << row.name;
 }
 
 // --- Ports -------------------------------------------------------------------------------------
