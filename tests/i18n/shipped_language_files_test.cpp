@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -13,22 +12,14 @@
 #include "i18n/text_keys.h"
 #include "window/port_rows.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/shipped_languages.h"
 
 namespace liftdesk {
 namespace {
 
 const std::string kRes = LIFTDESK_RES_DIR;
 
-// Every language shipped: each file in res/Language, English (the one every other follows) first.
-std::vector<std::string> shippedLanguages() {
-    std::vector<std::string> languages;
-    for (const auto& entry : std::filesystem::directory_iterator(kRes + "/Language"))
-        if (entry.path().extension() == ".ini") languages.push_back(entry.path().stem().string());
-    std::sort(languages.begin(), languages.end(), [](const std::string& a, const std::string& b) {
-        return (a == "English") != (b == "English") ? a == "English" : a < b;
-    });
-    return languages;
-}
+using test::shippedLanguages;
 
 TEST(ShippedLanguages, AreFoundBesideTheProgramEnglishFirst) {
     const std::vector<std::string> languages = shippedLanguages();

@@ -14,6 +14,7 @@
 #include "window/port_rows.h"
 #include "window/setting_rows.h"
 #include "protocol/frames.h"
+#include "tests/support/shipped_languages.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/about_dialog.h"
 #include "ui/main_layout.h"
@@ -29,7 +30,7 @@ constexpr ControlId kLists[] = {
     C::PortBox,         C::BaudRateBox,     C::DockingModeList,  C::SystemTypeList,   C::CardPermissionList,
     C::UnlockTime1List, C::UnlockTime2List, C::ElevatorCallList, C::PortFunctionList, C::LanguageList};
 
-class WindowAccess : public MainWindowTest, public ::testing::WithParamInterface<const char*> {
+class WindowAccess : public MainWindowTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         dir.addShippedLanguages();
@@ -154,7 +155,7 @@ TEST_P(WindowAccess, FailedOpenSaysWhyInTheWindowsLanguage) {
     EXPECT_EQ(presenter.notices[0], expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLanguages, WindowAccess, ::testing::Values("English", "Chinese"));
+INSTANTIATE_TEST_SUITE_P(ShippedLanguages, WindowAccess, ::testing::ValuesIn(shippedLanguages()));
 
 // --- Open failures ---------------------------------------------------------------------------
 
