@@ -16,6 +16,7 @@
 #include "files/file_locations.h"
 #include "files/ini_file.h"
 #include "i18n/text_lookup.h"
+#include "ui/filled_text.h"
 #include "ui/whole_unit_dialogs.h"
 #include "window/port_rows.h"
 
@@ -59,7 +60,8 @@ QWidget* makeShot(const std::string& what, liftdesk::Application& app) {
         // Saving a full unit, part way: 279 values in all.
         QProgressDialog* progress = liftdesk::makeWholeUnitProgress(
             window, window->windowTitle(), QString::fromStdString(text("IDD_WHOLE_CANCEL")),
-            QString::fromStdString(text("IDD_WHOLE_PROGRESS")).arg(117).arg(279));
+            liftdesk::filledText(QString::fromStdString(text("IDD_WHOLE_PROGRESS")),
+                                 {{"{done}", QStringLiteral("117")}, {"{total}", QStringLiteral("279")}}));
         progress->setRange(0, 279);
         progress->setValue(117);
         return progress;

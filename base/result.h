@@ -44,7 +44,27 @@ enum class ErrorCode {
     Other,
 };
 
+// Built by name: a family's factory (line, request, file) or a code alone, then the facts that
+// explain it with the with*() calls; read through the fields.
 struct Error {
+    Error() = default;
+    explicit Error(ErrorCode errorCode) : code(errorCode) {}
+
+    // Opening or using a line: `subject` the device path or the tcp:// name.
+    static Error line(ErrorCode code, std::string subject) { return Error(code).about(std::move(subject)); }
+    // A request to the unit: `label` the request waited for ("get floor 3"; "" between requests).
+    static Error request(ErrorCode code, std::string label = {}) { return Error(code).about(std::move(label)); }
+    // A file that could not be read or saved: `path` its name ("" until the file layer adds it).
+    static Error file(ErrorCode code, std::string path = {}) { return Error(code).about(std::move(path)); }
+
+    Error about(std::string what) && { subject = std::move(what); return std::move(*this); }
+    Error withSystemError(int number) && { systemError = number; return std::move(*this); }
+    Error withDetail(std::string words) && { detail = std::move(words); return std::move(*this); }
+    Error withGroup(std::string name) && { group = std::move(name); return std::move(*this); }
+    Error withHolder(std::string program) && { holder = std::move(program); return std::move(*this); }
+    Error withCause(ErrorCode why) && { cause = why; return std::move(*this); }
+    Error withLinks(unsigned long count) && { links = count; return std::move(*this); }
+
     ErrorCode code = ErrorCode::Other;
     int systemError = 0;  // errno (Windows: the Win32 error), 0 when the system gave none
     std::string subject{};  // what failed: a device path, a tcp:// name, a file name

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "cli/help_text.h"
-#include "cli/value_error_text.h"
+#include "cli/value_failure_text.h"
 #include "client/setting_values.h"
 #include "client/value_checks.h"
 #include "protocol/floor_codec.h"

@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <csignal>
 
 #include "cli/interrupt.h"
@@ -9,26 +6,18 @@ namespace liftdesk {
 
 namespace {
 std::atomic<bool>* interruptedFlag = nullptr;
-int wakeRead = -1;
-int wakeWrite = -1;
+StopEvent interrupted;
 
 extern "C" void onSignal(int) {
     if (interruptedFlag) interruptedFlag->store(true);
-    // write() is safe in a handler; the pipe stays readable, so every later wait ends at once too.
-    if (wakeWrite >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &byte, 1);
-    }
+    // An eventfd write is safe in a handler; the event stays signalled, so every later wait ends at once too.
+    if (interrupted.created()) interrupted.signal();
 }
 }  // namespace
 
 void stopOnInterrupt(std::atomic<bool>& flag) {
     interruptedFlag = &flag;
-    int wake[2];
-    if (wakeRead < 0 && ::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
-        wakeRead = wake[0];
-        wakeWrite = wake[1];
-    }
+    if (!interrupted.created()) interrupted.create();
     // No SA_RESTART: the signal cuts the monitor's wait short.
     struct sigaction action {};
     action.sa_handler = onSignal;
@@ -37,6 +26,6 @@ void stopOnInterrupt(std::atomic<bool>& flag) {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-int interruptDescriptor() { return wakeRead; }
+const StopEvent* interruptStop() { return interrupted.created() ? &interrupted : nullptr; }
 
 }  // namespace liftdesk

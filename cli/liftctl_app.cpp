@@ -10,12 +10,12 @@
 #include "base/build_version.h"
 #include "base/shown_name.h"
 #include "cli/apply_plan_text.h"
-#include "cli/exchange_error_text.h"
-#include "cli/file_error_text.h"
+#include "cli/exchange_failure_text.h"
+#include "files/file_failure_text.h"
 #include "cli/help_text.h"
-#include "cli/line_error_text.h"
+#include "cli/line_failure_text.h"
 #include "cli/json_writer.h"
-#include "cli/profile_error_text.h"
+#include "cli/profile_failure_text.h"
 #include "cli/site_command.h"
 #include "cli/traffic_trace.h"
 #include "client/apply_plan.h"
@@ -317,7 +317,7 @@ int LiftctlApp::runOperation() {
 
     const UnitOperation& op = line_.command.op;
     const OperationResult run = session->client.run(op);
-    if (!run) return deviceError(exchangeErrorText(run.error()));
+    if (!run) return deviceError(exchangeFailureText(run.error()));
     const OperationAnswer& result = run.value();
 
     const std::string label = operationLabel(op);
@@ -340,7 +340,7 @@ int LiftctlApp::runDump() {
     if (!session) return status;
 
     const Result<UnitProfile> dumped = dumpUnit(session->client);
-    if (!dumped) return deviceError(exchangeErrorText(dumped.error()));
+    if (!dumped) return deviceError(exchangeFailureText(dumped.error()));
     const UnitProfile& profile = dumped.value();
 
     // "-", like no file at all, is standard output.
@@ -348,7 +348,7 @@ int LiftctlApp::runDump() {
     if (!file.empty()) {
         if (const Result<Done> saved = profile.toIni().saveAtomic(file); !saved) {
             *env_.err << "liftctl: cannot write the profile to " << shown(file) << ": "
-                      << shown(fileErrorText(saved.error())) << "\n";
+                      << shown(fileFailureText(saved.error())) << "\n";
             return kExitDeviceFailure;
         }
     }
@@ -377,9 +377,9 @@ int LiftctlApp::runApply() {
         *env_.err << "liftctl: interrupted while reading the profile " << file << "; nothing was sent\n";
         return kExitInterrupted;
     }
-    if (!ini) return usageError("cannot read the profile " + file + ": " + fileErrorText(ini.error()));
+    if (!ini) return usageError("cannot read the profile " + file + ": " + fileFailureText(ini.error()));
     const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(ini.value());
-    if (!checked) return usageError(file + ": " + profileErrorText(checked.error()));
+    if (!checked) return usageError(file + ": " + profileFailureText(checked.error()));
     const UnitProfile& profile = checked.value();
 
     if (env_.catchInterrupts) env_.catchInterrupts();
@@ -411,7 +411,7 @@ int LiftctlApp::runApply() {
         if (report.error)
             json.rawField("error", JsonWriter()
                                        .field("status", report.interrupted() ? kExitInterrupted : kExitDeviceFailure)
-                                       .field("message", exchangeErrorText(*report.error))
+                                       .field("message", exchangeFailureText(*report.error))
                                        .str())
                 .field("in_flight", report.inFlight);
         json.field("ok", report.ok());
@@ -428,7 +428,7 @@ int LiftctlApp::runApply() {
                       << "\n";
     }
     if (report.error) {
-        deviceError(exchangeErrorText(*report.error));
+        deviceError(exchangeFailureText(*report.error));
         *env_.err << "liftctl: " << applyProgressText(report, profile) << "\n";
         return report.interrupted() ? kExitInterrupted : kExitDeviceFailure;
     }
@@ -440,7 +440,7 @@ int LiftctlApp::runApply() {
 int LiftctlApp::confirmApply(Session& session, const std::string& file, const UnitProfile& profile) {
     const Result<ApplyPlan> planned = planApply(session.client, profile, env_.interrupted);
     if (!planned) {
-        deviceError(exchangeErrorText(planned.error()));
+        deviceError(exchangeFailureText(planned.error()));
         *env_.err << "liftctl: apply stopped while reading what " << file << " would delete; nothing was written\n";
         return planned.error().code == ErrorCode::Interrupted ? kExitInterrupted : kExitDeviceFailure;
     }
@@ -509,7 +509,7 @@ int LiftctlApp::runMonitor() {
     // A monitor whose output is gone has nobody to show frames to.
     while (!(env_.interrupted && env_.interrupted->load()) && *env_.out) {
         const long n = transport->receive(buffer, sizeof buffer, waitMs);
-        if (n < 0) return deviceError(exchangeErrorText(transport->goneError()));
+        if (n < 0) return deviceError(exchangeFailureText(transport->goneError()));
         cutter.feed(buffer, static_cast<std::size_t>(n));
         while (const std::optional<FrameBytes> frame = cutter.next()) {
             printSkipped();
@@ -581,7 +581,7 @@ std::string findingText(const PortFinding& finding) {
         if (finding.error.detail == kSkippedConsole) return "skipped: the system console, not a serial port";
         if (finding.error.detail == kSkippedTerminal) return "skipped: a terminal, not a serial port";
         return "skipped: not a serial port";
-    case PortFinding::Kind::Failed: return "cannot open: " + lineErrorText(finding.error);
+    case PortFinding::Kind::Failed: return "cannot open: " + lineFailureText(finding.error);
     case PortFinding::Kind::NotSent: return "could not send (flow control or a stalled line)";
     case PortFinding::Kind::Cancelled: break;
     }

@@ -4,10 +4,10 @@
 #include <ostream>
 
 #include "base/shown_name.h"
-#include "cli/exchange_error_text.h"
-#include "cli/file_error_text.h"
+#include "cli/exchange_failure_text.h"
+#include "files/file_failure_text.h"
 #include "cli/json_writer.h"
-#include "cli/profile_error_text.h"
+#include "cli/profile_failure_text.h"
 #include "client/site_report.h"
 #include "files/safe_file.h"
 
@@ -21,8 +21,8 @@ constexpr int kExitUsage = 2;
 std::string unitLabel(const SiteUnit& unit) { return shownName(unit.name) + " (" + shownName(unit.port) + ")"; }
 
 std::string profileProblemText(const UnitState& state) {
-    if (state.profileFileError) return fileErrorText(*state.profileFileError);
-    if (state.profileRefusal) return profileErrorText(*state.profileRefusal);
+    if (state.profileFileError) return fileFailureText(*state.profileFileError);
+    if (state.profileRefusal) return profileFailureText(*state.profileRefusal);
     return "cannot be read";
 }
 
@@ -32,7 +32,7 @@ std::string valueText(const std::string& value) { return value.empty() ? "no flo
 // (the profile: 5); ...", "no answer to 'get docking' after 3 attempts of 500 ms".
 std::string stateText(const UnitState& state) {
     const SiteUnit& unit = *state.unit;
-    std::string text = state.answers() ? "answers" : exchangeErrorText(*state.lineError);
+    std::string text = state.answers() ? "answers" : exchangeFailureText(*state.lineError);
     const std::string profile = shownName(unit.profile);
     switch (state.profile) {
     case UnitState::Profile::None: break;
@@ -60,7 +60,7 @@ std::string stateJson(const UnitState& state) {
     json.field("unit", unit.name).field("port", unit.port).field("baud", static_cast<long long>(unit.baud));
     if (!unit.location.empty()) json.field("location", unit.location);
     json.field("answers", state.answers());
-    if (state.lineError && !state.answers()) json.field("error", exchangeErrorText(*state.lineError));
+    if (state.lineError && !state.answers()) json.field("error", exchangeFailureText(*state.lineError));
     if (!unit.profile.empty()) {
         json.field("profile", unit.profile);
         if (state.profile == UnitState::Profile::Matches || state.profile == UnitState::Profile::Differs) {
@@ -122,7 +122,7 @@ std::string endingOf(const std::string& path) {
     return ending;
 }
 
-std::string failureOf(const UnitState& state) { return state.lineError ? exchangeErrorText(*state.lineError) : std::string(); }
+std::string failureOf(const UnitState& state) { return state.lineError ? exchangeFailureText(*state.lineError) : std::string(); }
 
 std::string recordJson(const SiteRecord& record) {
     std::string units = "[";
@@ -168,7 +168,7 @@ int writeRecord(const SiteCommandContext& c, const Site& site, const std::vector
     const std::string text = format == "csv" ? recordCsv(record, failureOf) : format == "json" ? recordJson(record)
                                                                                             : recordHtml(record, failureOf);
     if (const Result<Done> saved = saveFile(c.output, text); !saved) {
-        *c.err << "liftctl: cannot write the record to " << shownName(c.output) << ": " << shownName(fileErrorText(saved.error()))
+        *c.err << "liftctl: cannot write the record to " << shownName(c.output) << ": " << shownName(fileFailureText(saved.error()))
                << "\n";
         return kExitFailure;
     }
@@ -198,9 +198,9 @@ int saveProfiles(const SiteCommandContext& c, const std::vector<UnitState>& stat
         std::string outcome;
         bool ok = false;
         if (!state.answers()) {
-            outcome = exchangeErrorText(*state.lineError);
+            outcome = exchangeFailureText(*state.lineError);
         } else if (const Result<Done> saved = state.held->toIni().saveAtomic(file); !saved) {
-            outcome = "cannot write " + file + ": " + fileErrorText(saved.error());
+            outcome = "cannot write " + file + ": " + fileFailureText(saved.error());
         } else {
             outcome = "dumped " + std::to_string(state.held->valueCount()) + " values to " + file;
             ok = true;
@@ -224,7 +224,7 @@ std::string siteRefusalText(const SiteRefusal& r) {
     const std::string on = r.line > 0 ? "line " + std::to_string(r.line) + ": " : std::string();
     const std::string in = " in [" + r.section + "]";
     switch (r.problem) {
-    case SiteProblem::Layout: return profileErrorText(r.layout);
+    case SiteProblem::Layout: return profileFailureText(r.layout);
     case SiteProblem::UnknownSection: return on + "unknown section [" + r.section + "] (a site has [Site] and one [Unit NAME] per unit)";
     case SiteProblem::UnitWithoutName: return on + "[" + r.section + "] names no unit: write [Unit NAME]";
     case SiteProblem::UnknownKey:
@@ -252,7 +252,7 @@ std::string unitProfileFileName(const std::string& unitName) {
 
 int runSiteCommand(const SiteCommandContext& c) {
     const Result<IniDocument> ini = IniDocument::read(c.siteFile, c.stop);
-    if (!ini) return refuseSite(c, fileErrorText(ini.error()));
+    if (!ini) return refuseSite(c, fileFailureText(ini.error()));
     const Result<Site, SiteRefusal> site = readSite(ini.value(), folderOf(c.siteFile));
     if (!site) return refuseSite(c, siteRefusalText(site.error()));
     if (c.action == "dump") {

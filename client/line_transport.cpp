@@ -1,31 +1,30 @@
 #include "client/line_transport.h"
 
-#ifndef _WIN32
-#include <poll.h>
-
-#include <cerrno>
-#endif
-
 namespace liftdesk {
 
 ErrorCode LineTransport::waitWritable() const {
+    // The line's own write waits up to its limit and a stop does not end that wait: without a
+    // stop, or for a line with nothing to wait on for room (Windows), the write waits as it always does.
+    if (!stop_ || line_->waitHandle() < 0) return ErrorCode::Other;
+    WaitPlace place;
 #ifndef _WIN32
-    // The line's own write waits up to its limit and a signal does not end that wait: without a
-    // stop, or for a line with nothing to poll, the write waits as it always does.
-    if (stop_.descriptor < 0 || line_->waitHandle() < 0) return ErrorCode::Other;
-    pollfd fds[2] = {{line_->waitHandle(), POLLOUT, 0}, {stop_.descriptor, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, Line::kWriteTimeoutMs);
-    if (ready < 0 && errno != EINTR) return ErrorCode::Other;  // the write finds out what is wrong
-    if (ready < 0 || (fds[1].revents & POLLIN)) return ErrorCode::Interrupted;
-    if (ready == 0) return ErrorCode::WriteTimedOut;
+    place.descriptor = line_->waitHandle();
 #endif
+    place.forInput = false;
+    place.forRoom = true;
+    switch (waitForInput(&place, 1, stop_, waitLimit(Line::kWriteTimeoutMs))) {
+    case WaitEnd::Stopped:
+    case WaitEnd::Interrupted: return ErrorCode::Interrupted;
+    case WaitEnd::TimedOut: return ErrorCode::WriteTimedOut;
+    case WaitEnd::Ready:
+    case WaitEnd::Failed: break;  // room, or the write finds out what is wrong
+    }
     return ErrorCode::Other;
 }
 
 bool LineTransport::send(const std::uint8_t* data, std::size_t count) {
     if (const ErrorCode held = waitWritable(); held != ErrorCode::Other) {
-        lastSendError_ = Error{held};
-        lastSendError_.subject = line_->name();
+        lastSendError_ = Error::line(held, line_->name());
         return false;
     }
     Result<Done> written = line_->write(data, count);
@@ -53,34 +52,16 @@ ErrorCode LineTransport::goneCode() const {
 }
 
 Error LineTransport::goneError() const {
-    Error gone{goneCode()};
-    gone.subject = line_->name();
-    return gone;
-}
-
-Line::Wait LineTransport::wait(int waitMs) const {
-#ifdef _WIN32
-    return line_->waitReadable(waitMs, stop_.event);
-#else
-    // A signal that lands just before the wait begins would not cut it short: the stop descriptor,
-    // readable from then on, is waited on beside the line's.
-    if (stop_.descriptor < 0 || waitMs == 0 || line_->waitHandle() < 0) return line_->waitReadable(waitMs);
-    pollfd fds[2] = {{line_->waitHandle(), POLLIN, 0}, {stop_.descriptor, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, waitMs);
-    if (ready < 0 && errno != EINTR) return Line::Wait::Closed;
-    if (ready < 0 || (fds[1].revents & POLLIN)) return Line::Wait::Interrupted;
-    if (ready == 0) return Line::Wait::TimedOut;
-    // The line is ready: it says how (readable, hung up, gone).
-    return line_->waitReadable(0);
-#endif
+    return Error::line(goneCode(), line_->name());
 }
 
 long LineTransport::receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) {
-    const Line::Wait wait = this->wait(waitMs);
+    const Line::Wait wait = waitMs == 0 ? line_->waitReadable(0) : line_->waitReadable(waitMs, stop_);
     switch (wait) {
     case Line::Wait::Closed: return -1;
     case Line::Wait::TimedOut:
-    case Line::Wait::Interrupted: return 0;
+    case Line::Wait::Interrupted:
+    case Line::Wait::Stopped: return 0;
     case Line::Wait::Readable:
     case Line::Wait::HungUp: break;
     }

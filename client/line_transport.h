@@ -6,23 +6,18 @@
 
 #include "client/transport.h"
 #include "transport/line.h"
+#include "transport/stop_event.h"
 
 namespace liftdesk {
 
-// What cuts a wait short besides the line (the wait for an answer and, on POSIX systems, the wait
-// for a line that does not take a request): on Windows an event handle, on POSIX systems a
-// descriptor that becomes readable (a signal handler's pipe). Neither: only the line.
-struct WaitStop {
-    void* event = nullptr;
-    int descriptor = -1;
-};
-
 class LineTransport : public Transport {
 public:
-    explicit LineTransport(std::unique_ptr<Line> line, WaitStop stop = {})
+    // `stop` (may be null; it outlives the transport) cuts the waits short: the wait for an answer
+    // and, on Linux, the wait for a line that does not take a request.
+    explicit LineTransport(std::unique_ptr<Line> line, const StopEvent* stop = nullptr)
         : line_(std::move(line)), stop_(stop) {}
 
-    // With a stop descriptor, the request is handed to the line only once it can take bytes; a stop
+    // With a stop, the request is handed to the line only once it can take bytes (Linux); a stop
     // while it cannot (output suspended, a stalled adapter) ends the send at once, unsent, and
     // sendError() says Interrupted.
     bool send(const std::uint8_t* data, std::size_t count) override;
@@ -35,13 +30,12 @@ private:
     // A converter that closes a connection it never sent a byte on refuses this client (it serves
     // another); a serial line that goes away was unplugged.
     ErrorCode goneCode() const;
-    Line::Wait wait(int waitMs) const;
     // Waits at most the line's write limit until it takes bytes (or says it went away): WriteTimedOut
     // or Interrupted when it does not; Other: go on and write (the write tells any failure).
     ErrorCode waitWritable() const;
 
     std::unique_ptr<Line> line_;
-    WaitStop stop_;
+    const StopEvent* stop_;
     Error lastSendError_;
     bool receivedAny_ = false;
 };

@@ -29,8 +29,7 @@ bool PairedExchange::drain() {
 }
 
 ExchangeResult PairedExchange::exchange(const UnitOperation& op) {
-    Error failure{ErrorCode::NoAnswer};
-    failure.subject = operationLabel(op);
+    Error failure = Error::request(ErrorCode::NoAnswer, operationLabel(op));
     const auto failed = [&failure](ErrorCode code) {
         failure.code = code;
         return failure;

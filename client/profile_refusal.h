@@ -1,6 +1,6 @@
 #pragma once
 // Why a unit profile does not check out, as facts: the problem and what it concerns. The client
-// never words a refusal; liftctl (cli/profile_error_text) and the window
+// never words a refusal; liftctl (cli/profile_failure_text) and the window
 // (window/profile_failure_text) each word it at their edge.
 
 #include <string>

@@ -9,7 +9,7 @@ namespace liftdesk {
 namespace {
 const char* const kFunctionWithExtensions = "ext-setting";
 
-Error stopped() { return Error{ErrorCode::Interrupted}; }
+Error stopped() { return Error::request(ErrorCode::Interrupted); }
 }  // namespace
 
 bool UnitReader::read(const UnitOperation& op, std::string& value) {

@@ -28,7 +28,7 @@ public:
     virtual std::string lockLessOpener() const { return {}; }
 
     // Waits at most waitMs (0: not at all) for bytes and reads up to `capacity` of them. Returns the
-    // count; 0 when nothing came in time or a signal cut the wait short; -1 when the line is gone.
+    // count; 0 when nothing came in time or a stop (Ctrl-C) cut the wait short; -1 when the line is gone.
     virtual long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) = 0;
 };
 

@@ -7,10 +7,7 @@ OperationResult UnitClient::run(const UnitOperation& op) {
     if (!exchanged) return exchanged.error();
     const FrameMeaning& answer = exchanged.value().answer;
     if (!answer.valueProblem.empty()) {
-        Error unreadable{ErrorCode::AnswerUnreadable};
-        unreadable.subject = operationLabel(op);
-        unreadable.detail = answer.valueProblem;
-        return unreadable;
+        return Error::request(ErrorCode::AnswerUnreadable, operationLabel(op)).withDetail(answer.valueProblem);
     }
     return OperationAnswer{answer.value.value_or(std::string()), exchanged.value().frame};
 }

@@ -86,7 +86,7 @@ PortFinding UnitFinder::searchPort(const std::string& port, const std::atomic<bo
             finding.kind = answer.error().cause == ErrorCode::WriteTimedOut ? PortFinding::Kind::NotSent
                                                                            : PortFinding::Kind::Failed;
             finding.error = answer.error();
-            if (finding.kind == PortFinding::Kind::Failed) finding.error = Error{answer.error().cause, 0, port};
+            if (finding.kind == PortFinding::Kind::Failed) finding.error = Error::line(answer.error().cause, port);
             return done();
         }
     }

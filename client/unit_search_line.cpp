@@ -93,10 +93,10 @@ SearchLineOpener searchLineOpener() {
             struct stat st {};
             if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) {
                 // The system's console under any name, and a terminal a session uses: left untouched.
-                if (isSystemConsole(st.st_rdev)) return Error{ErrorCode::NotSerial, 0, path, {}, {}, kSkippedConsole};
+                if (isSystemConsole(st.st_rdev)) return Error::line(ErrorCode::NotSerial, path).withDetail(kSkippedConsole);
                 std::call_once(shared->terminalsTaken, [&] { shared->terminals = sessionTerminalsUnder("/proc"); });
                 if (isVirtualTerminal(st.st_rdev) || shared->terminals.count(st.st_rdev) != 0)
-                    return Error{ErrorCode::NotSerial, 0, path, {}, {}, kSkippedTerminal};
+                    return Error::line(ErrorCode::NotSerial, path).withDetail(kSkippedTerminal);
             }
             if (auto* serial = dynamic_cast<SerialPort*>(line.get())) serial->setHolderSearch({"/proc", {"/run/lock", "/var/lock"}, shared->census});
         }

@@ -1,7 +1,7 @@
 #pragma once
 // Checks of what a user types for a port or an extension ID (a floor: isFloorText,
 // protocol/floor_codec.h). Each says only whether the text is taken; the words for a refusal are
-// the edge's (cli/value_error_text).
+// the edge's (cli/value_failure_text).
 
 #include <optional>
 #include <string_view>

@@ -16,5 +16,3 @@ set(LIFTDESK_MAY_USE_ui        window client i18n transport files protocol base)
 set(LIFTDESK_MAY_USE_app       ui window client i18n transport files protocol base)
 set(LIFTDESK_MAY_USE_cli       client transport files protocol base)
 set(LIFTDESK_MAY_USE_sim       transport files protocol base)
-# The simulated unit words a file it cannot read or save as liftctl does.
-set(LIFTDESK_MAY_INCLUDE_sim   cli/file_error_text.h)

@@ -263,17 +263,10 @@ Result<IniDocument> IniDocument::read(const std::string& path, const std::atomic
     const std::string_view body = withoutBom(text.value());
     const bool utf8 = !utf16 && isValidUtf8(body);
     if (utf16 || !(utf8 || isValidGb18030(body))) {
-        Error undecodable{ErrorCode::FileUndecodable};
-        undecodable.subject = path;
-        undecodable.detail = utf16 ? form : std::string();
-        return undecodable;
+        return Error::file(ErrorCode::FileUndecodable, path).withDetail(utf16 ? form : std::string());
     }
     std::optional<IniDocument> doc = parseUntil(std::move(text.value()), stop, utf8);
-    if (!doc) {
-        Error stopped{ErrorCode::Interrupted};
-        stopped.subject = path;
-        return stopped;
-    }
+    if (!doc) return Error::file(ErrorCode::Interrupted, path);
     return std::move(*doc);
 }
 

@@ -13,11 +13,9 @@ Result<Done> readFileOnPlatform(const std::string& path, std::string& out);
 Result<Done> saveFileOnPlatform(const std::string& path, std::string_view data);
 
 // An Error of the file layer without its path, which safe_file.cpp adds.
-inline Error fileFailure(ErrorCode code, int systemError = 0) { return Error{code, systemError}; }
+inline Error fileFailure(ErrorCode code, int systemError = 0) { return Error::file(code).withSystemError(systemError); }
 inline Error notRegular(const char* what, int systemError = 0) {
-    Error error{ErrorCode::FileNotRegular, systemError};
-    error.detail = what;
-    return error;
+    return Error::file(ErrorCode::FileNotRegular).withSystemError(systemError).withDetail(what);
 }
 
 }  // namespace liftdesk

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "cli/liftctl_app.h"
-#include "cli/profile_error_text.h"
+#include "cli/profile_failure_text.h"
 #include "client/frame_meaning.h"
 #include "client/unit_profile.h"
 #include "files/ini_file.h"
@@ -91,7 +91,7 @@ bool sameValues(const UnitProfile& a, const UnitProfile& b) {
 void checkProfile(std::string_view text) {
     const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(IniDocument::parse(text));
     if (!checked) {
-        require(!profileErrorText(checked.error()).empty());
+        require(!profileFailureText(checked.error()).empty());
         return;
     }
     const UnitProfile& first = checked.value();

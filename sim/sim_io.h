@@ -1,12 +1,15 @@
 #pragma once
 // The simulated unit's system calls, for the platform at hand: BSD sockets, pipes and ppoll on
 // Linux (sim_io_posix.cpp), Winsock on Windows (sim_io_windows.cpp), where the unit serves TCP only.
+// Waits go through transport/stop_event.h, as every wait for input or stop does.
 // A descriptor is an int on Linux and a SOCKET on Windows, held as a SimFd; kNoFd is none.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "transport/stop_event.h"
 
 namespace liftdesk::sim_io {
 
@@ -24,29 +27,32 @@ struct Watch {
     bool output = false;    // out: takes output again
 };
 
-// Waits until a watched descriptor is ready or `timeout` has passed (negative: without limit).
-// Unused places (kNoFd) are skipped. False when the wait itself failed (an interruption is not).
-bool waitAll(Watch* watches, std::size_t count, std::chrono::nanoseconds timeout);
-
 // Timed waits of the calling thread end when asked, not up to the system's default slack later
 // (50 µs on Linux): an answer paced at 115200 bit/s is due every 1.4 ms.
 void preciseWaits();
 
-// Wakes a waiting thread from another: a pipe on Linux, a loopback datagram socket on Windows.
-class Waker {
+// The serving thread's wait, through transport's one wait for input or stop: its descriptors (on
+// Windows, the event its sockets signal) beside a StopEvent that another thread signals.
+class ServeWait {
 public:
-    Waker() = default;
-    ~Waker() { close(); }
-    Waker(const Waker&) = delete;
-    Waker& operator=(const Waker&) = delete;
+    ServeWait() = default;
+    ~ServeWait() { close(); }
+    ServeWait(const ServeWait&) = delete;
+    ServeWait& operator=(const ServeWait&) = delete;
     bool open(std::string& error);
-    void close();
-    void wake();
-    SimFd fd() const { return read_; }
+    void close();  // after the descriptors it watched are closed
+    // Any thread: the current or next wait ends with Stopped.
+    void stop() { stop_.signal(); }
+
+    // Waits until a watched descriptor is ready, the stop comes or `timeout` has passed (negative:
+    // without limit). Unused places (kNoFd) are skipped. The watches' findings are set on Ready.
+    WaitEnd wait(Watch* watches, std::size_t count, std::chrono::nanoseconds timeout);
 
 private:
-    SimFd read_ = kNoFd;
-    SimFd write_ = kNoFd;
+    StopEvent stop_;
+#ifdef _WIN32
+    void* socketEvent_ = nullptr;  // what the watched sockets signal (WSAEventSelect)
+#endif
 };
 
 // A non-blocking TCP client taken from the listener, with TCP_NODELAY so each answer leaves at

@@ -1,10 +1,8 @@
 #include "sim/sim_io.h"
 
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,46 +18,26 @@ bool startSockets() { return true; }
 
 void preciseWaits() { ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }
 
-bool waitAll(Watch* watches, std::size_t count, std::chrono::nanoseconds timeout) {
-    std::vector<pollfd> fds(count);
-    for (std::size_t i = 0; i < count; ++i)
-        fds[i] = {static_cast<int>(watches[i].fd), static_cast<short>(POLLIN | (watches[i].writable ? POLLOUT : 0)), 0};
-    timespec wait{};
-    if (timeout.count() >= 0)
-        wait = {static_cast<time_t>(timeout.count() / 1'000'000'000), static_cast<long>(timeout.count() % 1'000'000'000)};
-    if (ppoll(fds.data(), fds.size(), timeout.count() >= 0 ? &wait : nullptr, nullptr) < 0) {
-        for (Watch* w = watches; w != watches + count; ++w) w->input = w->output = false;
-        return errno == EINTR;
-    }
+bool ServeWait::open(std::string& error) {
+    if (stop_.create()) return true;
+    error = std::string("cannot create the stop event: ") + std::strerror(errno);
+    return false;
+}
+
+void ServeWait::close() { stop_.close(); }
+
+WaitEnd ServeWait::wait(Watch* watches, std::size_t count, std::chrono::nanoseconds timeout) {
+    std::vector<WaitPlace> places(count);
     for (std::size_t i = 0; i < count; ++i) {
-        watches[i].input = (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-        watches[i].output = (fds[i].revents & POLLOUT) != 0;
+        places[i].descriptor = static_cast<int>(watches[i].fd);
+        places[i].forRoom = watches[i].writable;
     }
-    return true;
-}
-
-bool Waker::open(std::string& error) {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-        error = std::string("cannot create a pipe: ") + std::strerror(errno);
-        return false;
+    const WaitEnd end = waitForInput(places.data(), count, &stop_, timeout);
+    for (std::size_t i = 0; i < count; ++i) {
+        watches[i].input = places[i].input;
+        watches[i].output = places[i].room;
     }
-    read_ = ends[0];
-    write_ = ends[1];
-    return true;
-}
-
-void Waker::close() {
-    for (SimFd* fd : {&read_, &write_}) {
-        if (*fd != kNoFd) ::close(static_cast<int>(*fd));
-        *fd = kNoFd;
-    }
-}
-
-void Waker::wake() {
-    const char byte = 0;
-    // A full pipe already holds a wake-up, so a failed write loses nothing.
-    (void)!::write(static_cast<int>(write_), &byte, 1);
+    return end;
 }
 
 SimFd acceptClient(SimFd listener) {

@@ -24,8 +24,32 @@ bool startSockets() {
 
 void preciseWaits() {}
 
-bool waitAll(Watch* watches, std::size_t count, std::chrono::nanoseconds timeout) {
-    // WSAPoll is given only the places in use.
+bool ServeWait::open(std::string& error) {
+    close();
+    if (!startSockets()) {
+        error = "cannot start Windows sockets";
+        return false;
+    }
+    socketEvent_ = ::WSACreateEvent();
+    if (socketEvent_ == WSA_INVALID_EVENT || !stop_.create()) {
+        error = "cannot create the wait's events: " + lastErrorText();
+        close();
+        return false;
+    }
+    return true;
+}
+
+void ServeWait::close() {
+    stop_.close();
+    if (socketEvent_ && socketEvent_ != WSA_INVALID_EVENT) ::WSACloseEvent(static_cast<WSAEVENT>(socketEvent_));
+    socketEvent_ = nullptr;
+}
+
+// WaitForMultipleObjects cannot wait on a socket: each watched socket signals one event
+// (WSAEventSelect), waited on beside the stop; WSAPoll, never waiting, tells which socket is ready.
+// The sockets are asked first and again once tied to the event, so nothing that was ready before
+// the tie is missed.
+WaitEnd ServeWait::wait(Watch* watches, std::size_t count, std::chrono::nanoseconds timeout) {
     std::vector<WSAPOLLFD> fds;
     std::vector<Watch*> owners;
     for (Watch* w = watches; w != watches + count; ++w) {
@@ -34,48 +58,32 @@ bool waitAll(Watch* watches, std::size_t count, std::chrono::nanoseconds timeout
         fds.push_back({socketOf(w->fd), static_cast<SHORT>(POLLRDNORM | (w->writable ? POLLWRNORM : 0)), 0});
         owners.push_back(w);
     }
-    // Rounded up to whole milliseconds, so an answer is never sent early.
-    const int waitMs = timeout.count() < 0 ? -1
-                       : static_cast<int>((timeout.count() + 999'999) / 1'000'000);
-    if (::WSAPoll(fds.data(), static_cast<ULONG>(fds.size()), waitMs) == SOCKET_ERROR) return false;
+    const auto pollNow = [&] {
+        return fds.empty() ? 0 : ::WSAPoll(fds.data(), static_cast<ULONG>(fds.size()), 0);
+    };
+    const WSAEVENT socketEvent = static_cast<WSAEVENT>(socketEvent_);
+    int ready = pollNow();
+    if (ready == 0 && !fds.empty()) {
+        ::WSAResetEvent(socketEvent);
+        for (const WSAPOLLFD& fd : fds)
+            ::WSAEventSelect(fd.fd, socketEvent,
+                             FD_READ | FD_ACCEPT | FD_CLOSE | ((fd.events & POLLWRNORM) ? FD_WRITE : 0));
+        ready = pollNow();
+    }
+    if (ready == SOCKET_ERROR) return WaitEnd::Failed;
+    WaitPlace place;
+    place.event = socketEvent;
+    // Something already ready: the stop is still asked first, without waiting.
+    const WaitEnd end = waitForInput(&place, 1, &stop_, ready > 0 ? std::chrono::nanoseconds(0) : timeout);
+    if (end == WaitEnd::Stopped || end == WaitEnd::Failed) return end;
+    if (ready == 0 && end == WaitEnd::Ready) ready = pollNow();
+    if (ready == SOCKET_ERROR) return WaitEnd::Failed;
+    if (ready == 0) return end;
     for (std::size_t i = 0; i < fds.size(); ++i) {
         owners[i]->input = (fds[i].revents & (POLLRDNORM | POLLHUP | POLLERR)) != 0;
         owners[i]->output = (fds[i].revents & POLLWRNORM) != 0;
     }
-    return true;
-}
-
-// Windows has no pipe that WSAPoll waits on: a datagram socket on the loopback interface sends
-// itself the wake-up.
-bool Waker::open(std::string& error) {
-    if (!startSockets()) {
-        error = "cannot start Windows sockets";
-        return false;
-    }
-    const SOCKET s = ::WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int size = sizeof address;
-    if (s == INVALID_SOCKET || ::bind(s, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
-        ::connect(s, reinterpret_cast<sockaddr*>(&address), size) != 0 || !setNonBlocking(static_cast<SimFd>(s))) {
-        error = "cannot create the wake-up socket: " + lastErrorText();
-        if (s != INVALID_SOCKET) ::closesocket(s);
-        return false;
-    }
-    read_ = write_ = static_cast<SimFd>(s);
-    return true;
-}
-
-void Waker::close() {
-    if (read_ != kNoFd) ::closesocket(socketOf(read_));
-    read_ = write_ = kNoFd;
-}
-
-void Waker::wake() {
-    const char byte = 0;
-    ::send(socketOf(write_), &byte, 1, 0);
+    return WaitEnd::Ready;
 }
 
 bool setNonBlocking(SimFd socket) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "base/shown_name.h"
-#include "cli/file_error_text.h"
+#include "files/file_failure_text.h"
 #include "sim/frame_description.h"
 
 namespace liftdesk {
@@ -45,18 +45,18 @@ bool SimServer::start(std::string& error) {
         // what little was read: only a missing one starts the unit afresh.
         const Result<IniDocument> read = IniDocument::read(options_.statePath);
         if (!read && read.error().code != ErrorCode::FileMissing) {
-            error = "cannot read " + options_.statePath + ": " + fileErrorText(read.error());
+            error = "cannot read " + options_.statePath + ": " + fileFailureText(read.error());
             return false;
         }
         stateDoc_ = read ? read.value() : IniDocument();
         if (!model_.loadState(stateDoc_))
             log("liftdesk-sim: " + options_.statePath + " holds invalid values; they keep their defaults");
         if (const Result<Done> saved = saveState(model_); !saved) {
-            error = "cannot write " + options_.statePath + ": " + fileErrorText(saved.error());
+            error = "cannot write " + options_.statePath + ": " + fileFailureText(saved.error());
             return false;
         }
     }
-    if (!waker_.open(error)) return false;
+    if (!wait_.open(error)) return false;
     if (!options_.linkPath.empty()) {
         if (!terminal_.open(options_.linkPath, error)) {
             stop();
@@ -75,7 +75,7 @@ bool SimServer::start(std::string& error) {
 
 void SimServer::stop() {
     if (thread_.joinable()) {
-        waker_.wake();
+        wait_.stop();
         thread_.join();
     }
     if (client_.open()) sim_io::closeFd(client_.fd, true);
@@ -83,15 +83,14 @@ void SimServer::stop() {
     listener_.close();
     line_.reset();
     terminal_.close();
-    waker_.close();
+    wait_.close();
 }
 
 void SimServer::serve() {
     sim_io::preciseWaits();
     while (true) {
         // Unused places hold kNoFd, which the wait skips.
-        sim_io::Watch watches[4] = {{waker_.fd()},
-                                    {line_.fd, line_.writeBlocked},
+        sim_io::Watch watches[3] = {{line_.fd, line_.writeBlocked},
                                     {client_.fd, client_.writeBlocked},
                                     {listener_.fd()}};
         auto timeout = std::chrono::nanoseconds(-1);  // idle: sleep until input or stop
@@ -106,12 +105,14 @@ void SimServer::serve() {
         if (spray_.on()) wakeBy(spray_.due());
         // A client that has gone silent is dropped when its idle time is up.
         if (client_.open()) wakeBy(idleDeadline());
-        if (!sim_io::waitAll(watches, 4, timeout)) {
-            log("liftdesk-sim: poll failed: " + sim_io::lastErrorText());
-            return;
+        switch (wait_.wait(watches, 3, timeout)) {
+        case WaitEnd::Stopped: return;
+        case WaitEnd::Failed: log("liftdesk-sim: poll failed: " + sim_io::lastErrorText()); return;
+        case WaitEnd::Ready:
+        case WaitEnd::TimedOut:
+        case WaitEnd::Interrupted: break;
         }
-        if (watches[0].input) return;
-        for (auto [channel, watch] : {std::pair<SimChannel*, const sim_io::Watch*>{&line_, &watches[1]}, {&client_, &watches[2]}}) {
+        for (auto [channel, watch] : {std::pair<SimChannel*, const sim_io::Watch*>{&line_, &watches[0]}, {&client_, &watches[1]}}) {
             if (!channel->open()) continue;
             if (watch->output) channel->writeBlocked = false;
             if (watch->input) receive(*channel);
@@ -123,7 +124,7 @@ void SimServer::serve() {
                 " s (--idle-timeout)");
             dropClient("dropped");
         }
-        if (watches[3].input) acceptClient();
+        if (watches[2].input) acceptClient();
         sprayDue();
         if (!flushDue(line_)) return;
         flushDue(client_);
@@ -206,7 +207,7 @@ void SimServer::answer(SimChannel& channel, const RequestFrame& request, Clock::
     }
     if (changed && !options_.statePath.empty())
         if (const Result<Done> saved = saveState(snapshot); !saved)
-            log("liftdesk-sim: cannot save the state to " + options_.statePath + ": " + fileErrorText(saved.error()));
+            log("liftdesk-sim: cannot save the state to " + options_.statePath + ": " + fileFailureText(saved.error()));
 
     if (!response) {
         if (options_.verbose) log("   ignored: no answer");

@@ -76,7 +76,7 @@ private:
     mutable std::mutex modelMutex_;
     UnitModel model_;
 
-    sim_io::Waker waker_;
+    sim_io::ServeWait wait_;
     std::thread thread_;
 };
 

@@ -1,15 +1,12 @@
 #include "transport/line.h"
 
 #include "transport/port_name.h"
+#include "transport/stop_event.h"
 #include "transport/tcp_connection.h"
 
 #ifdef _WIN32
 #include "transport/windows_serial_port.h"
 #else
-#include <poll.h>
-
-#include <cerrno>
-
 #include "transport/serial_port.h"
 #endif
 
@@ -17,21 +14,19 @@ namespace liftdesk {
 
 #ifdef _WIN32
 // Windows lines wait on events of their own (WindowsSerialPort and TcpConnection override this).
-Line::Wait Line::waitReadable(int, void*) const { return Wait::Closed; }
+Line::Wait Line::waitReadable(int, const StopEvent*) const { return Wait::Closed; }
 
 std::unique_ptr<Line> makeLine(const std::string& name) {
     if (isTcpPortName(name)) return std::make_unique<TcpConnection>();
     return std::make_unique<WindowsSerialPort>();
 }
 #else
-Line::Wait Line::waitReadable(int waitMs, void*) const {
+Line::Wait Line::waitReadable(int waitMs, const StopEvent* stop) const {
     const int fd = waitHandle();
     if (fd < 0 || gone()) return Wait::Closed;
-    pollfd p{fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, waitMs);
-    if (ready < 0) return errno == EINTR ? Wait::Interrupted : Wait::Closed;
-    if (ready == 0) return Wait::TimedOut;
-    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ? Wait::HungUp : Wait::Readable;
+    WaitPlace place;
+    place.descriptor = fd;
+    return waitEndOf(waitForInput(&place, 1, stop, waitLimit(waitMs)), place);
 }
 
 std::unique_ptr<Line> makeLine(const std::string& name) {
@@ -40,7 +35,18 @@ std::unique_ptr<Line> makeLine(const std::string& name) {
 }
 #endif
 
-Result<Done> Line::setSpeed(long) { return Error{ErrorCode::Other, 0, name(), {}, {}, "cannot change speed while open"}; }
+Line::Wait waitEndOf(WaitEnd end, const WaitPlace& place) {
+    switch (end) {
+    case WaitEnd::Ready: return place.hungUp ? Line::Wait::HungUp : Line::Wait::Readable;
+    case WaitEnd::Stopped: return Line::Wait::Stopped;
+    case WaitEnd::TimedOut: return Line::Wait::TimedOut;
+    case WaitEnd::Interrupted: return Line::Wait::Interrupted;
+    case WaitEnd::Failed: break;
+    }
+    return Line::Wait::Closed;
+}
+
+Result<Done> Line::setSpeed(long) { return Error::line(ErrorCode::Other, name()).withDetail("cannot change speed while open"); }
 
 Result<std::unique_ptr<Line>> openLine(const std::string& name, long speed, OpenersLook look) {
     std::unique_ptr<Line> line = makeLine(name);

@@ -17,12 +17,14 @@ namespace liftdesk {
 // every process on the machine (Linux lists a device's openers nowhere else); a line that only asks
 // the unit can leave it until an answer fails to come, when such a program may have taken it.
 enum class OpenersLook { AtOpen, WhenAnswersFail };
+class StopEvent;
 
 class Line {
 public:
     // What a wait for input ended with. HungUp: the other end hung up or the device went away;
-    // bytes may still be queued, so read before taking the line as gone.
-    enum class Wait { Readable, HungUp, TimedOut, Interrupted, Closed };
+    // bytes may still be queued, so read before taking the line as gone. Stopped: the stop event
+    // was signalled; Interrupted: a signal cut the wait short (Linux).
+    enum class Wait { Readable, HungUp, TimedOut, Interrupted, Stopped, Closed };
 
     static constexpr int kWriteTimeoutMs = 3000;
 
@@ -43,8 +45,8 @@ public:
     // Reads what has arrived, at most `capacity` bytes; never waits. 0 when nothing is queued or
     // the read failed.
     virtual std::size_t read(std::uint8_t* buffer, std::size_t capacity) = 0;
-    // The descriptor to wait on for input (poll it for POLLIN); -1 when closed, and always -1 for
-    // a Windows port, whose wait is an event (use waitReadable).
+    // The descriptor to wait on for input (poll it for POLLIN); -1 when closed, and always -1 on
+    // Windows, whose lines wait on events (use waitReadable).
     virtual int waitHandle() const = 0;
 
     // Changes the open line's speed, dropping what the old speed left in either direction.
@@ -69,10 +71,9 @@ public:
     // now when Open left that look for later; "" when none is seen or Open looked already.
     virtual std::string lockLessOpener() const { return {}; }
 
-    // Waits at most waitMs (-1: without limit) for input: Linux polls waitHandle() and a signal
-    // cuts the wait short; Windows waits on the port's event, and on `stopEvent` (an event handle,
-    // may be null) that cuts it short. Interrupted when cut short. stopEvent is null on Linux.
-    virtual Wait waitReadable(int waitMs, void* stopEvent = nullptr) const;
+    // Waits at most waitMs (-1: without limit) for input or `stop` (may be null), through the one
+    // wait of transport/stop_event.h: Linux waits on waitHandle(), Windows on the line's event.
+    virtual Wait waitReadable(int waitMs, const StopEvent* stop = nullptr) const;
 };
 
 // The backend for a port name: `tcp://HOST:PORT` a TcpConnection, any other name the platform's

@@ -56,7 +56,7 @@ Error SerialPort::fail(ErrorCode code, int fd, int savedErrno) {
     if (fd >= 0 && haveSavedSettings_) tcsetattr(fd, TCSANOW, &savedSettings_);
     haveSavedSettings_ = false;
     if (fd >= 0) ::close(fd);
-    Error error{code, savedErrno, path_, {}, {}, {}};
+    Error error = Error::line(code, path_).withSystemError(savedErrno);
     if (code == ErrorCode::PermissionDenied) error.group = deviceGroup(path_);
     // Looked for after the close, so that the search for a holder does not find this very attempt.
     if (code == ErrorCode::InUse) {
@@ -110,7 +110,7 @@ Result<Done> SerialPort::open(const std::string& name, long speed) {
     if (hold.holder.empty() && openersLook_ == OpenersLook::AtOpen) hold = openHolder(path_, holderSearch_);
     if (!hold.holder.empty()) {
         ::close(fd);
-        Error busy{ErrorCode::InUse, EBUSY, path_, {}, {}, {}};
+        Error busy = Error::line(ErrorCode::InUse, path_).withSystemError(EBUSY);
         busy.holder = hold.holder;
         busy.detail = hold.how;
         return busy;
@@ -161,11 +161,11 @@ Result<Done> SerialPort::write(const std::uint8_t* data, std::size_t count) {
     std::shared_lock<std::shared_mutex> lock(lifecycle_);
     std::lock_guard<std::mutex> oneWriter(writeMutex_);
     const int fd = fd_.load();
-    if (fd < 0) return Error{ErrorCode::LineGone, EBADF, path_, {}, {}, {}};
-    const auto timedOut = [&] { return Error{ErrorCode::WriteTimedOut, 0, path_, {}, {}, {}}; };
+    if (fd < 0) return Error::line(ErrorCode::LineGone, path_).withSystemError(EBADF);
+    const auto timedOut = [&] { return Error::line(ErrorCode::WriteTimedOut, path_); };
     const auto failed = [&](int e) {
         noteFailure(fd, e, TCOFLUSH);
-        return Error{gone_.load() ? ErrorCode::LineGone : ErrorCode::Other, e, path_, {}, {}, {}};
+        return Error::line(gone_.load() ? ErrorCode::LineGone : ErrorCode::Other, path_).withSystemError(e);
     };
 
     using Clock = std::chrono::steady_clock;
@@ -212,10 +212,10 @@ std::size_t SerialPort::read(std::uint8_t* buffer, std::size_t capacity) {
 Result<Done> SerialPort::setSpeed(long speed) {
     std::unique_lock<std::shared_mutex> lock(lifecycle_);
     const int fd = fd_.load();
-    if (fd < 0) return Error{ErrorCode::LineGone, EBADF, path_, {}, {}, {}};
+    if (fd < 0) return Error::line(ErrorCode::LineGone, path_).withSystemError(EBADF);
     requestedSpeed_ = speed;
     if (speed <= 0 || !setLineSpeed(fd, speed)) {
-        Error bad{ErrorCode::BadSpeed, EINVAL, path_, {}, {}, {}};
+        Error bad = Error::line(ErrorCode::BadSpeed, path_).withSystemError(EINVAL);
         bad.detail = std::to_string(speed);
         return bad;
     }

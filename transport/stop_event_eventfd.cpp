@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
+#include <iterator>
+#include <vector>
 
 namespace liftdesk {
 
@@ -20,20 +23,41 @@ void StopEvent::close() {
     fd_ = -1;
 }
 
+bool StopEvent::created() const { return fd_ >= 0; }
+
 void StopEvent::signal() {
     const std::uint64_t one = 1;
-    // An eventfd counter cannot overflow from one write, so this cannot fail short of a bad fd.
+    // An eventfd counter cannot overflow from one write, so this cannot fail short of a bad fd;
+    // nothing reads it, so it stays readable.
     [[maybe_unused]] const ssize_t written = ::write(fd_, &one, sizeof one);
 }
 
-StopEvent::Wake StopEvent::wait(const Line& line) const {
-    pollfd waits[2] = {{line.waitHandle(), POLLIN, 0}, {fd_, POLLIN, 0}};
-    for (;;) {
-        if (::poll(waits, 2, -1) >= 0) break;
-        if (errno != EINTR) return Wake::Failed;
+WaitEnd waitForInput(WaitPlace* places, std::size_t count, const StopEvent* stop, std::chrono::nanoseconds timeout) {
+    // The stop first, so that it wins; a negative descriptor is skipped by ppoll. A few places
+    // (every wait of ours) take no allocation.
+    pollfd few[8];
+    std::vector<pollfd> many;
+    if (count + 1 > std::size(few)) many.resize(count + 1);
+    pollfd* const fds = many.empty() ? few : many.data();
+    fds[0] = {stop ? stop->descriptor() : -1, POLLIN, 0};
+    for (std::size_t i = 0; i < count; ++i) {
+        places[i].input = places[i].hungUp = places[i].room = false;
+        fds[i + 1] = {places[i].descriptor, static_cast<short>((places[i].forInput ? POLLIN : 0) | (places[i].forRoom ? POLLOUT : 0)), 0};
     }
-    if (waits[1].revents != 0) return Wake::Stopped;
-    return (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ? Wake::HungUp : Wake::Input;
+    timespec limit{};
+    if (timeout.count() >= 0)
+        limit = {static_cast<time_t>(timeout.count() / 1'000'000'000), static_cast<long>(timeout.count() % 1'000'000'000)};
+    const int ready = ::ppoll(fds, count + 1, timeout.count() >= 0 ? &limit : nullptr, nullptr);
+    if (ready < 0) return errno == EINTR ? WaitEnd::Interrupted : WaitEnd::Failed;
+    if (fds[0].revents != 0) return WaitEnd::Stopped;
+    if (ready == 0) return WaitEnd::TimedOut;
+    for (std::size_t i = 0; i < count; ++i) {
+        const short seen = fds[i + 1].revents;
+        places[i].hungUp = (seen & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        places[i].input = places[i].hungUp || (seen & POLLIN) != 0;
+        places[i].room = (seen & POLLOUT) != 0;
+    }
+    return WaitEnd::Ready;
 }
 
 }  // namespace liftdesk

@@ -37,7 +37,7 @@ std::string secondsText(int ms) {
 TcpConnection::~TcpConnection() { close(); }
 
 Error TcpConnection::fail(ErrorCode code, int systemError, std::string detail) const {
-    return Error{code, systemError, name_, {}, {}, std::move(detail)};
+    return Error::line(code, name_).withSystemError(systemError).withDetail(std::move(detail));
 }
 
 tcp_socket::Handle TcpConnection::current() const { return tcp_socket::Handle{socket_.load(), inputEvent_.load()}; }
@@ -59,7 +59,7 @@ Result<Done> TcpConnection::open(const std::string& name, long /*speed: the conv
     if (!addresses) return fail(addresses.error().code, addresses.error().systemError, addresses.error().detail);
 
     // Each address in the order the resolver gives; the last one's reason is reported.
-    Error last{ErrorCode::Other, 0, {}, {}, {}, {}};
+    Error last(ErrorCode::Other);
     for (const tcp_socket::Address& a : addresses.value()) {
         Result<tcp_socket::Handle> connected = tcp_socket::connectWithin(a, connectTimeoutMs_);
         if (connected) {
@@ -120,9 +120,9 @@ std::size_t TcpConnection::read(std::uint8_t* buffer, std::size_t capacity) {
     return 0;
 }
 
-Line::Wait TcpConnection::waitReadable(int waitMs, void* stopEvent) const {
+Line::Wait TcpConnection::waitReadable(int waitMs, const StopEvent* stop) const {
     if (gone()) return Wait::Closed;
-    return tcp_socket::waitReadable(current(), waitMs, stopEvent);
+    return tcp_socket::waitReadable(current(), waitMs, stop);
 }
 
 int TcpConnection::waitHandle() const { return tcp_socket::pollHandle(current()); }

@@ -38,8 +38,7 @@ public:
     std::size_t read(std::uint8_t* buffer, std::size_t capacity) override;
     // Linux: the socket's descriptor, -1 when closed. Windows: always -1 (wait with waitReadable).
     int waitHandle() const override;
-    // Windows also ends the wait when `stopEvent` (an event handle, may be null) is set.
-    Wait waitReadable(int waitMs, void* stopEvent = nullptr) const override;
+    Wait waitReadable(int waitMs, const StopEvent* stop = nullptr) const override;
 
     bool gone() const override { return gone_.load(); }
     std::string name() const override { return name_; }          // as given to the last open

@@ -48,9 +48,8 @@ Room waitForRoom(const Handle& handle, int waitMs, int& systemError);
 // connection or it failed.
 long receiveSome(const Handle& handle, std::uint8_t* buffer, std::size_t capacity);
 
-// Waits at most `waitMs` (-1: without limit) for input or the peer's close; on Windows also for
-// `stopEvent` (an event handle, may be null), which ends the wait as Interrupted.
-Line::Wait waitReadable(const Handle& handle, int waitMs, void* stopEvent);
+// Waits at most `waitMs` (-1: without limit) for input, the peer's close or `stop` (may be null).
+Line::Wait waitReadable(const Handle& handle, int waitMs, const StopEvent* stop);
 
 // The descriptor poll() can wait on: the socket on Linux, -1 on Windows (waits use waitReadable).
 int pollHandle(const Handle& handle);

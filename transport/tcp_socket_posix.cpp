@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "transport/stop_event.h"
 #include "transport/tcp_socket_resolve.h"
 
 namespace liftdesk::tcp_socket {
@@ -36,7 +37,7 @@ ErrorCode connectFailure(int e) {
     }
 }
 
-Error failure(int e) { return Error{connectFailure(e), e, {}, {}, {}, {}}; }
+Error failure(int e) { return Error(connectFailure(e)).withSystemError(e); }
 }  // namespace
 
 Result<std::vector<Address>> resolve(const std::string& host, std::uint16_t port) {
@@ -45,7 +46,7 @@ Result<std::vector<Address>> resolve(const std::string& host, std::uint16_t port
     const int lookup = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (lookup != 0) {
         const int e = lookup == EAI_SYSTEM ? errno : 0;
-        return Error{ErrorCode::NameNotFound, e, {}, {}, {}, ::gai_strerror(lookup)};
+        return Error(ErrorCode::NameNotFound).withSystemError(e).withDetail(::gai_strerror(lookup));
     }
     return takeAddresses(found);
 }
@@ -112,13 +113,11 @@ long receiveSome(const Handle& handle, std::uint8_t* buffer, std::size_t capacit
     return -1;
 }
 
-Line::Wait waitReadable(const Handle& handle, int waitMs, void* /*stopEvent: Windows only*/) {
+Line::Wait waitReadable(const Handle& handle, int waitMs, const StopEvent* stop) {
     if (handle.socket < 0) return Line::Wait::Closed;
-    pollfd p{static_cast<int>(handle.socket), POLLIN, 0};
-    const int ready = ::poll(&p, 1, waitMs);
-    if (ready < 0) return errno == EINTR ? Line::Wait::Interrupted : Line::Wait::Closed;
-    if (ready == 0) return Line::Wait::TimedOut;
-    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ? Line::Wait::HungUp : Line::Wait::Readable;
+    WaitPlace place;
+    place.descriptor = static_cast<int>(handle.socket);
+    return waitEndOf(waitForInput(&place, 1, stop, waitLimit(waitMs)), place);
 }
 
 int pollHandle(const Handle& handle) { return static_cast<int>(handle.socket); }

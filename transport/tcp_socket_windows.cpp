@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "transport/stop_event.h"
 #include "transport/tcp_socket_resolve.h"
 
 namespace liftdesk::tcp_socket {
@@ -38,18 +39,18 @@ ErrorCode connectFailure(int e) {
     }
 }
 
-Error failure(int e) { return Error{connectFailure(e), e, {}, {}, {}, {}}; }
+Error failure(int e) { return Error(connectFailure(e)).withSystemError(e); }
 
 // select() takes its limit as a timeval.
 timeval limitOf(int waitMs) { return timeval{waitMs / 1000, (waitMs % 1000) * 1000}; }
 }  // namespace
 
 Result<std::vector<Address>> resolve(const std::string& host, std::uint16_t port) {
-    if (const int e = startWinsock()) return Error{ErrorCode::Other, e, {}, {}, {}, {}};
+    if (const int e = startWinsock()) return Error(ErrorCode::Other).withSystemError(e);
     const addrinfo hints = streamHints();
     addrinfo* found = nullptr;
     const int lookup = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-    if (lookup != 0) return Error{ErrorCode::NameNotFound, lookup, {}, {}, {}, ::gai_strerrorA(lookup)};
+    if (lookup != 0) return Error(ErrorCode::NameNotFound).withSystemError(lookup).withDetail(::gai_strerrorA(lookup));
     return takeAddresses(found);
 }
 
@@ -137,14 +138,12 @@ long receiveSome(const Handle& handle, std::uint8_t* buffer, std::size_t capacit
     return -1;
 }
 
-Line::Wait waitReadable(const Handle& handle, int waitMs, void* stopEvent) {
+Line::Wait waitReadable(const Handle& handle, int waitMs, const StopEvent* stop) {
     if (handle.socket == -1 || !handle.inputEvent) return Line::Wait::Closed;
-    const HANDLE events[2] = {handle.inputEvent, stopEvent};
-    const DWORD count = stopEvent ? 2 : 1;
-    const DWORD woken = ::WaitForMultipleObjects(count, events, FALSE, waitMs < 0 ? INFINITE : static_cast<DWORD>(waitMs));
-    if (woken == WAIT_TIMEOUT) return Line::Wait::TimedOut;
-    if (woken == WAIT_OBJECT_0 + 1) return Line::Wait::Interrupted;
-    if (woken != WAIT_OBJECT_0) return Line::Wait::Closed;
+    WaitPlace place;
+    place.event = handle.inputEvent;
+    const Line::Wait woken = waitEndOf(waitForInput(&place, 1, stop, waitLimit(waitMs)), place);
+    if (woken != Line::Wait::Readable) return woken;
     // Reading the events resets the event; a recv that leaves bytes queued sets it again.
     WSANETWORKEVENTS happened{};
     if (::WSAEnumNetworkEvents(socketOf(handle), handle.inputEvent, &happened) != 0) return Line::Wait::Closed;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/windows_text.h"
+#include "transport/stop_event.h"
 
 namespace liftdesk {
 
@@ -51,7 +52,7 @@ Error WindowsSerialPort::fail(ErrorCode code, unsigned long win32Error, std::str
         ::CloseHandle(io_->port);
         io_->port = INVALID_HANDLE_VALUE;
     }
-    return Error{code, static_cast<int>(win32Error), name_, {}, {}, std::move(detail)};
+    return Error::line(code, name_).withSystemError(static_cast<int>(win32Error)).withDetail(std::move(detail));
 }
 
 std::string WindowsSerialPort::name() const {
@@ -151,7 +152,7 @@ Result<Done> WindowsSerialPort::write(const std::uint8_t* data, std::size_t coun
     std::shared_lock<std::shared_mutex> lock(lifecycle_);
     std::lock_guard<std::mutex> oneWriter(writeMutex_);
     const auto failed = [this](ErrorCode code, unsigned long win32Error) {
-        return Error{code, static_cast<int>(win32Error), name_, {}, {}, {}};
+        return Error::line(code, name_).withSystemError(static_cast<int>(win32Error));
     };
     if (io_->port == INVALID_HANDLE_VALUE) return failed(ErrorCode::LineGone, 0);
     if (count == 0) return Done{};
@@ -221,19 +222,14 @@ std::size_t WindowsSerialPort::read(std::uint8_t* buffer, std::size_t capacity) 
     return count;
 }
 
-Line::Wait WindowsSerialPort::waitReadable(int waitMs, void* stopEvent) const {
-    HANDLE events[2] = {nullptr, static_cast<HANDLE>(stopEvent)};
+Line::Wait WindowsSerialPort::waitReadable(int waitMs, const StopEvent* stop) const {
+    WaitPlace place;
     {
         std::shared_lock<std::shared_mutex> lock(lifecycle_);
-        events[0] = io_->port != INVALID_HANDLE_VALUE ? io_->readEvent : nullptr;
+        place.event = io_->port != INVALID_HANDLE_VALUE ? io_->readEvent : nullptr;
     }
-    if (!events[0] || gone_.load()) return Wait::Closed;
-    const DWORD result = ::WaitForMultipleObjects(stopEvent ? 2 : 1, events, FALSE,
-                                                  waitMs < 0 ? INFINITE : static_cast<DWORD>(waitMs));
-    if (result == WAIT_OBJECT_0) return Wait::Readable;
-    if (result == WAIT_OBJECT_0 + 1) return Wait::Interrupted;
-    if (result == WAIT_TIMEOUT) return Wait::TimedOut;
-    return Wait::Closed;
+    if (!place.event || gone_.load()) return Wait::Closed;
+    return waitEndOf(waitForInput(&place, 1, stop, waitLimit(waitMs)), place);
 }
 
 void* WindowsSerialPort::readableEvent() const {

@@ -38,8 +38,8 @@ public:
     // A failed read purges the input side.
     std::size_t read(std::uint8_t* buffer, std::size_t capacity) override;
     int waitHandle() const override { return -1; }  // an event, not a descriptor: see readableEvent()
-    // Waits on the read event and `stopEvent` (a Windows event handle, may be null).
-    Wait waitReadable(int waitMs, void* stopEvent = nullptr) const override;
+    // Waits on the read event and `stop` (may be null).
+    Wait waitReadable(int waitMs, const StopEvent* stop = nullptr) const override;
     // Signalled while bytes wait to be read; for waits of one's own. Null when closed.
     void* readableEvent() const;
 

@@ -15,6 +15,7 @@
 #include "window/profile_failure_text.h"
 #include "window/port_rows.h"
 #include "client/profile_compare.h"
+#include "ui/filled_text.h"
 #include "ui/main_window.h"
 
 namespace liftdesk {
@@ -137,7 +138,7 @@ void MainWindow::profileRead(const ProfileFileReading& reading) {
     refreshWholeUnitButtons();
     const TextLookup texts = catalog_.textLookup();
     if (reading.readError) {
-        showNotice(wholeText("IDD_WHOLE_UNREADABLE").arg(q(fileFailureText(*reading.readError, texts))).toStdString());
+        showNotice(filledText(wholeText("IDD_WHOLE_UNREADABLE"), {{"{why}", q(fileFailureText(*reading.readError, texts))}}).toStdString());
         return;
     }
     if (reading.utf16) {
@@ -156,7 +157,7 @@ void MainWindow::profileRead(const ProfileFileReading& reading) {
                 why += QStringLiteral("\n") + q(filledPlaceholders(lookup("IDD_WRITE_MORE_FAULTS", kLongText),
                                                                   {{"{count}", n(kMaxListedFaults)}}));
         }
-        showNotice(wholeText("IDD_WHOLE_BADFILE").arg(why).toStdString());
+        showNotice(filledText(wholeText("IDD_WHOLE_BADFILE"), {{"{why}", why}}).toStdString());
         return;
     }
     // The link may have closed while the file was read.
@@ -230,7 +231,8 @@ void MainWindow::reportWrite(const WholeUnitResult& result, QStringList& lines) 
     if (!result.complete()) return;
     if (!applied.differences.empty()) return;  // the table says it
     if (writing_.adjusted.empty()) {
-        lines << wholeText("IDD_WHOLE_WRITTEN").arg(applied.written).arg(applied.checked);
+        lines << filledText(wholeText("IDD_WHOLE_WRITTEN"),
+                            {{"{written}", QString::number(applied.written)}, {"{checked}", QString::number(applied.checked)}});
         return;
     }
     // Read back as the unit keeps them, which is not what the file says: not "all equal".

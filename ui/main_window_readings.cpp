@@ -10,6 +10,7 @@
 
 #include "i18n/placeholder_text.h"
 #include "protocol/frames.h"
+#include "ui/filled_text.h"
 #include "ui/main_window.h"
 #include "window/port_rows.h"
 #include "window/setting_rows.h"
@@ -166,7 +167,7 @@ QString MainWindow::operationInWords(const UnitOperation& op) const {
         const SettingRow& row = settingRow(*op.setting);
         QString value;
         if (op.setting->isSeconds())
-            value = wholeText("IDD_WHOLE_SECONDS").arg(secondsOfParam(op.param));
+            value = filledText(wholeText("IDD_WHOLE_SECONDS"), {{"{seconds}", QString::number(secondsOfParam(op.param))}});
         else if (const int option = optionOfParam(*op.setting, op.param); option > 0)
             value = q(lookup(optionItemKey(row, option).c_str(), kLongText)).trimmed();
         return QStringLiteral("%1 \u2192 %2").arg(what, value);

@@ -15,6 +15,7 @@
 #include "window/profile_failure_text.h"
 #include "window/read_back_effects.h"
 #include "i18n/placeholder_text.h"
+#include "ui/filled_text.h"
 #include "ui/main_window.h"
 #include "ui/whole_unit_dialogs.h"
 #include "ui/window_inputs.h"
@@ -104,10 +105,10 @@ void MainWindow::setAll(bool everything) {
 QString MainWindow::setAllQuestion(const SetAllPlan& plan) const {
     // What will be written (setting or port -> value), then what is left out and why.
     QStringList lines;
-    lines << wholeText("IDD_WHOLE_CONFIRM_SET").arg(plan.writes.size());
+    lines << filledText(wholeText("IDD_WHOLE_CONFIRM_SET"), {{"{count}", QString::number(plan.writes.size())}});
     for (const SetAllPlan::Write& w : plan.writes) {
         QString value = q(w.value).trimmed();
-        if (w.setting && !w.setting->keyFamily) value = wholeText("IDD_WHOLE_SECONDS").arg(leadingDecimal(w.value));
+        if (w.setting && !w.setting->keyFamily) value = filledText(wholeText("IDD_WHOLE_SECONDS"), {{"{seconds}", QString::number(leadingDecimal(w.value))}});
         QString what = w.setting ? settingSubject(*w.setting) : controlText(portRow(w.port).label).trimmed();
         // In extension mode a floor goes to the ID its row names: "ID 3, port 2 → 888".
         if (!w.setting && w.extensionId != 0)
@@ -173,7 +174,7 @@ void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(Who
     refreshWholeUnitButtons();
 
     progress_ = makeWholeUnitProgress(this, windowTitle(), wholeText("IDD_WHOLE_CANCEL"),
-                                      wholeText("IDD_WHOLE_PROGRESS").arg(0).arg(0));
+                                      filledText(wholeText("IDD_WHOLE_PROGRESS"), {{"{done}", QStringLiteral("0")}, {"{total}", QStringLiteral("0")}}));
     connect(progress_, &QProgressDialog::canceled, this, [this] { cancelWholeUnit(); });
     // The bar is named after the operation it follows.
     const QString operation = kind == WholeUnitKind::QueryAll  ? controlText(ControlId::QueryAllButton)
@@ -196,7 +197,7 @@ void MainWindow::cancelWholeUnit() {
 
 void MainWindow::wholeUnitProgressed(int done, int total) {
     if (!progress_ || !job_) return;
-    const QString text = wholeText("IDD_WHOLE_PROGRESS").arg(done).arg(total);
+    const QString text = filledText(wholeText("IDD_WHOLE_PROGRESS"), {{"{done}", QString::number(done)}, {"{total}", QString::number(total)}});
     setStatusText(text.toStdString());
     if (!progress_->wasCanceled()) progress_->setLabelText(text);
     progress_->setRange(0, total);
@@ -242,28 +243,30 @@ void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& resu
     switch (result.end) {
     case WholeUnitResult::End::Done: break;
     case WholeUnitResult::End::Cancelled:
-        lines << wholeText(writes ? "IDD_WHOLE_CANCELLED_WRITES" : "IDD_WHOLE_CANCELLED").arg(done).arg(total);
+        lines << filledText(wholeText(writes ? "IDD_WHOLE_CANCELLED_WRITES" : "IDD_WHOLE_CANCELLED"),
+                            {{"{done}", QString::number(done)}, {"{total}", QString::number(total)}});
         break;
     case WholeUnitResult::End::NoAnswer:
         // Nothing done at all (the first request got no fitting answer): no "0 of 0". A write
         // whose answer never came may have been taken: that is unknown, never "nothing done".
-        lines << (result.done != 0 ? wholeText("IDD_WHOLE_NOANSWER").arg(result.done).arg(total)
+        lines << (result.done != 0 ? filledText(wholeText("IDD_WHOLE_NOANSWER"),
+                                                 {{"{done}", QString::number(result.done)}, {"{total}", QString::number(total)}})
                   : writes         ? wholeText("IDD_WHOLE_NOANSWER_FIRST_WRITE")
                                    : wholeText("IDD_WHOLE_NOANSWER_FIRST"))
               << q(exchangeFailureText(inWords(result.error, result.failed), catalog_.textLookup()));
         break;
     case WholeUnitResult::End::LineLost:
-        lines << wholeText("IDD_WHOLE_LINELOST").arg(result.done).arg(total)
+        lines << filledText(wholeText("IDD_WHOLE_LINELOST"), {{"{done}", QString::number(result.done)}, {"{total}", QString::number(total)}})
               << q(exchangeFailureText(inWords(result.error, result.failed), catalog_.textLookup()));
         break;
     }
     if (!result.inFlight.empty())
-        lines << wholeText("IDD_WHOLE_INFLIGHT")
-                     .arg(result.failed ? operationInWords(*result.failed) : q(result.inFlight));
+        lines << filledText(wholeText("IDD_WHOLE_INFLIGHT"),
+                            {{"{value}", result.failed ? operationInWords(*result.failed) : q(result.inFlight)}});
 
     switch (kind) {
     case WholeUnitKind::QueryAll:
-        if (result.complete()) lines << wholeText("IDD_WHOLE_QUERY_DONE").arg(result.done);
+        if (result.complete()) lines << filledText(wholeText("IDD_WHOLE_QUERY_DONE"), {{"{count}", QString::number(result.done)}});
         // In extension-number setting the floors are read for the IDs the rows name; a row
         // without an ID is said, not passed over in silence.
         if (result.complete() && extensionMode_.load()) {
@@ -271,12 +274,12 @@ void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& resu
             for (int port = 1; port <= kPortCount; ++port)
                 if (rowExtensionId(controlText(portRow(port).idBox).toStdString()) == 0) unread << QString::number(port);
             if (!unread.isEmpty())
-                lines << wholeText(unread.size() == kPortCount ? "IDD_WHOLE_EXT_NONE_READ" : "IDD_WHOLE_EXT_NOT_READ")
-                             .arg(unread.join(QStringLiteral(", ")));
+                lines << filledText(wholeText(unread.size() == kPortCount ? "IDD_WHOLE_EXT_NONE_READ" : "IDD_WHOLE_EXT_NOT_READ"),
+                                    {{"{ports}", unread.join(QStringLiteral(", "))}});
         }
         break;
     case WholeUnitKind::SetAll:
-        if (result.complete()) lines << wholeText("IDD_WHOLE_SET_DONE").arg(result.done);
+        if (result.complete()) lines << filledText(wholeText("IDD_WHOLE_SET_DONE"), {{"{count}", QString::number(result.done)}});
         if (!refused_.empty()) {
             lines << wholeText("IDD_WHOLE_REFUSED");
             for (const std::string& line : refused_) lines << q(line);
@@ -285,11 +288,11 @@ void MainWindow::reportWholeUnit(WholeUnitKind kind, const WholeUnitResult& resu
     case WholeUnitKind::Save:
         if (result.complete()) {
             if (const Result<Done> saved = result.profile.toIni().saveAtomic(jobFile_); !saved)
-                lines << wholeText("IDD_WHOLE_SAVEFAILED").arg(q(fileFailureText(saved.error(), catalog_.textLookup())));
+                lines << filledText(wholeText("IDD_WHOLE_SAVEFAILED"), {{"{why}", q(fileFailureText(saved.error(), catalog_.textLookup()))}});
             else
-                lines << wholeText("IDD_WHOLE_SAVED")
-                             .arg(static_cast<qulonglong>(result.profile.valueCount()))
-                             .arg(q(shownName(jobFile_)));
+                lines << filledText(wholeText("IDD_WHOLE_SAVED"),
+                                    {{"{count}", QString::number(static_cast<qulonglong>(result.profile.valueCount()))},
+                                     {"{file}", q(shownName(jobFile_))}});
         } else {
             lines << wholeText("IDD_WHOLE_NOT_SAVED");
         }

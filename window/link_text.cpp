@@ -28,7 +28,7 @@ std::string linkStatusText(const TextLookup& lookup, LinkStatus status, const Li
 }
 
 Error receiveThreadFailure(const std::string& portName) {
-    return Error{ErrorCode::Other, 0, portName, {}, {}, "the receive thread could not start"};
+    return Error::line(ErrorCode::Other, portName).withDetail("the receive thread could not start");
 }
 
 std::string lineGoneText(const std::string& lineName) { return shownName(lineName) + " went away"; }

@@ -48,9 +48,10 @@ void ReceiveWorker::run() {
     for (;;) {
         // No time-out: an idle line costs no wake-ups. The inactivity rule still holds because the
         // poll tick below runs first in the wake that the next bytes cause.
-        const StopEvent::Wake wake = stopEvent_.wait(line_);
+        const Line::Wait wake = line_.waitReadable(-1, &stopEvent_);
         wakeups_.fetch_add(1, std::memory_order_relaxed);
-        if (wake == StopEvent::Wake::Stopped || wake == StopEvent::Wake::Failed) break;
+        if (wake == Line::Wait::Stopped) break;
+        if (wake == Line::Wait::Interrupted || wake == Line::Wait::TimedOut) continue;
 
         assembler_.pollTick();
         std::uint8_t chunk[kReadChunk];
@@ -71,7 +72,7 @@ void ReceiveWorker::run() {
         }
 
         // A hang-up may still leave bytes queued: those are read first, one wake at a time.
-        const bool hungUp = wake == StopEvent::Wake::HungUp;
+        const bool hungUp = wake == Line::Wait::HungUp || wake == Line::Wait::Closed;
         if (line_.gone() || (hungUp && count == 0)) {
             lost_ = true;
             {

@@ -18,6 +18,7 @@
 #include "tests/app/scripted_prompts.h"
 #include "tests/support/child_process.h"
 #include "tests/support/qt/window_test_support.h"
+#include "ui/filled_text.h"
 #include "window/port_rows.h"
 
 namespace liftdesk::test {
@@ -104,7 +105,7 @@ TEST_F(Technician, SetAllLeavesListsAtTheirStartUpEntryOutAndSaysSo) {
     const std::string& question = prompts.questions[0];
     EXPECT_NE(question.find(longText("IDD_WHOLE_LEFT_OUT")), std::string::npos) << question;
     // The floor typed and the port function the window asked at Open.
-    EXPECT_NE(question.find(QString::fromStdString(longText("IDD_WHOLE_CONFIRM_SET")).arg(2).toStdString()), std::string::npos)
+    EXPECT_NE(question.find(filledText(QString::fromStdString(longText("IDD_WHOLE_CONFIRM_SET")), {{"{count}", QStringLiteral("2")}}).toStdString()), std::string::npos)
         << question;
     finishJob();
     EXPECT_EQ(readFile(statePath()), before) << "start-up entries were written over the unit's values";

@@ -20,6 +20,7 @@
 #include "tests/support/qt/pty_unit_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/qt/window_test_support.h"
+#include "ui/filled_text.h"
 #include "ui/qt_translations.h"
 #include "window/port_rows.h"
 #include "tests/app/scripted_prompts.h"
@@ -72,18 +73,18 @@ TEST_F(WholeUnit, SetAllThenQueryAllBringsEveryValueBack) {
     click(C::SetAllButton);
     ASSERT_EQ(prompts.questions.size(), 1u);
     // The two settings chosen and the 15 floors typed; the lists not changed are not named.
-    EXPECT_NE(prompts.questions[0].find(key("IDD_WHOLE_CONFIRM_SET").arg(17).toStdString()), std::string::npos)
+    EXPECT_NE(prompts.questions[0].find(filledText(key("IDD_WHOLE_CONFIRM_SET"), {{"{count}", QStringLiteral("17")}}).toStdString()), std::string::npos)
         << prompts.questions[0];
     EXPECT_EQ(prompts.questions[0].find(key("IDD_WHOLE_LEFT_OUT").toStdString()), std::string::npos)
         << prompts.questions[0];
     const std::string report = finish();
-    EXPECT_NE(report.find(key("IDD_WHOLE_SET_DONE").arg(17).toStdString()), std::string::npos) << report;
+    EXPECT_NE(report.find(filledText(key("IDD_WHOLE_SET_DONE"), {{"{count}", QStringLiteral("17")}}).toStdString()), std::string::npos) << report;
 
     window()->clearPortBoxes();
     for (ControlId box : {C::DockingModeResultBox, C::SystemTypeResultBox}) window()->setControlText(box, "");
     click(C::QueryAllButton);
     const std::string queried = finish();
-    EXPECT_NE(queried.find(key("IDD_WHOLE_QUERY_DONE").arg(23).toStdString()), std::string::npos) << queried;
+    EXPECT_NE(queried.find(filledText(key("IDD_WHOLE_QUERY_DONE"), {{"{count}", QStringLiteral("23")}}).toStdString()), std::string::npos) << queried;
     for (int port = 1; port <= kPortCount; ++port)
         EXPECT_EQ(text(portRow(port).floorBox), port == 5 ? "" : std::to_string(100 + port)) << port;
     EXPECT_EQ(text(C::DockingModeResultBox), window()->list(C::DockingModeList)->itemText(2).toStdString());
@@ -123,7 +124,7 @@ TEST_F(WholeUnit, QueryAllInExtensionModeReadsTheFloorOfEachRowWithAnId) {
     }
     click(C::QueryAllButton);
     const std::string report = finish();
-    EXPECT_NE(report.find(key("IDD_WHOLE_QUERY_DONE").arg(static_cast<int>(kSettingCount) + readRows).toStdString()),
+    EXPECT_NE(report.find(filledText(key("IDD_WHOLE_QUERY_DONE"), {{"{count}", QString::number(static_cast<int>(kSettingCount) + readRows)}}).toStdString()),
               std::string::npos)
         << report;
     EXPECT_TRUE(window()->extensionMode().load());
@@ -151,7 +152,7 @@ TEST_F(WholeUnit, QueryAllOfAUnitInExtensionModeReadsFloorsInTheModeItFinds) {
     EXPECT_NE(report.find(key("IDD_WHOLE_EXT_NONE_READ").toStdString().substr(0, 40)), std::string::npos) << report;
     // The ID boxes were empty (disabled in floor mode): no row names an extension, so no floor is
     // read, and no box shows a port's plain floor (11, 22, 33) as if it were an extension's.
-    EXPECT_NE(report.find(key("IDD_WHOLE_QUERY_DONE").arg(static_cast<int>(kSettingCount)).toStdString()), std::string::npos)
+    EXPECT_NE(report.find(filledText(key("IDD_WHOLE_QUERY_DONE"), {{"{count}", QString::number(static_cast<int>(kSettingCount))}}).toStdString()), std::string::npos)
         << report;
     for (int port = 1; port <= kPortCount; ++port) EXPECT_EQ(text(portRow(port).floorBox), "") << "port " << port;
 
@@ -232,7 +233,7 @@ TEST_F(WholeUnit, AFileThatDoesNotCheckOutIsExplainedInTheWindowsLanguage) {
         EXPECT_FALSE(window()->wholeUnitRunning());
         ASSERT_GT(presenter.notices.size(), before);
         const QString reason = QString::fromStdString(prompts.file + ": ") + QString::fromUtf8(row.says);
-        EXPECT_EQ(presenter.notices.back(), key("IDD_WHOLE_BADFILE").arg(reason).toStdString());
+        EXPECT_EQ(presenter.notices.back(), filledText(key("IDD_WHOLE_BADFILE"), {{"{why}", reason}}).toStdString());
     }
 }
 
@@ -266,7 +267,7 @@ TEST_F(WholeUnit, AFileThatCannotBeReadOrSavedIsExplainedInTheWindowsLanguage) {
         }
         ASSERT_GT(presenter.notices.size(), before);
         const std::string reason = prompts.file + row.says;
-        EXPECT_NE(presenter.notices.back().find(key(row.notice).arg(QString::fromStdString(reason)).toStdString()),
+        EXPECT_NE(presenter.notices.back().find(filledText(key(row.notice), {{"{why}", QString::fromStdString(reason)}}).toStdString()),
                   std::string::npos)
             << presenter.notices.back();
     }

@@ -15,7 +15,7 @@
 #include "base/build_version.h"
 #include "cli/liftctl_app.h"
 #include "cli/output_file.h"
-#include "fake_line.h"
+#include "tests/client/fake_transport.h"
 #include "tests/support/hex.h"
 #include "files/ini_file.h"
 #include "tests/support/scratch_dir.h"
@@ -26,7 +26,7 @@ namespace liftdesk {
 namespace {
 
 using test::Bytes;
-using test::FakeLine;
+using test::FakeTransport;
 using test::hexBytes;
 
 bool isA(const std::string& path, mode_t type) {
@@ -43,7 +43,7 @@ struct Outcome {
 // The app opens a fresh transport per run; all of them lead to the same line.
 class LineHandle : public Transport {
 public:
-    LineHandle(FakeLine& line, std::function<void()> onIdle) : line_(line), onIdle_(std::move(onIdle)) {}
+    LineHandle(FakeTransport& line, std::function<void()> onIdle) : line_(line), onIdle_(std::move(onIdle)) {}
     bool send(const std::uint8_t* data, std::size_t count) override { return line_.send(data, count); }
     long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override {
         const long n = line_.receive(buffer, capacity, waitMs);
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    FakeLine& line_;
+    FakeTransport& line_;
     std::function<void()> onIdle_;
 };
 
@@ -101,7 +101,7 @@ protected:
     }
 
     UnitModel unit_;
-    FakeLine line_;
+    FakeTransport line_;
     bool answering_ = true;
     std::atomic<bool> interrupted_{false};
     int opens_ = 0;
@@ -296,7 +296,7 @@ TEST_F(LiftctlAppTest, ApplyReportsEveryValueThatDoesNotReadBack) {
     ASSERT_TRUE(dir.ok());
     test::writeFile(dir.file("p.ini"), "[settings]\nunlock1=90\ncall=up-down\n[floors]\nport5=55\nport6=\n");
     // A unit that acknowledges the floor of port 5 without keeping it.
-    FakeLine forgetful([this](const FrameBytes& request) {
+    FakeTransport forgetful([this](const FrameBytes& request) {
         const RequestFrame frame{request};
         if (frame.code() == CMD_FLOOR_SET && frame.param() == 5)
             return test::bytesOf(ResponseFrame::create(CMD_FLOOR_SET, 5, request[3], request[4], request[5], request[6]).bytes);
@@ -341,7 +341,7 @@ TEST_F(LiftctlAppTest, ApplyStoppedMidwaySaysWhatItWrote) {
         SCOPED_TRACE(row.name);
         unit_ = UnitModel();
         int requests = 0;
-        FakeLine stopping([&](const FrameBytes& request) {
+        FakeTransport stopping([&](const FrameBytes& request) {
             if (++requests < 3) return test::bytesOf(unit_.handle(RequestFrame{request})->bytes);
             if (row.interrupt) interrupted_.store(true);
             return Bytes();

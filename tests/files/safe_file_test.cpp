@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/file_error_text.h"
+#include "files/file_failure_text.h"
 #include "tests/support/run_in_child.h"
 #include "files/ini_file.h"
 #include "files/safe_file.h"
@@ -30,7 +30,7 @@ template <typename T>
 bool outcomeIs(const Result<T>& result, std::optional<ErrorCode> code, const std::string& path, const std::string& says) {
     if (!code) return result.ok();
     return !result.ok() && result.error().code == *code && result.error().subject == path &&
-           fileErrorText(result.error()) == says;
+           fileFailureText(result.error()) == says;
 }
 
 constexpr unsigned kHangLimitSeconds = 30;  // far beyond any read or save of a small file
@@ -194,7 +194,7 @@ TEST(Saving, ASymbolicLinkIsFollowedAndStays) {
     ASSERT_EQ(::symlink(dir.file("relative.ini").c_str(), dir.file("unit.ini").c_str()), 0);
 
     const Result<Done> status = saveFile(dir.file("unit.ini"), "new\n");
-    ASSERT_TRUE(status.ok()) << fileErrorText(status.error());
+    ASSERT_TRUE(status.ok()) << fileFailureText(status.error());
     EXPECT_EQ(readFile(target), "new\n");
     EXPECT_EQ(typeOf(dir.file("unit.ini")), static_cast<mode_t>(S_IFLNK));
     EXPECT_EQ(linkTarget(dir.file("relative.ini")), "real/unit.ini");

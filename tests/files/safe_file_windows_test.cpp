@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/file_error_text.h"
+#include "files/file_failure_text.h"
 #include "files/safe_file.h"
 #include "base/windows_text.h"
 #include "tests/support/scratch_dir.h"
@@ -45,11 +45,11 @@ TEST_P(Reading, TakesOnlyAWholeRegularFile) {
     const std::string path = GetParam().make(dir);
     const Result<std::string> read = readWholeFile(path);
     if (!GetParam().expected) {
-        ASSERT_TRUE(read) << fileErrorText(read.error());
+        ASSERT_TRUE(read) << fileFailureText(read.error());
         EXPECT_EQ(read.value(), "[A]\r\nk=v\r\n");  // binary: the CR stays
     } else {
         ASSERT_FALSE(read);
-        EXPECT_EQ(read.error().code, *GetParam().expected) << fileErrorText(read.error());
+        EXPECT_EQ(read.error().code, *GetParam().expected) << fileFailureText(read.error());
         EXPECT_EQ(read.error().subject, path);
     }
 }
@@ -62,7 +62,7 @@ TEST(Reading, AMissingFileSaysSoInTheSystemsWords) {
     const Result<std::string> read = readWholeFile(dir.file("none.ini"));
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().code, ErrorCode::FileMissing);
-    const std::string text = fileErrorText(read.error());
+    const std::string text = fileFailureText(read.error());
     EXPECT_FALSE(text.empty());
     EXPECT_NE(text.back(), '\n');
 }
@@ -96,7 +96,7 @@ TEST(Saving, RefusesADirectoryAndAMissingFolder) {
     const Result<Done> status = saveFile(dir.file("no/such.ini"), "x");
     ASSERT_FALSE(status);
     EXPECT_EQ(status.error().code, ErrorCode::FileWriteFailed);
-    EXPECT_FALSE(fileErrorText(status.error()).empty());
+    EXPECT_FALSE(fileFailureText(status.error()).empty());
 }
 
 TEST(Saving, AHardLinkedFileIsRefusedAndStaysOneFile) {

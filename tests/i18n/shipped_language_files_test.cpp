@@ -1,5 +1,7 @@
 // The language and settings files delivered beside the program.
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -10,11 +12,21 @@
 #include "i18n/text_keys.h"
 #include "window/port_rows.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/shipped_languages.h"
 
 namespace liftdesk {
 namespace {
 
 const std::string kRes = LIFTDESK_RES_DIR;
+
+using test::shippedLanguages;
+
+TEST(ShippedLanguages, AreFoundBesideTheProgramEnglishFirst) {
+    const std::vector<std::string> languages = shippedLanguages();
+    ASSERT_GE(languages.size(), 2u);
+    EXPECT_EQ(languages.front(), "English");
+    EXPECT_NE(std::find(languages.begin(), languages.end(), "Chinese"), languages.end());
+}
 
 // Every key the program looks up in a language file.
 std::vector<std::string> requiredKeys() {
@@ -125,7 +137,18 @@ std::vector<std::string> requiredKeys() {
     return keys;
 }
 
-class ShippedLanguageFile : public ::testing::TestWithParam<const char*> {
+// The facts a text names in braces ("{file}", "{request}"), each once.
+std::set<std::string> placeholdersOf(const std::string& text) {
+    std::set<std::string> names;
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        names.insert(text.substr(open, close - open + 1));
+    }
+    return names;
+}
+
+class ShippedLanguageFile : public ::testing::TestWithParam<std::string> {
 protected:
     std::string path() const { return kRes + "/Language/" + GetParam() + ".ini"; }
 };
@@ -172,46 +195,58 @@ TEST_P(ShippedLanguageFile, PortRowButtonsFitTheirWidth) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageFile, ::testing::Values("English", "Chinese"));
-
-// The facts a text names in braces ("{file}", "{request}"), each once.
-std::set<std::string> placeholdersOf(const std::string& text) {
-    std::set<std::string> names;
-    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
-        const std::size_t close = text.find('}', open);
-        if (close == std::string::npos) break;
-        names.insert(text.substr(open, close - open + 1));
+// One placeholder syntax in every language: a fact is named in braces ("{done} of {total}"), in
+// lower-case letters; no text numbers its facts ("%1") or leaves a brace unclosed.
+TEST_P(ShippedLanguageFile, NamesItsFactsInBracesOnly) {
+    const IniDocument doc = IniDocument::load(path());
+    int named = 0;
+    for (const std::string& key : doc.keys("String")) {
+        const std::string text = doc.get("String", key);
+        for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1))
+            EXPECT_FALSE(at + 1 < text.size() && (std::isdigit(static_cast<unsigned char>(text[at + 1])) ||
+                                                  text[at + 1] == 's' || text[at + 1] == 'd'))
+                << GetParam() << " " << key << " = " << text;
+        for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+            const std::size_t close = text.find('}', open);
+            ASSERT_NE(close, std::string::npos) << GetParam() << " " << key << " = " << text;
+            const std::string name = text.substr(open + 1, close - open - 1);
+            EXPECT_TRUE(!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                << GetParam() << " " << key << " = " << text;
+            ++named;
+        }
     }
-    return names;
+    EXPECT_GT(named, 20) << GetParam();
 }
 
 // A translation shows the same facts: a placeholder missing in one language would drop a fact there.
-TEST(ShippedLanguageFiles, TextsNameTheSameFactsInEveryLanguage) {
+TEST_P(ShippedLanguageFile, TextsNameTheSameFactsAsEnglish) {
     const IniDocument english = IniDocument::load(kRes + "/Language/English.ini");
-    const IniDocument chinese = IniDocument::load(kRes + "/Language/Chinese.ini");
+    const IniDocument doc = IniDocument::load(path());
     int checked = 0;
     for (const std::string& key : english.keys("String")) {
         const std::set<std::string> names = placeholdersOf(english.get("String", key));
         if (names.empty()) continue;
         ++checked;
-        EXPECT_EQ(placeholdersOf(chinese.get("String", key)), names) << key;
+        EXPECT_EQ(placeholdersOf(doc.get("String", key)), names) << GetParam() << " " << key;
     }
     EXPECT_GT(checked, 20);
 }
 
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageFile, ::testing::ValuesIn(shippedLanguages()));
+
 TEST(ShippedSettingsFile, StartsInEnglishAndMapsDisplayNamesBothWays) {
     const IniDocument doc = IniDocument::load(kRes + "/setting.ini");
     EXPECT_EQ(doc.get("Setting", "Language"), "English");
-    const char* languages[] = {"English", "Chinese"};
-    for (const char* current : languages) {
+    const std::vector<std::string> languages = shippedLanguages();
+    for (const std::string& current : languages) {
         std::set<std::string> names;
-        for (const char* other : languages) {
+        for (const std::string& other : languages) {
             const std::string display = doc.get("String", displayNameKey(current, other));
             ASSERT_FALSE(display.empty()) << displayNameKey(current, other);
             EXPECT_EQ(doc.get("String", display), other) << display;
             names.insert(display);
         }
-        EXPECT_EQ(names.size(), 2u) << "display names in " << current << " must differ";
+        EXPECT_EQ(names.size(), languages.size()) << "display names in " << current << " must differ";
     }
 }
 

@@ -1,7 +1,7 @@
 #include "transport/line_description.h"
 #include "transport/port_name.h"
 
-#include "cli/line_error_text.h"
+#include "cli/line_failure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ const NameCase kNames[] = {
 
 class TcpPortNames : public testing::TestWithParam<NameCase> {};
 
-// The reason is liftctl's sentence for the name (cli/line_error_text), from what the reading found.
+// The reason is liftctl's sentence for the name (cli/line_failure_text), from what the reading found.
 TEST_P(TcpPortNames, AreReadOrRefusedWithAReason) {
     const NameCase& c = GetParam();
     TcpAddress address;

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "cli/line_error_text.h"
+#include "cli/line_failure_text.h"
 #include "transport/serial_port.h"
 #include "tests/support/process_census.h"
 #include "tests/support/child_process.h"
@@ -42,7 +42,7 @@ public:
     }
     bool failed() const { return failed_; }
     ErrorCode lastOpenError() const { return failure_.code; }
-    std::string lastOpenErrorText() const { return failed_ ? lineErrorText(failure_) : std::string(); }
+    std::string lastOpenErrorText() const { return failed_ ? lineFailureText(failure_) : std::string(); }
 
 private:
     bool failed_ = false;

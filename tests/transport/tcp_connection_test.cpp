@@ -1,7 +1,8 @@
 // The raw TCP connection against listeners on the loopback interface: the contracts it shares
 // with the serial port, and each reason a connection fails. No traffic leaves the machine.
 
-#include "cli/line_error_text.h"
+#include "cli/line_failure_text.h"
+#include "transport/stop_event.h"
 #include "transport/tcp_connection.h"
 
 #include <netinet/in.h>
@@ -22,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Failure = ErrorCode;
 
 // The words liftctl gives the failure of an open, "" when it succeeded.
-std::string why(const Result<Done>& opened) { return opened ? std::string() : lineErrorText(opened.error()); }
+std::string why(const Result<Done>& opened) { return opened ? std::string() : lineFailureText(opened.error()); }
 using test::LoopbackListener;
 
 class TcpConnectionTest : public testing::Test {
@@ -68,6 +69,17 @@ TEST_F(TcpConnectionTest, CarriesBytesBothWaysUntouchedWithNoDelay) {
     ASSERT_TRUE(listener_.send(answer));
     EXPECT_EQ(receive(answer.size()), answer);
     EXPECT_FALSE(connection_.gone());
+}
+
+TEST_F(TcpConnectionTest, AStopEventEndsTheWait) {
+    connect();
+    StopEvent stop;
+    ASSERT_TRUE(stop.create());
+    stop.signal();
+    ASSERT_TRUE(listener_.send(Bytes{0x83}));
+    EXPECT_EQ(connection_.waitReadable(-1, &stop), Line::Wait::Stopped) << "the stop wins over input";
+    stop.close();
+    EXPECT_EQ(receive(1), Bytes{0x83});
 }
 
 TEST_F(TcpConnectionTest, ReadReturnsAtOnceWhenNothingIsQueued) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "transport/stop_event.h"
 #include "transport/tcp_connection.h"
 
 namespace liftdesk {
@@ -99,10 +100,12 @@ TEST_F(WindowsTcpConnection, CarriesBytesBothWaysAndWaitsWithoutADescriptor) {
     EXPECT_FALSE(connection_.gone());
 }
 
-TEST_F(WindowsTcpConnection, AStopEventEndsTheWaitAsInterrupted) {
-    const HANDLE stop = ::CreateEventW(nullptr, TRUE, TRUE, nullptr);
-    EXPECT_EQ(connection_.waitReadable(5000, stop), Line::Wait::Interrupted);
-    ::CloseHandle(stop);
+TEST_F(WindowsTcpConnection, AStopEventEndsTheWait) {
+    StopEvent stop;
+    ASSERT_TRUE(stop.create());
+    stop.signal();
+    EXPECT_EQ(connection_.waitReadable(5000, &stop), Line::Wait::Stopped);
+    stop.close();
     EXPECT_EQ(connection_.waitReadable(0), Line::Wait::TimedOut);
 }
 

@@ -6,12 +6,13 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "tests/support/shipped_languages.h"
 #include "tests/ui/main_window_fixture.h"
 
 namespace liftdesk::test {
 namespace {
 
-class Layout : public MainWindowTest, public ::testing::WithParamInterface<const char*> {
+class Layout : public MainWindowTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         dir.addShippedLanguages();
@@ -78,7 +79,7 @@ TEST_P(Layout, NoTwoControlsOverlapAndEachLiesInsideAGroup) {
                 << ControlMap::idOf(groups[i]) << " overlaps " << ControlMap::idOf(groups[j]);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLanguages, Layout, ::testing::Values("English", "Chinese"));
+INSTANTIATE_TEST_SUITE_P(ShippedLanguages, Layout, ::testing::ValuesIn(shippedLanguages()));
 
 }  // namespace
 }  // namespace liftdesk::test

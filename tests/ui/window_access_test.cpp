@@ -14,6 +14,7 @@
 #include "window/port_rows.h"
 #include "window/setting_rows.h"
 #include "protocol/frames.h"
+#include "tests/support/shipped_languages.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/about_dialog.h"
 #include "ui/main_layout.h"
@@ -29,7 +30,7 @@ constexpr ControlId kLists[] = {
     C::PortBox,         C::BaudRateBox,     C::DockingModeList,  C::SystemTypeList,   C::CardPermissionList,
     C::UnlockTime1List, C::UnlockTime2List, C::ElevatorCallList, C::PortFunctionList, C::LanguageList};
 
-class WindowAccess : public MainWindowTest, public ::testing::WithParamInterface<const char*> {
+class WindowAccess : public MainWindowTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         dir.addShippedLanguages();
@@ -154,7 +155,7 @@ TEST_P(WindowAccess, FailedOpenSaysWhyInTheWindowsLanguage) {
     EXPECT_EQ(presenter.notices[0], expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLanguages, WindowAccess, ::testing::Values("English", "Chinese"));
+INSTANTIATE_TEST_SUITE_P(ShippedLanguages, WindowAccess, ::testing::ValuesIn(shippedLanguages()));
 
 // --- Open failures ---------------------------------------------------------------------------
 
@@ -202,12 +203,12 @@ TEST(OpenFailureText, TellsEachFactWithItsOwnText) {
         {E::Other, "", "", "other /dev/x"},
     };
     for (const FailureRow& row : rows) {
-        const Error error{row.error, 0, "/dev/x", row.group, row.holder, {}};
+        const Error error = Error::line(row.error, "/dev/x").withGroup(row.group).withHolder(row.holder);
         EXPECT_EQ(openFailureText(error, lookup), row.expected) << static_cast<int>(row.error);
     }
-    EXPECT_EQ(openFailureText(Error{E::NoSuchDevice, 0, "/dev/x", "", "", ""}, TextLookup()), "");
+    EXPECT_EQ(openFailureText(Error::line(E::NoSuchDevice, "/dev/x"), TextLookup()), "");
     // A device name holding a placeholder is shown as it is, not filled in again.
-    EXPECT_EQ(openFailureText(Error{E::InUse, 0, "/tmp/{holder}", "", "minicom", {}}, lookup),
+    EXPECT_EQ(openFailureText(Error::line(E::InUse, "/tmp/{holder}").withHolder("minicom"), lookup),
               "/tmp/{holder} held by minicom");
 }
 
@@ -235,7 +236,7 @@ TEST(OpenFailureText, NamesANetworkConverterByItsAddress) {
         {E::TimedOut, "TCP://10.0.0.9:23", "silent 10.0.0.9:23"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(openFailureText(Error{row.code, 0, row.name, {}, {}, {}}, lookup), row.expected) << row.name;
+        EXPECT_EQ(openFailureText(Error::line(row.code, row.name), lookup), row.expected) << row.name;
 }
 
 // --- Ports -------------------------------------------------------------------------------------

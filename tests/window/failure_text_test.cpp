@@ -99,7 +99,7 @@ TEST(ExchangeFailureText, NamesEveryFactInEitherLanguage) {
 }
 
 Error file(ErrorCode code, int systemError = 0, const char* detail = "") {
-    Error error{code, systemError};
+    Error error = Error(code).withSystemError(systemError);
     error.subject = "/home/t/unit.ini";
     error.detail = detail;
     return error;

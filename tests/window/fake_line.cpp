@@ -98,7 +98,7 @@ Result<Done> FakeLine::open(const std::string& name, long speed) {
     const std::lock_guard<std::mutex> scriptLock(script_.mutex_);
     if (script_.openError_) return *script_.openError_;
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return Error{ErrorCode::Other, errno, name};
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return Error::line(ErrorCode::Other, name).withSystemError(errno);
     const std::lock_guard<std::mutex> lock(mutex_);
     wakeRead_ = fds[0];
     wakeWrite_ = fds[1];
@@ -139,8 +139,8 @@ Result<Done> FakeLine::write(const std::uint8_t* data, std::size_t count) {
     {
         const std::lock_guard<std::mutex> scriptLock(script_.mutex_);
         script_.writers_.push_back(std::this_thread::get_id());
-        if (!isOpen() || gone()) return Error{ErrorCode::LineGone, 0, name()};
-        if (script_.writeError_) return Error{*script_.writeError_, 0, name()};
+        if (!isOpen() || gone()) return Error::line(ErrorCode::LineGone, name());
+        if (script_.writeError_) return Error::line(*script_.writeError_, name());
         script_.written_.insert(script_.written_.end(), bytes.begin(), bytes.end());
         if (const auto found = script_.answers_.find(bytes); found != script_.answers_.end()) reply = found->second;
     }

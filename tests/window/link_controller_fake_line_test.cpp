@@ -91,7 +91,7 @@ TEST_F(LinkOverFakeLine, OpenOpensTheFactorysLineAtTheSpeedOfTheBox) {
 }
 
 TEST_F(LinkOverFakeLine, ARefusedOpenKeepsWhyAndOpenRetries) {
-    Error inUse{ErrorCode::InUse, 16, kPort};
+    Error inUse = Error::line(ErrorCode::InUse, kPort).withSystemError(16);
     inUse.holder = "minicom (pid 12)";
     script_.refuseOpens(inUse);
     link_.openAction(kPort, "9600");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "effect_sink.h"
-#include "cli/line_error_text.h"
+#include "cli/line_failure_text.h"
 #include "window/link_controller.h"
 #include "tests/support/loopback_listener.h"
 #include "window/port_rows.h"
@@ -38,7 +38,7 @@ protected:
     // The speed box means nothing to a converter: even one that names no speed opens.
     void open(const std::string& speedText = "") {
         link_.openAction(listener_.name(), speedText);
-        ASSERT_TRUE(link_.isOpen()) << lineErrorText(link_.lastOpenError());
+        ASSERT_TRUE(link_.isOpen()) << lineFailureText(link_.lastOpenError());
         ASSERT_TRUE(listener_.accept());
     }
 
@@ -138,11 +138,11 @@ TEST_F(LinkControllerTcpTest, AConnectionRefusedIsAFailedOpenWithItsReason) {
     EXPECT_FALSE(link_.isOpen());
     EXPECT_EQ(link_.worker(), nullptr);
     EXPECT_EQ(link_.status(), LinkStatus::OpenFailed);
-    EXPECT_NE(lineErrorText(link_.lastOpenError()).find("refused the connection"), std::string::npos) << lineErrorText(link_.lastOpenError());
+    EXPECT_NE(lineFailureText(link_.lastOpenError()).find("refused the connection"), std::string::npos) << lineFailureText(link_.lastOpenError());
 
     link_.openAction("tcp://127.0.0.1", "9600");
     EXPECT_FALSE(link_.isOpen());
-    EXPECT_NE(lineErrorText(link_.lastOpenError()).find("the port is missing"), std::string::npos) << lineErrorText(link_.lastOpenError());
+    EXPECT_NE(lineFailureText(link_.lastOpenError()).find("the port is missing"), std::string::npos) << lineFailureText(link_.lastOpenError());
 }
 
 }  // namespace

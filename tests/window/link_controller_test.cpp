@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "effect_sink.h"
-#include "cli/line_error_text.h"
+#include "cli/line_failure_text.h"
 #include "window/link_controller.h"
 #include "tests/support/process_census.h"
 #include "window/port_rows.h"
@@ -40,7 +40,7 @@ protected:
 
     void open() {
         link_.openAction(pty_.path(), "9600");
-        ASSERT_TRUE(link_.isOpen()) << lineErrorText(link_.lastOpenError());
+        ASSERT_TRUE(link_.isOpen()) << lineFailureText(link_.lastOpenError());
     }
 
     // Waits until the worker has logged `count` bytes in all since the monitor was last cleared.
@@ -85,7 +85,7 @@ TEST_F(LinkControllerTest, AFailedOpenShowsStatus2AndOpenRetries) {
     EXPECT_EQ(link_.status(), LinkStatus::OpenFailed);
     EXPECT_EQ(statusTexts_, std::vector<std::string>{"IDD_STATUS2@999"});
     EXPECT_EQ(pauses_, std::vector<int>{100});
-    EXPECT_NE(lineErrorText(link_.lastOpenError()).find("/dev/liftdesk-nope"), std::string::npos);
+    EXPECT_NE(lineFailureText(link_.lastOpenError()).find("/dev/liftdesk-nope"), std::string::npos);
 
     open();
     EXPECT_EQ(link_.status(), LinkStatus::Opened);
@@ -116,7 +116,7 @@ TEST_F(LinkControllerTest, UsesTheWholePortName) {
     const std::string alias = std::string(dir) + "/ttyUSB-long-name";
     ASSERT_EQ(symlink(pty_.path().c_str(), alias.c_str()), 0);
     link_.openAction(alias, "9600");
-    EXPECT_TRUE(link_.isOpen()) << lineErrorText(link_.lastOpenError());
+    EXPECT_TRUE(link_.isOpen()) << lineFailureText(link_.lastOpenError());
     link_.closeAction();
     unlink(alias.c_str());
     rmdir(dir);
@@ -311,7 +311,7 @@ TEST_F(LinkControllerTest, APeerHangingUpClosesTheLinkAsCloseWould) {
     // The device is back (here: a new one): Open works again.
     PtyPair back;
     link_.openAction(back.path(), "9600");
-    EXPECT_TRUE(link_.isOpen()) << lineErrorText(link_.lastOpenError());
+    EXPECT_TRUE(link_.isOpen()) << lineFailureText(link_.lastOpenError());
 }
 
 // A LinkLost still queued when the user closed and opened another device must leave that link be.
@@ -336,7 +336,7 @@ TEST_F(LinkControllerTest, AThousandOpenCloseCyclesLeaveNothingBehind) {
     const std::size_t threads = test::threads();
     for (int i = 0; i < 1000; ++i) {
         link_.openAction(pty_.path(), "9600");
-        ASSERT_TRUE(link_.isOpen()) << "cycle " << i << ": " << lineErrorText(link_.lastOpenError());
+        ASSERT_TRUE(link_.isOpen()) << "cycle " << i << ": " << lineFailureText(link_.lastOpenError());
         link_.closeAction();
     }
     EXPECT_EQ(test::openDescriptors(), descriptors);
@@ -385,7 +385,7 @@ TEST_F(LinkControllerTest, WithItsOwnThreadOpenWritesAndCloseNeverWaitOnTheCalle
     EXPECT_FALSE(threaded.isOpen()) << "open only once its outcome has been taken on the caller's thread";
     threaded.settle();
     EXPECT_EQ(runOutcomes(), 2u);  // opened, then the status
-    ASSERT_TRUE(threaded.isOpen()) << lineErrorText(threaded.lastOpenError());
+    ASSERT_TRUE(threaded.isOpen()) << lineFailureText(threaded.lastOpenError());
     EXPECT_FALSE(threaded.opening());
     EXPECT_EQ(statusTexts, std::vector<std::string>{"IDD_STATUS_CONNECTED_PORT@999"});
     EXPECT_EQ(openEnded, 1);
@@ -412,7 +412,7 @@ TEST_F(LinkControllerTest, WithItsOwnThreadOpenWritesAndCloseNeverWaitOnTheCalle
     EXPECT_FALSE(threaded.isOpen());
     EXPECT_EQ(threaded.status(), LinkStatus::OpenFailed);
     EXPECT_EQ(openEnded, 2);
-    EXPECT_NE(lineErrorText(threaded.lastOpenError()).find("/dev/liftdesk-nope"), std::string::npos);
+    EXPECT_NE(lineFailureText(threaded.lastOpenError()).find("/dev/liftdesk-nope"), std::string::npos);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "client/unit_profile.h"
 
-#include "cli/profile_error_text.h"
+#include "cli/profile_failure_text.h"
 
 namespace liftdesk {
 namespace {
@@ -37,7 +37,7 @@ TEST(UnitProfile, WritesKeysInAFixedOrder) {
 TEST(UnitProfile, ReadsBackWhatItWrote) {
     const UnitProfile original = sampleProfile();
     const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(IniDocument::parse(original.toIni().serialize()));
-    ASSERT_TRUE(checked) << profileErrorText(checked.error());
+    ASSERT_TRUE(checked) << profileFailureText(checked.error());
     const UnitProfile& read = checked.value();
     EXPECT_EQ(read.settings, original.settings);
     EXPECT_EQ(read.floors, original.floors);
@@ -49,7 +49,7 @@ TEST(UnitProfile, ReadsBackWhatItWrote) {
 TEST(UnitProfile, StoresValuesAsTheUnitReadsThemBack) {
     const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(IniDocument::parse(
         "[Settings]\nDocking = 2\nunlock1=17\ncall=UP-DOWN\n[FLOORS]\nPort3 = 42\n\n; a comment\n[extensions]\nid1.port2=\n"));
-    ASSERT_TRUE(checked) << profileErrorText(checked.error());
+    ASSERT_TRUE(checked) << profileFailureText(checked.error());
     const UnitProfile& p = checked.value();
     EXPECT_EQ(p.settings[0], "analog-protocol");
     EXPECT_EQ(p.settings[3], "15");
@@ -93,7 +93,7 @@ TEST(UnitProfile, RefusesWhatItCannotApply) {
         const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(IniDocument::parse(row.text));
         ASSERT_FALSE(checked);
         EXPECT_EQ(checked.error().problem, row.problem);
-        const std::string text = profileErrorText(checked.error());
+        const std::string text = profileFailureText(checked.error());
         EXPECT_NE(text.find(row.error), std::string::npos) << text;
     }
 }
@@ -124,13 +124,13 @@ TEST(UnitProfile, RefusesLinesThatCouldBeReadTwoWays) {
         const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(IniDocument::parse(row.text));
         ASSERT_FALSE(checked);
         EXPECT_EQ(checked.error().problem, row.problem);
-        const std::string text = profileErrorText(checked.error());
+        const std::string text = profileFailureText(checked.error());
         EXPECT_NE(text.find(row.error), std::string::npos) << text;
     }
     // Comments (indented too), blank lines and a byte-order mark stay fine.
     const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(
         IniDocument::parse("\xEF\xBB\xBF; profile\n\n[floors]\nport1=1\n  ; note\n[extensions]\nid1.port1=1\n"));
-    EXPECT_TRUE(checked) << profileErrorText(checked.error());
+    EXPECT_TRUE(checked) << profileFailureText(checked.error());
 }
 
 }  // namespace

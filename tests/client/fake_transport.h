@@ -16,13 +16,13 @@
 
 namespace liftdesk::test {
 
-class FakeLine : public Transport {
+class FakeTransport : public Transport {
 public:
     using Clock = std::chrono::steady_clock;
     // The bytes the unit sends back for a request (empty: no answer).
     using Responder = std::function<Bytes(const FrameBytes& request)>;
 
-    explicit FakeLine(Responder responder = {}) : responder_(std::move(responder)) {}
+    explicit FakeTransport(Responder responder = {}) : responder_(std::move(responder)) {}
 
     bool send(const std::uint8_t* data, std::size_t count) override {
         FrameBytes frame{};

@@ -5,15 +5,15 @@
 
 #include "client/paired_exchange.h"
 #include "client/unit_client.h"
-#include "cli/exchange_error_text.h"
-#include "fake_line.h"
+#include "cli/exchange_failure_text.h"
+#include "tests/client/fake_transport.h"
 #include "tests/support/hex.h"
 
 namespace liftdesk {
 namespace {
 
 using test::Bytes;
-using test::FakeLine;
+using test::FakeTransport;
 using test::hexBytes;
 
 const char* const kFloor3Request = "82 02 03 8F FF FF FF 91";
@@ -24,10 +24,10 @@ const char* const kDockingAnswer = "63 08 04 8F FF FF 01 9E";  // docking analog
 // liftctl's words for a failure, "" for an answer.
 template <typename T>
 std::string why(const Result<T>& result) {
-    return result ? std::string() : exchangeErrorText(result.error());
+    return result ? std::string() : exchangeFailureText(result.error());
 }
 
-std::chrono::milliseconds elapsed(const FakeLine& line) {
+std::chrono::milliseconds elapsed(const FakeTransport& line) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(line.now.time_since_epoch());
 }
 
@@ -44,7 +44,7 @@ TEST(PairedExchange, TakesTheAnswerToItsOwnRequest) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        FakeLine line([&](const FrameBytes&) { return hexBytes(row.reply); });
+        FakeTransport line([&](const FrameBytes&) { return hexBytes(row.reply); });
         PairedExchange exchange(line, 500, 2, line.clock());
         const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
         ASSERT_TRUE(result.ok()) << why(result);
@@ -56,7 +56,7 @@ TEST(PairedExchange, TakesTheAnswerToItsOwnRequest) {
 }
 
 TEST(PairedExchange, AssemblesAnAnswerArrivingByteByByte) {
-    FakeLine line([](const FrameBytes&) { return hexBytes(kFloor3Answer); });
+    FakeTransport line([](const FrameBytes&) { return hexBytes(kFloor3Answer); });
     line.chunkSize = 1;
     PairedExchange exchange(line, 500, 0, line.clock());
     EXPECT_TRUE(exchange.exchange(UnitOperation::getFloor(3)).ok());
@@ -69,7 +69,7 @@ TEST(PairedExchange, RetriesASilentUnitThenGivesUp) {
     } rows[] = {{0, 1}, {2, 3}, {10, 11}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.retries);
-        FakeLine line;
+        FakeTransport line;
         PairedExchange exchange(line, 200, row.retries, line.clock());
         const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
         EXPECT_FALSE(result.ok());
@@ -84,7 +84,7 @@ TEST(PairedExchange, RetriesASilentUnitThenGivesUp) {
 
 TEST(PairedExchange, RetriesPastCorruptAndWrongAnswers) {
     int calls = 0;
-    FakeLine line([&](const FrameBytes&) {
+    FakeTransport line([&](const FrameBytes&) {
         // First a corrupt copy, then an answer for another port, then the right one.
         ++calls;
         if (calls == 1) return hexBytes("63 02 03 BF FF F1 23 5A");
@@ -106,7 +106,7 @@ TEST(PairedExchange, RetriesPastCorruptAndWrongAnswers) {
 }
 
 TEST(PairedExchange, TakesALateAnswerDuringTheRetry) {
-    FakeLine line([](const FrameBytes&) { return hexBytes(kFloor3Answer); });
+    FakeTransport line([](const FrameBytes&) { return hexBytes(kFloor3Answer); });
     line.answerDelayMs = 700;  // the first answer arrives 200 ms into the second attempt
     PairedExchange exchange(line, 500, 2, line.clock());
     const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
@@ -117,7 +117,7 @@ TEST(PairedExchange, TakesALateAnswerDuringTheRetry) {
 
 TEST(PairedExchange, DropsWhatWaitedOnTheLineBeforeTheRequest) {
     // A stale answer of the same request (a late one from an earlier run) must not be taken.
-    FakeLine line([](const FrameBytes&) { return hexBytes(kFloor3Answer); });
+    FakeTransport line([](const FrameBytes&) { return hexBytes(kFloor3Answer); });
     line.arrive(hexBytes("63 02 03 9F FF FF F9 9D"));  // floor 9 on port 3
     PairedExchange exchange(line, 500, 0, line.clock());
     const ExchangeResult result = exchange.exchange(UnitOperation::getFloor(3));
@@ -126,13 +126,13 @@ TEST(PairedExchange, DropsWhatWaitedOnTheLineBeforeTheRequest) {
 }
 
 TEST(PairedExchange, ReportsALineThatIsGoneOrRefusesToWrite) {
-    FakeLine gone;
+    FakeTransport gone;
     gone.gone = true;
     const ExchangeResult a = PairedExchange(gone, 500, 2, gone.clock()).exchange(UnitOperation::getFloor(3));
     EXPECT_FALSE(a.ok());
     EXPECT_NE(why(a).find("the line closed"), std::string::npos) << why(a);
 
-    FakeLine stuck;
+    FakeTransport stuck;
     stuck.failSends = true;
     const ExchangeResult b = PairedExchange(stuck, 500, 1, stuck.clock()).exchange(UnitOperation::getFloor(3));
     EXPECT_FALSE(b.ok());
@@ -171,13 +171,13 @@ TEST(PairedExchange, PairsAnAcknowledgementWithWhatWasSet) {
         SCOPED_TRACE(row.name);
         const bool hasStale = *row.stale != 0;
         {
-            FakeLine line([&](const FrameBytes&) { return hexBytes(std::string(row.stale) + " " + row.ack); });
+            FakeTransport line([&](const FrameBytes&) { return hexBytes(std::string(row.stale) + " " + row.ack); });
             PairedExchange exchange(line, 100, 0, line.clock());
             const ExchangeResult result = exchange.exchange(row.op);
             EXPECT_TRUE(result.ok()) << why(result);
         }
         if (!hasStale) continue;
-        FakeLine line([&](const FrameBytes&) { return hexBytes(row.stale); });
+        FakeTransport line([&](const FrameBytes&) { return hexBytes(row.stale); });
         PairedExchange exchange(line, 100, 0, line.clock());
         const OperationResult result = UnitClient(exchange).run(row.op);
         EXPECT_FALSE(result.ok());
@@ -209,7 +209,7 @@ TEST(PairedExchange, TellsAnUnwrittenRequestFromAnUnansweredOne) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        FakeLine line;
+        FakeTransport line;
         line.failSends = row.failAll;
         line.failFirstSends = row.failFirst;
         line.sendFailure = row.cause;
@@ -237,7 +237,7 @@ TEST(PairedExchange, AStopWhileTheLineTakesNothingEndsTheRequest) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        FakeLine line;
+        FakeTransport line;
         line.failSends = true;
         line.sendFailure = row.sendFailure;
         std::atomic<bool> stop{row.flagSet};
@@ -274,7 +274,7 @@ TEST(UnitClient, RefusesAnswersThatNameNothingOrAnotherValue) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        FakeLine line([&](const FrameBytes&) { return hexBytes(row.reply); });
+        FakeTransport line([&](const FrameBytes&) { return hexBytes(row.reply); });
         PairedExchange exchange(line, 100, 0, line.clock());
         const OperationResult result = UnitClient(exchange).run(row.op);
         EXPECT_EQ(result.ok(), row.ok) << why(result);

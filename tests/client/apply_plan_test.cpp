@@ -5,7 +5,7 @@
 
 #include "client/apply_plan.h"
 #include "protocol/request_encoder.h"
-#include "fake_line.h"
+#include "tests/client/fake_transport.h"
 #include "sim/unit_model.h"
 
 namespace liftdesk {
@@ -48,7 +48,7 @@ TEST(ApplyPlan, SaysWhatAProfileWritesAndWhatOfTheUnitItDeletes) {
         SCOPED_TRACE(row.name);
         UnitModel unit;
         for (const UnitOperation& op : row.unitHolds) ASSERT_TRUE(unit.handle(*encodeRequest(op)));
-        test::FakeLine line([&](const FrameBytes& request) { return test::bytesOf(unit.handle(RequestFrame{request})->bytes); });
+        test::FakeTransport line([&](const FrameBytes& request) { return test::bytesOf(unit.handle(RequestFrame{request})->bytes); });
         PairedExchange exchange(line, 100, 0, line.clock());
         UnitClient client(exchange);
 
@@ -107,7 +107,7 @@ TEST(ApplyPlan, CountsBySection) {
 TEST(ApplyPlan, FailsWithTheRequestsErrorOrStops) {
     const auto profile = UnitProfile::fromIni(IniDocument::parse("[extensions]\n"));
     ASSERT_TRUE(profile);
-    test::FakeLine silent;
+    test::FakeTransport silent;
     PairedExchange exchange(silent, 100, 0, silent.clock());
     UnitClient client(exchange);
     const Result<ApplyPlan> unanswered = planApply(client, profile.value());

@@ -1,6 +1,6 @@
-#include "cli/profile_error_text.h"
+#include "cli/profile_failure_text.h"
 
-#include "cli/value_error_text.h"
+#include "cli/value_failure_text.h"
 #include "client/setting_values.h"
 
 namespace liftdesk {
@@ -23,7 +23,7 @@ std::string settingWhy(const ProfileRefusal& r) {
 }
 }  // namespace
 
-std::string profileErrorText(const ProfileRefusal& r) {
+std::string profileFailureText(const ProfileRefusal& r) {
     switch (r.problem) {
     case ProfileProblem::UnclosedSection: return onLine(r, "'" + r.text + "' has no closing ']'");
     case ProfileProblem::RepeatedSection:

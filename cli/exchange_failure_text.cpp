@@ -1,6 +1,6 @@
-#include "cli/exchange_error_text.h"
+#include "cli/exchange_failure_text.h"
 
-#include "cli/line_error_text.h"
+#include "cli/line_failure_text.h"
 
 namespace liftdesk {
 
@@ -17,7 +17,7 @@ std::string unsentText(const Error& error) {
     if (error.cause == ErrorCode::ClosedAtOnce) return "the request " + quoted(error.subject) + " could not be written: " + closedAtOnceText();
     const bool known = error.cause == ErrorCode::WriteTimedOut || error.cause == ErrorCode::LineGone;
     return "the request " + quoted(error.subject) + " " +
-           (known ? lineErrorText(Error{error.cause}) : std::string("could not be written to the line"));
+           (known ? lineFailureText(Error{error.cause}) : std::string("could not be written to the line"));
 }
 
 std::string noAnswerText(const Error& error) {
@@ -36,7 +36,7 @@ std::string noAnswerText(const Error& error) {
 }
 }  // namespace
 
-std::string exchangeErrorText(const Error& error) {
+std::string exchangeFailureText(const Error& error) {
     switch (error.code) {
     case ErrorCode::NoAnswer: return noAnswerText(error);
     case ErrorCode::RequestUnsent:
@@ -52,7 +52,7 @@ std::string exchangeErrorText(const Error& error) {
     case ErrorCode::AnswerUnreadable: return "the unit answered " + quoted(error.subject) + " with " + error.detail;
     default: break;
     }
-    return lineErrorText(error);
+    return lineFailureText(error);
 }
 
 }  // namespace liftdesk

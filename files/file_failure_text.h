@@ -9,6 +9,6 @@
 
 namespace liftdesk {
 
-std::string fileErrorText(const Error& error);
+std::string fileFailureText(const Error& error);
 
 }  // namespace liftdesk

@@ -8,7 +8,7 @@
 
 namespace liftdesk {
 
-std::string lineErrorText(const Error& error);
+std::string lineFailureText(const Error& error);
 
 // Why a name is not a network port name: "\"tcp://converter\" is not a network port name
 // (tcp://HOST:PORT): the port is missing: add :PORT."; "" for a well-formed one.

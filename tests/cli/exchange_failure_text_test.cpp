@@ -1,5 +1,5 @@
 // liftctl's English for a request to the unit that failed: one sentence per Error, with its facts.
-#include "cli/exchange_error_text.h"
+#include "cli/exchange_failure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using test::noAnswerFailure;
 using test::requestFailure;
 using test::unsentFailure;
 
-TEST(ExchangeErrorText, SaysWhatHappenedToTheRequest) {
+TEST(ExchangeFailureText, SaysWhatHappenedToTheRequest) {
     Error unreadable = requestFailure(ErrorCode::AnswerUnreadable);
     unreadable.detail = "bytes 3 to 6 hold no floor of 1 to 5 digits";
     const struct {
@@ -36,7 +36,7 @@ TEST(ExchangeErrorText, SaysWhatHappenedToTheRequest) {
         {"answer names nothing", unreadable,
          "the unit answered 'get floor 3' with bytes 3 to 6 hold no floor of 1 to 5 digits"},
     };
-    for (const auto& row : rows) EXPECT_EQ(exchangeErrorText(row.error), row.says) << row.name;
+    for (const auto& row : rows) EXPECT_EQ(exchangeFailureText(row.error), row.says) << row.name;
 }
 
 }  // namespace

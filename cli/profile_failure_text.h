@@ -10,6 +10,6 @@
 
 namespace liftdesk {
 
-std::string profileErrorText(const ProfileRefusal& refusal);
+std::string profileFailureText(const ProfileRefusal& refusal);
 
 }  // namespace liftdesk

@@ -1,4 +1,4 @@
-#include "cli/value_error_text.h"
+#include "cli/value_failure_text.h"
 
 #include "protocol/floor_codec.h"
 #include "protocol/port_byte.h"

@@ -1,4 +1,4 @@
-#include "cli/line_error_text.h"
+#include "cli/line_failure_text.h"
 
 #include "transport/device_diagnosis.h"
 
@@ -105,7 +105,7 @@ std::string tcpNameText(const std::string& name) {
     return "\"" + name + "\" is not a network port name (tcp://HOST:PORT): " + tcpNameProblemWords(reading) + ".";
 }
 
-std::string lineErrorText(const Error& error) {
+std::string lineFailureText(const Error& error) {
     switch (error.code) {
     // Using an open line: these follow "the request 'get floor 3' ".
     case ErrorCode::WriteTimedOut:

@@ -1,4 +1,4 @@
-#include "cli/file_error_text.h"
+#include "files/file_failure_text.h"
 
 #include <cerrno>
 
@@ -19,7 +19,7 @@ std::string notRegularText(const Error& error) {
 }
 }  // namespace
 
-std::string fileErrorText(const Error& error) {
+std::string fileFailureText(const Error& error) {
     switch (error.code) {
     case ErrorCode::FileMissing: return systemErrorText(error.systemError ? error.systemError : kNoSuchFileError);
     case ErrorCode::FileNotRegular: return notRegularText(error);

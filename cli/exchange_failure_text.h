@@ -9,6 +9,6 @@
 
 namespace liftdesk {
 
-std::string exchangeErrorText(const Error& error);
+std::string exchangeFailureText(const Error& error);
 
 }  // namespace liftdesk

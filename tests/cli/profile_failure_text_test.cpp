@@ -1,6 +1,6 @@
 // liftctl's whole sentence for each way a profile is refused: the facts of the refusal, worded.
 
-#include "cli/profile_error_text.h"
+#include "cli/profile_failure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace liftdesk {
 namespace {
 
-TEST(ProfileErrorText, WordsEveryRefusalWithItsFacts) {
+TEST(ProfileFailureText, WordsEveryRefusalWithItsFacts) {
     const struct {
         const char* profile;
         const char* text;
@@ -45,7 +45,7 @@ TEST(ProfileErrorText, WordsEveryRefusalWithItsFacts) {
         SCOPED_TRACE(row.profile);
         const Result<UnitProfile, ProfileRefusal> checked = UnitProfile::fromIni(IniDocument::parse(row.profile));
         ASSERT_FALSE(checked);
-        EXPECT_EQ(profileErrorText(checked.error()), row.text);
+        EXPECT_EQ(profileFailureText(checked.error()), row.text);
     }
 }
 

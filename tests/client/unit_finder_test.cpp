@@ -53,7 +53,7 @@ public:
             opens_.push_back(name + "@" + std::to_string(speed));
             const Port& port = ports.at(name);
             if (!port.openError.subject.empty()) return port.openError;
-            if (speed == port.badSpeed) return Error{ErrorCode::BadSpeed, 0, name};
+            if (speed == port.badSpeed) return Error::line(ErrorCode::BadSpeed, name);
             if (port.stalled) return SearchLine{std::make_unique<StalledLine>(), port.speedApplies};
             auto current = std::make_shared<std::atomic<long>>(speed);
             const auto answers = [port, current] {
@@ -69,7 +69,7 @@ public:
                 line.changeSpeed = [this, name, port, current](long next) -> Result<Done> {
                     std::lock_guard<std::mutex> lock(mutex_);
                     changes_.push_back(name + "@" + std::to_string(next));
-                    if (next == port.badSpeed) return Error{ErrorCode::BadSpeed, 0, name};
+                    if (next == port.badSpeed) return Error::line(ErrorCode::BadSpeed, name);
                     current->store(next);
                     return Done{};
                 };
@@ -99,7 +99,7 @@ private:
 };
 
 Error openFailure(ErrorCode code, const std::string& path, const std::string& holder = {}) {
-    Error error{code, 0, path};
+    Error error = Error::line(code, path);
     error.holder = holder;
     return error;
 }
@@ -327,7 +327,7 @@ TEST(LiftctlFind, PrintsALinePerPortAndSucceedsWhenAUnitAnswers) {
     fake.ports["/dev/ttyUSB0"] = {19200};
     fake.ports["/dev/ttyUSB1"] = {};
     fake.ports["/dev/ttyS0"] = {9600, openFailure(ErrorCode::InUse, "/dev/ttyS0", "picocom (pid 123)")};
-    fake.ports["/dev/tty1"] = {9600, Error{ErrorCode::NotSerial, 0, "/dev/tty1", {}, {}, kSkippedTerminal}};
+    fake.ports["/dev/tty1"] = {9600, Error::line(ErrorCode::NotSerial, "/dev/tty1").withDetail(kSkippedTerminal)};
     const FindRun run = find(fake, {"--port", "/dev/ttyUSB0", "--port=/dev/ttyUSB1", "--port", "/dev/ttyS0",
                                     "--port", "/dev/tty1", "find"});
     EXPECT_EQ(run.status, kExitSuccess) << run.err;
@@ -356,12 +356,12 @@ TEST(LiftctlFind, SaysWhatHappenedOnEachPort) {
         const char* line;
         const char* result;
     } rows[] = {
-        {"/dev/pts/7", {9600, Error{ErrorCode::NotSerial, 0, "/dev/pts/7", {}, {}, kSkippedTerminal}},
+        {"/dev/pts/7", {9600, Error::line(ErrorCode::NotSerial, "/dev/pts/7").withDetail(kSkippedTerminal)},
          "skipped: a terminal, not a serial port", "skipped"},
-        {"/dev/console", {9600, Error{ErrorCode::NotSerial, 0, "/dev/console", {}, {}, kSkippedConsole}},
+        {"/dev/console", {9600, Error::line(ErrorCode::NotSerial, "/dev/console").withDetail(kSkippedConsole)},
          "skipped: the system console, not a serial port", "skipped"},
-        {"/dev/null", {9600, Error{ErrorCode::NotSerial, ENOTTY, "/dev/null"}}, "skipped: not a serial port", "skipped"},
-        {"/dev/tty", {9600, Error{ErrorCode::OwnTerminal, 0, "/dev/tty"}}, "skipped: this terminal, not a serial port",
+        {"/dev/null", {9600, Error::line(ErrorCode::NotSerial, "/dev/null").withSystemError(ENOTTY)}, "skipped: not a serial port", "skipped"},
+        {"/dev/tty", {9600, Error::line(ErrorCode::OwnTerminal, "/dev/tty")}, "skipped: this terminal, not a serial port",
          "skipped"},
         {"/dev/ttyS4", {0, {}, 0, true, true}, "could not send (flow control or a stalled line)", "not-sent"},
     };

@@ -12,7 +12,7 @@
 #include "cli/site_command.h"
 #include "client/site_file.h"
 #include "client/site_status.h"
-#include "fake_line.h"
+#include "tests/client/fake_transport.h"
 #include "files/ini_file.h"
 #include "protocol/request_encoder.h"
 #include "sim/unit_model.h"
@@ -23,7 +23,7 @@ namespace liftdesk {
 namespace {
 
 using test::Bytes;
-using test::FakeLine;
+using test::FakeTransport;
 
 Result<Site, SiteRefusal> siteOf(const std::string& text, const std::string& folder = "/site/") {
     return readSite(IniDocument::parse(text), folder);
@@ -115,7 +115,7 @@ public:
     }
 
 private:
-    FakeLine line_;
+    FakeTransport line_;
 };
 
 // Lines by port name; counts how many of each are open at once.
