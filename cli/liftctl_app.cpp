@@ -14,7 +14,7 @@
 #include "cli/file_error_text.h"
 #include "cli/help_text.h"
 #include "cli/line_error_text.h"
-#include "cli/json_writer.h"
+#include "client/json_writer.h"
 #include "cli/profile_error_text.h"
 #include "cli/traffic_trace.h"
 #include "client/apply_plan.h"
