@@ -9,7 +9,7 @@ namespace liftdesk {
 namespace {
 // The global options that stand alone (command_line.cpp reads them; those that take a value are
 // its kValueOptions).
-const char* const kFlagOptions = "--json --trace -v --help -h --version -V --yes";
+const char* const kFlagOptions = "--json --trace -v --help -h --version -V --yes --force --no-backup";
 }  // namespace
 
 std::string bashCompletionScript() {

@@ -39,12 +39,22 @@ Device commands:
   delete-all --yes
   dump [FILE]       read the whole unit into a profile (INI)
   apply FILE        write a profile into the unit, asking before it deletes; read it all back
+  undo              write back what the unit held before the last change made on --port
   monitor           print every frame received until interrupted
   find              which port, at which speed, has a unit that answers (queries only)
 Offline commands:
+  history           the journal of writes: each change, the value before and after
   encode COMMAND... print the request frame of a get, set or delete command
   decode HEX...     explain a request or answer frame
   ports             list the serial ports this computer has (COM3, ttyUSB0, ...)
+
+Every write (set, delete, delete-all, apply, undo) is recorded in the journal of writes, with the
+value the unit held before (read just before writing: one query more per value), before it is
+sent; a write that cannot be recorded (a full disk, a read-only folder) is not sent. The journal
+is $XDG_STATE_HOME/liftdesk/journal.jsonl (by default ~/.local/state/liftdesk/journal.jsonl;
+on Windows %LOCALAPPDATA%\Liftdesk\journal.jsonl).
+  --no-backup     set, delete, delete-all, apply: write without reading first (recorded as
+                  such: that change cannot be undone)
 
 Ports and extension IDs are 1 to 16; a floor is 1 to 5 digits.
 Settings and their values (by name, or by number in the window's order):
@@ -52,8 +62,10 @@ Settings and their values (by name, or by number in the window's order):
 Exit status:
   0    success; for find, a unit answered on some port
   1    the device failed to open or answer, a value read back differs, a decoded frame is
-       invalid, or standard output could not be written; for find, no unit answered
-  2    usage error (nothing was sent), or an apply not confirmed (nothing was written)
+       invalid, a write could not be recorded in the journal (nothing was sent), an undo found
+       values changed since (nothing was written), or standard output could not be written; for
+       find, no unit answered
+  2    usage error (nothing was sent), or an apply or undo not confirmed (nothing was written)
   130  an apply stopped by Ctrl-C (or SIGTERM) between requests, or a find stopped before any
        unit answered
 
@@ -70,7 +82,7 @@ Examples:
   liftctl --trace get docking
 )";
 
-const std::array<std::pair<const char*, const char*>, 11> kTopics = {{
+const std::array<std::pair<const char*, const char*>, 13> kTopics = {{
     {"get", R"(Usage: liftctl get floor PORT
        liftctl get ext ID PORT
        liftctl get SETTING
@@ -158,6 +170,36 @@ Examples:
   liftctl --port /dev/ttyUSB0 dump unit-a.ini
   liftctl --port /dev/ttyUSB1 apply unit-a.ini
   liftctl --port /dev/ttyUSB1 apply --yes unit-a.ini   (a script that may delete)
+)"},
+    {"undo", R"(Usage: liftctl undo [--yes] [--force]
+
+Undoes the newest change recorded in the journal for the unit at --port that is not undone yet
+(one set or delete, or a whole delete-all or apply): first it reads every value that change
+wrote, then it writes back the value the unit held before, only where the unit still holds what
+was written (for a write whose answer never came, the value before or after). Where it holds
+anything else, another program or person changed it since: undo names those values and writes
+nothing; --force writes them back anyway. An apply that was cut short (link lost, killed) is undone
+exactly. The undo is itself recorded, so a second undo writes its values again. A change made
+with --no-backup cannot be undone.
+
+When standard input is a terminal it lists what it will write and asks (Enter means no);
+otherwise it exits with 2, nothing written, unless --yes is given.
+
+Examples:
+  liftctl --port /dev/ttyUSB0 undo
+  liftctl --port /dev/ttyUSB0 undo --yes     (a script)
+)"},
+    {"history", R"(Usage: liftctl [--port DEV] [--json] history
+
+Lists the journal of writes, one line per group (an apply, an undo, one set), oldest first: when,
+which program, what it did, the line and speed, and how many values it changed with their
+outcomes, then one line per value: [section] key, the value before and the value written. With
+--port only the groups of that line; with --json one object per change, with the time, line,
+speed, program, action, group, section, key, before, written and outcome. Nothing is sent.
+
+Examples:
+  liftctl history
+  liftctl --port /dev/ttyUSB0 --json history
 )"},
     {"monitor", R"(Usage: liftctl monitor
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "client/unit_profile.h"
 #include "client/transport.h"
 #include "client/unit_finder.h"
+#include "client/write_journal.h"
 #include "transport/serial_port_list.h"
 
 namespace liftdesk {
@@ -47,6 +49,9 @@ struct LiftctlEnvironment {
     // is right).
     std::function<void()> catchInterrupts;
     PairedExchange::Clock clock;                     // empty: the steady clock
+    // The user's state folder, which holds the journal of writes (files/data_locations: userStateFolder);
+    // "" when none is known: then nothing is written to a unit.
+    std::string stateFolder;
 };
 
 class LiftctlApp {
@@ -66,6 +71,7 @@ private:
     int usageError(const std::string& message);
     int deviceError(const std::string& message);
     struct Session;
+    struct Question;
     // nullptr, with the exit status set and the reason on the error stream, when the device will not open.
     std::unique_ptr<Transport> openLine(int& status);
     std::unique_ptr<Session> openSession(int& status);
@@ -76,6 +82,17 @@ private:
     // At a terminal: the plan, then a question (default no); elsewhere: goes ahead only when the
     // apply deletes nothing the unit holds. kExitSuccess to go ahead, else the exit status.
     int confirmApply(Session& session, const std::string& file, const UnitProfile& profile);
+    // The one question before a write: kExitSuccess to go ahead, else the exit status (2 when it
+    // was not confirmed, or nobody could be asked and it must be).
+    int ask(const Question& question);
+    // The journal's group for this command's writes; nullptr, with the reason told, when it cannot
+    // be opened (then nothing may be sent).
+    std::unique_ptr<WriteJournal> openJournal(const std::string& action, const std::string& undoes, int& status);
+    int journalFailure(const Error& error);
+    // The journal read for history and undo; a torn last line is told and skipped.
+    std::optional<JournalReading> readJournalFile(int& status);
+    int runUndo();
+    int runHistory();
     int runMonitor();
     int runEncode();
     int runDecode();
