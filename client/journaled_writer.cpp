@@ -14,6 +14,7 @@ WriteOutcome outcomeOf(const OperationResult& result) {
 }
 
 OperationResult JournaledWriter::write(const UnitOperation& op) {
+    sentLast_ = false;
     const bool backup = journal_.start().backup;
     std::vector<JournalChange> changes;
     auto change = [&](const UnitItem& item, std::optional<std::string> before, std::string written) {
@@ -53,7 +54,10 @@ OperationResult JournaledWriter::write(const UnitOperation& op) {
         return send(op, changes);
     }
     const std::optional<UnitItem> item = itemWritten(op);
-    if (!item) return client_.run(op);  // a query changes nothing
+    if (!item) {
+        sentLast_ = true;
+        return client_.run(op);  // a query changes nothing
+    }
     std::optional<std::string> before;
     if (backup) {
         if (std::optional<Error> failed = readItem(*itemQuery(*item), before)) return *failed;
@@ -63,6 +67,7 @@ OperationResult JournaledWriter::write(const UnitOperation& op) {
 }
 
 OperationResult JournaledWriter::write(const UnitOperation& op, const std::string& before) {
+    sentLast_ = false;
     const std::optional<UnitItem> item = itemWritten(op);
     if (!item) return write(op);
     JournalChange c;
@@ -76,6 +81,7 @@ OperationResult JournaledWriter::write(const UnitOperation& op, const std::strin
 OperationResult JournaledWriter::send(const UnitOperation& op, const std::vector<JournalChange>& changes) {
     const Result<int> request = journal_.recordRequest(changes);
     if (!request) return request.error();
+    sentLast_ = true;
     OperationResult result = client_.run(op);
     // A journal that fails now leaves the change without its outcome, which reads as unknown (the
     // undo then takes either value); the next write's record fails in its turn, before it is sent.

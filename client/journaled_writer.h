@@ -28,6 +28,9 @@ public:
     // The same when what the unit holds there was read already (an undo reads every item first).
     OperationResult write(const UnitOperation& write, const std::string& before);
 
+    // Whether the last write was sent: false when its reading before or its record failed.
+    bool sentLast() const { return sentLast_; }
+
     // Closes the group: "done", "stopped" or "failed".
     Result<Done> end(const std::string& result) { return journal_.end(result); }
     WriteJournal& journal() { return journal_; }
@@ -37,6 +40,7 @@ private:
 
     UnitClient& client_;
     WriteJournal& journal_;
+    bool sentLast_ = false;
 };
 
 // What delete-all changes, without backup: one change of this item stands for every floor.

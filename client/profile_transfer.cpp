@@ -84,6 +84,7 @@ ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const s
             report.error = r.error();
             report.inFlight = operationLabel(op);
             report.failed = op;
+            report.unsent = journal && !value && !journal->sentLast();
             return false;
         }
         if (value) {
@@ -150,7 +151,7 @@ std::string applyProgressText(const ApplyReport& report, const UnitProfile& prof
     // Stopped while the line had taken nothing of its only attempt: that request never left.
     const bool neverLeft = (report.interrupted() && report.error->attempts == 0 && report.error->unsent == 1 &&
                             report.error->cause == ErrorCode::Interrupted) ||
-                           (report.error && isJournalError(*report.error));
+                           report.unsent;
     if (neverLeft)
         text += "; '" + report.inFlight + "' was not sent";
     else if (!report.inFlight.empty())

@@ -55,6 +55,7 @@ struct ApplyReport {
     std::optional<Error> error;  // a request that failed or a stop (Interrupted): the apply ended there
     std::string inFlight;  // the request that failed or was cut short ("set floor 3 123"); "" if none
     std::optional<UnitOperation> failed;  // that request as a value, for words other than liftctl's
+    bool unsent = false;   // that write never left: the reading before it, or its record in the journal, failed
 
     bool ok() const { return !error && differences.empty(); }
     bool interrupted() const { return error && error->code == ErrorCode::Interrupted; }

@@ -73,6 +73,7 @@ protected:
         env.portFromEnvironment = "/dev/ttyFAKE";
         env.clock = line_.clock();
         env.interrupted = &interrupted_;
+        env.stateFolder = stateFolder_;
         std::istringstream in(input_);
         env.in = &in;
         env.inIsTerminal = terminal_;
@@ -99,6 +100,8 @@ protected:
         return {status, out.str(), err.str()};
     }
 
+    test::ScratchDir state_;
+    std::string stateFolder_ = state_.file("state/liftdesk");  // the journal of writes goes there
     UnitModel unit_;
     FakeLine line_;
     bool answering_ = true;
@@ -238,7 +241,7 @@ TEST_F(LiftctlAppTest, DumpApplyDumpGivesTheSameProfile) {
     const Outcome dumped = run({"dump", dir.file("a.ini")});
     ASSERT_EQ(dumped.status, kExitSuccess) << dumped.err;
     EXPECT_EQ(dumped.out, "dumped 25 values to " + dir.file("a.ini") + "\n");
-    EXPECT_EQ(line_.sent.size(), 7u + 7u + 16u + 256u);
+    EXPECT_EQ(line_.sent.size(), 2 * 7u + 7u + 16u + 256u);  // each set reads its value first
 
     // A fresh unit holding a pair the profile does not list.
     unit_ = UnitModel();
@@ -302,34 +305,41 @@ TEST_F(LiftctlAppTest, ApplyStoppedMidwaySaysWhatItWrote) {
     const std::string progress =
         "liftctl: apply stopped after writing 2 of 4 values; 'set floor 5 55' was in flight and may or may not "
         "have taken effect; running apply again completes the profile\n";
+    const std::string unsent =
+        "liftctl: apply stopped after writing 2 of 4 values; 'set floor 5 55' was not sent; running apply again "
+        "completes the profile\n";
+    // Each write reads its value first: requests 1, 3 and 5 read, 2, 4 and 6 write.
     const struct {
         const char* name;
-        bool interrupt;  // at the third request: Ctrl-C; otherwise the unit falls silent
+        int silentFrom;  // the request the unit (or Ctrl-C) stops at
+        bool interrupt;  // Ctrl-C; otherwise the unit falls silent
         int status;
         std::string err;
     } rows[] = {
-        {"unit falls silent", false, kExitDeviceFailure,
+        {"unit falls silent", 6, false, kExitDeviceFailure,
          "liftctl: /dev/ttyFAKE: no answer to 'set floor 5 55' after 1 attempt of 100 ms\n" + progress},
-        {"interrupted", true, kExitInterrupted,
+        {"interrupted", 6, true, kExitInterrupted,
          "liftctl: /dev/ttyFAKE: interrupted while waiting for the answer to 'set floor 5 55'\n" + progress},
+        {"silent at the reading before the write", 5, false, kExitDeviceFailure,
+         "liftctl: /dev/ttyFAKE: no answer to 'get floor 5' after 1 attempt of 100 ms\n" + unsent},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         unit_ = UnitModel();
         int requests = 0;
         FakeLine stopping([&](const FrameBytes& request) {
-            if (++requests < 3) return test::bytesOf(unit_.handle(RequestFrame{request})->bytes);
+            if (++requests < row.silentFrom) return test::bytesOf(unit_.handle(RequestFrame{request})->bytes);
             if (row.interrupt) interrupted_.store(true);
             return Bytes();
         });
         std::swap(line_, stopping);
-        // --yes: no plan is read first, so the third request is the floor of port 5.
+        // --yes: no plan is read first, so the fifth and sixth requests are the floor of port 5.
         const Outcome o = run({"--timeout", "100", "--retries", "0", "--yes", "apply", dir.file("p.ini")});
         std::swap(line_, stopping);
         EXPECT_EQ(o.status, row.status);
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err, row.err);
-        EXPECT_EQ(requests, 3);
+        EXPECT_EQ(requests, row.silentFrom);
     }
 }
 
@@ -389,10 +399,11 @@ TEST_F(LiftctlAppTest, ApplyWithoutATerminalGoesAheadWhenNothingIsDeleted) {
     const Outcome o = run({"apply", dir.file("p.ini")});
     ASSERT_EQ(o.status, kExitSuccess) << o.err;
     EXPECT_EQ(o.err, "");
-    EXPECT_EQ(line_.sent.size(), 1u + 2u + 2u);  // port 6 read for the plan, two writes, two read-backs
+    // Port 6 read for the plan, two writes each read first, two read-backs.
+    EXPECT_EQ(line_.sent.size(), 1u + 2u * 2u + 2u);
     line_.sent.clear();
     ASSERT_EQ(run({"apply", "--yes", dir.file("p.ini")}).status, kExitSuccess);
-    EXPECT_EQ(line_.sent.size(), 2u + 2u);
+    EXPECT_EQ(line_.sent.size(), 2u * 2u + 2u);
 }
 
 // Standard output that cannot be written (a full disk, a closed descriptor) fails the command with

@@ -134,8 +134,10 @@ TEST_F(LiftctlProgram, EachDeviceCommand) {
         EXPECT_EQ(r.out, step.out);
         EXPECT_EQ(r.err, "");
     }
-    // Each command was one request: nothing was repeated on a healthy line.
-    EXPECT_EQ(unit.requests(), static_cast<int>(std::size(steps)));
+    // Each command was one request, and each of the 12 sets and deletes read its value first (the
+    // journal's backup), delete-all every floor and extension floor: nothing was repeated on a
+    // healthy line.
+    EXPECT_EQ(unit.requests(), static_cast<int>(std::size(steps)) + 12 + 16 + 16 * 16);
 
     // The port may come from the environment instead.
     const Finished fromEnv = liftctl({"get", "call"}, {{"LIFTDESK_PORT", unit.link()}});
@@ -180,7 +182,8 @@ TEST_F(LiftctlProgram, ApplyReportsADifferenceWithStatusOne) {
     Unit unit(dir_, "ttyUnit", {"--silent"});
     ASSERT_TRUE(unit.ready());
     test::writeFile(dir_.file("p.ini"), "[floors]\nport1=5\n");
-    const Finished r = on(unit, {"--timeout", "30", "--retries", "0", "apply", dir_.file("p.ini")});
+    // --no-backup: the write itself goes unanswered, not the reading before it.
+    const Finished r = on(unit, {"--timeout", "30", "--retries", "0", "--no-backup", "apply", dir_.file("p.ini")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no answer to 'set floor 1 5'"), std::string::npos) << r.err;
 }
@@ -322,7 +325,9 @@ TEST_F(LiftctlProgram, AnInterruptStopsAnApplyAndSaysWhatItWrote) {
     ASSERT_TRUE(unit.ready());
     test::writeFile(dir_.file("p.ini"), "[floors]\nport1=5\nport2=6\n");
     ChildProcess apply;
-    ASSERT_TRUE(apply.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "apply", dir_.file("p.ini")},
+    // --no-backup: the write itself is in flight, not the reading before it.
+    ASSERT_TRUE(apply.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "--no-backup", "apply",
+                             dir_.file("p.ini")},
                             dir_.file("apply.out"), dir_.file("apply.err")));
     ASSERT_TRUE(test::waitForText(dir_.file("ttyUnit.log"), "<- ")) << unit.log();
     apply.signal(SIGINT);
@@ -361,7 +366,9 @@ TEST_F(LiftctlProgram, AnInterruptStopsAnApplyOnAStalledLine) {
     test::writeFile(dir_.file("one.ini"), "[floors]\nport1=5\n");
     const std::string err = dir_.file("apply.err");
     ChildProcess apply;
-    ASSERT_TRUE(apply.start({LIFTCTL_PATH, "--port", name, "--retries", "10", "--trace", "apply", "--yes", dir_.file("one.ini")},
+    // --no-backup: the write itself is the first request, not the reading before it.
+    ASSERT_TRUE(apply.start({LIFTCTL_PATH, "--port", name, "--retries", "10", "--trace", "--no-backup", "apply", "--yes",
+                             dir_.file("one.ini")},
                             dir_.file("apply.out"), err));
     ASSERT_TRUE(test::eventually([&] { return sleepsInPoll(apply.pid()); })) << readFile(err);
     apply.signal(SIGINT);
