@@ -598,10 +598,10 @@ std::optional<JournalReading> LiftctlApp::readJournalFile(int& status) {
     if (read.tornLastLine)
         *env_.err << "liftctl: journal " << shown(path)
                   << ": skipped its last line, cut short (a write interrupted by a power cut or a crash)\n";
-    if (read.skippedLines > (read.tornLastLine ? 1 : 0))
+    if (const int others = read.skippedLines - (read.tornLastLine ? 1 : 0); others > 0)
         *env_.err << "liftctl: journal " << shown(path) << ": skipped "
-                  << counted(static_cast<std::size_t>(read.skippedLines - (read.tornLastLine ? 1 : 0)), "line", "lines")
-                  << " that are no step of the journal\n";
+                  << counted(static_cast<std::size_t>(others), "line that is", "lines that are")
+                  << " no step of the journal\n";
     return std::move(journal.value());
 }
 

@@ -71,7 +71,7 @@ bool endsWithNewline(int fd) {
 Result<std::unique_ptr<JournalFile>> JournalFile::open(const std::string& folder, const std::string& path) {
     if (!makeUserDirectories(folder)) return journalError(folder, errno);
     auto handle = std::make_unique<Handle>();
-    handle->fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+    handle->fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
     if (handle->fd < 0) return journalError(path, errno);
     return std::make_unique<JournalFile>(std::move(handle), path);
 }
