@@ -6,7 +6,6 @@
 #include <istream>
 #include <ostream>
 #include <streambuf>
-#include <unordered_map>
 
 #include "base/build_version.h"
 #include "base/shown_name.h"
@@ -682,12 +681,11 @@ int LiftctlApp::runHistory() {
     int status = kExitSuccess;
     const std::optional<JournalReading> journal = readJournalFile(status);
     if (!journal) return status;
-    std::unordered_map<std::string, const JournalGroup*> undoneBy;
-    for (const JournalGroup& group : journal->groups)
-        if (!group.start.undoes.empty()) undoneBy[group.start.undoes] = &group;
+    const std::unordered_map<std::string, const JournalGroup*> undoneBy = undoneGroups(*journal);
     const std::string& port = line_.options.port;
     for (const JournalGroup& group : journal->groups) {
-        if (!port.empty() && group.start.line != port) continue;
+        // A group that changed nothing (a question answered no, a failed read) is no change.
+        if (group.changes.empty() || (!port.empty() && group.start.line != port)) continue;
         if (line_.options.json) {
             for (const JournalChange& change : group.changes) {
                 JsonWriter json;

@@ -293,7 +293,10 @@ Result<std::unique_ptr<WriteJournal>> WriteJournal::open(const std::string& stat
     const std::string path = journalPath(stateFolder);
     Result<std::unique_ptr<JournalFile>> file = JournalFile::open(stateFolder, path);
     if (!file) return file.error();
-    return std::unique_ptr<WriteJournal>(new WriteJournal(std::move(file.value()), path, std::move(start)));
+    std::unique_ptr<WriteJournal> journal(new WriteJournal(std::move(file.value()), path, std::move(start)));
+    // The group begins on disk before anything is sent: a journal that takes nothing stops it here.
+    if (const Result<Done> begun = journal->begin(); !begun) return begun.error();
+    return journal;
 }
 
 WriteJournal::WriteJournal(std::unique_ptr<JournalFile> file, std::string path, GroupStart start)
@@ -303,19 +306,21 @@ WriteJournal::~WriteJournal() = default;
 
 Result<Done> WriteJournal::append(std::string lines) { return file_->append(lines); }
 
+Result<Done> WriteJournal::begin() {
+    const std::string time = journalTime();
+    id_ = newGroupId(time);
+    JsonWriter begin;
+    begin.field("group", id_).field("step", kBegin).field("time", time).field("journal", kJournalFormat);
+    begin.field("program", start_.program).field("action", start_.action).field("line", start_.line);
+    begin.field("speed", static_cast<long long>(start_.speed)).field("backup", start_.backup);
+    if (!start_.file.empty()) begin.field("file", start_.file);
+    if (!start_.undoes.empty()) begin.field("undoes", start_.undoes);
+    return append(begin.str() + "\n");
+}
+
 Result<int> WriteJournal::recordRequest(const std::vector<JournalChange>& changes) {
     const std::string time = journalTime();
     std::string lines;
-    if (!begun_) {
-        id_ = newGroupId(time);
-        JsonWriter begin;
-        begin.field("group", id_).field("step", kBegin).field("time", time).field("journal", kJournalFormat);
-        begin.field("program", start_.program).field("action", start_.action).field("line", start_.line);
-        begin.field("speed", static_cast<long long>(start_.speed)).field("backup", start_.backup);
-        if (!start_.file.empty()) begin.field("file", start_.file);
-        if (!start_.undoes.empty()) begin.field("undoes", start_.undoes);
-        lines += begin.str() + "\n";
-    }
     const int request = requests_ + 1;
     for (const JournalChange& change : changes) {
         JsonWriter line;
@@ -329,7 +334,6 @@ Result<int> WriteJournal::recordRequest(const std::vector<JournalChange>& change
         lines += line.str() + "\n";
     }
     if (const Result<Done> appended = append(std::move(lines)); !appended) return appended.error();
-    begun_ = true;
     requests_ = request;
     return request;
 }
@@ -342,7 +346,6 @@ Result<Done> WriteJournal::recordOutcome(int request, WriteOutcome outcome) {
 }
 
 Result<Done> WriteJournal::end(const std::string& result) {
-    if (!begun_) return Done{};
     JsonWriter line;
     line.field("group", id_).field("step", kEnd).field("time", journalTime()).field("result", result);
     return append(line.str() + "\n");
@@ -373,10 +376,15 @@ Result<JournalReading> readJournal(const std::string& path) {
     return journal;
 }
 
-const JournalGroup* newestGroupToUndo(const JournalReading& journal, const std::string& line) {
-    std::unordered_map<std::string, bool> undone;
+std::unordered_map<std::string, const JournalGroup*> undoneGroups(const JournalReading& journal) {
+    std::unordered_map<std::string, const JournalGroup*> undone;
     for (const JournalGroup& group : journal.groups)
-        if (!group.start.undoes.empty()) undone[group.start.undoes] = true;
+        if (!group.start.undoes.empty() && !group.changes.empty()) undone[group.start.undoes] = &group;
+    return undone;
+}
+
+const JournalGroup* newestGroupToUndo(const JournalReading& journal, const std::string& line) {
+    const std::unordered_map<std::string, const JournalGroup*> undone = undoneGroups(journal);
     for (auto group = journal.groups.rbegin(); group != journal.groups.rend(); ++group)
         if (group->start.line == line && !group->changes.empty() && !undone.count(group->id)) return &*group;
     return nullptr;

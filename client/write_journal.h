@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/result.h"
@@ -69,8 +70,9 @@ struct JournalGroup {
     std::string result;                  // "done", "stopped", "failed"; "" when the group never ended
 };
 
-// Records one group. Nothing reaches the file until the first change: an action that writes
-// nothing leaves no group.
+// Records one group. Its first step is on disk once it is open: a journal that cannot take it
+// stops the action before anything is sent. A group without changes wrote nothing (a question
+// answered no, a failed read); history and undo pass it over.
 class WriteJournal {
 public:
     // The journal of `stateFolder`, made (with the folder) when missing. Fails when the folder or
@@ -87,11 +89,12 @@ public:
     // Records the changes one request makes, before it is sent; its number for recordOutcome.
     Result<int> recordRequest(const std::vector<JournalChange>& changes);
     Result<Done> recordOutcome(int request, WriteOutcome outcome);
-    // Closes the group (nothing when it recorded no change).
+    // Closes the group.
     Result<Done> end(const std::string& result);
 
 private:
     WriteJournal(std::unique_ptr<JournalFile> file, std::string path, GroupStart start);
+    Result<Done> begin();
     Result<Done> append(std::string lines);
 
     std::unique_ptr<JournalFile> file_;
@@ -99,7 +102,6 @@ private:
     GroupStart start_;
     std::string id_;
     int requests_ = 0;
-    bool begun_ = false;
 };
 
 // The journal read back: every group in the order it began, with each change's outcome.
@@ -112,8 +114,11 @@ struct JournalReading {
 // A missing journal reads as empty. Fails only when the file exists and cannot be read.
 Result<JournalReading> readJournal(const std::string& path);
 
-// The group an undo on `line` undoes: the newest with changes that no later group undoes; nullptr
-// when there is none.
+// The groups an undo undid, each with the undo's group: an undo that wrote nothing undid nothing.
+std::unordered_map<std::string, const JournalGroup*> undoneGroups(const JournalReading& journal);
+
+// The group an undo on `line` undoes: the newest with changes that no undo undid; nullptr when
+// there is none.
 const JournalGroup* newestGroupToUndo(const JournalReading& journal, const std::string& line);
 
 // The time now, as the journal writes it: "2026-12-18T08:20:00.123Z".

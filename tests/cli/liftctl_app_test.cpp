@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -749,6 +750,131 @@ TEST_F(LiftctlAppTest, HelpExplainsEveryCommandWithExamples) {
         EXPECT_NE(o.out.find("Example"), std::string::npos);
     }
     EXPECT_EQ(opens_, 0);
+}
+
+// A write the journal cannot record is not sent: nothing at all reaches the line (the journal's
+// first step is on disk before the reading before the write), and the reason is said.
+TEST_F(LiftctlAppTest, AWriteTheJournalCannotRecordIsNotSent) {
+    const std::string journal = stateFolder_ + "/journal.jsonl";
+    const std::string fileInTheWay = state_.write("a-file", "");
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        std::string journal;  // as the message names it
+        std::string reason;
+    } rows[] = {
+        {"full disk", [&] { state_.write("state/liftdesk/.keep", ""); ASSERT_EQ(::symlink("/dev/full", journal.c_str()), 0); },
+         journal, "No space left on device"},
+        {"no state folder known", [&] { stateFolder_.clear(); }, "", ""},
+        {"a file where the folder goes", [&] { stateFolder_ = fileInTheWay + "/liftdesk"; }, fileInTheWay + "/liftdesk",
+         "Not a directory"},
+    };
+    const std::vector<std::vector<std::string>> commands = {
+        {"set", "floor", "3", "123"}, {"delete-all", "--yes"}, {"apply", "--yes", state_.write("p.ini", "[floors]\nport3=123\n")}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string saved = stateFolder_;
+        row.prepare();
+        for (const auto& args : commands) {
+            SCOPED_TRACE(testing::PrintToString(args));
+            line_.sent.clear();
+            const Outcome o = run(args);
+            EXPECT_EQ(o.status, kExitDeviceFailure);
+            EXPECT_EQ(o.out, "");
+            const std::string why = row.journal.empty()
+                                        ? ": no folder for it is known (neither HOME nor XDG_STATE_HOME names one)"
+                                        : " " + row.journal + ": " + row.reason;
+            EXPECT_EQ(o.err, "liftctl: cannot record the write in the journal" + why + "; nothing was sent\n");
+            EXPECT_TRUE(line_.sent.empty());
+        }
+        ::unlink(journal.c_str());
+        stateFolder_ = saved;
+    }
+}
+
+// Another program holding the journal's lock past the wait: the write is not sent.
+TEST_F(LiftctlAppTest, AJournalThatCannotBeLockedStopsTheWrite) {
+    ASSERT_EQ(run({"set", "floor", "3", "1"}).status, kExitSuccess);
+    const std::string journal = stateFolder_ + "/journal.jsonl";
+    const int held = ::open(journal.c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    line_.sent.clear();
+    const Outcome o = run({"set", "floor", "3", "123"});
+    ::close(held);
+    EXPECT_EQ(o.status, kExitDeviceFailure);
+    EXPECT_EQ(o.err, "liftctl: cannot record the write in the journal " + journal +
+                         ": another program held its lock for over 3 s; nothing was sent\n");
+    EXPECT_TRUE(line_.sent.empty());
+    EXPECT_EQ(unit_.floor(3), "1");
+}
+
+// A state folder the user may not write: refused before anything is sent.
+TEST_F(LiftctlAppTest, AReadOnlyStateFolderRefusesBeforeSending) {
+    state_.write("state/liftdesk/.keep", "");
+    // Others may reach the folder (the check runs as "nobody" under root) but not write in it.
+    ASSERT_EQ(::chmod(state_.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(state_.file("state").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(stateFolder_.c_str(), 0555), 0);
+    const test::ChildOutcome outcome = test::runUnprivileged(stateFolder_, [&] {
+        const Outcome o = run({"set", "floor", "3", "123"});
+        const bool refused = o.status == kExitDeviceFailure && line_.sent.empty() && unit_.floor(3).empty() &&
+                             o.err == "liftctl: cannot record the write in the journal " + stateFolder_ +
+                                          "/journal.jsonl: Permission denied; nothing was sent\n";
+        if (!refused) std::fprintf(stderr, "status %d, %zu sent, error output: %s", o.status, line_.sent.size(), o.err.c_str());
+        return refused;
+    });
+    ::chmod(stateFolder_.c_str(), 0700);
+    if (outcome == test::ChildOutcome::CannotDropPrivileges || outcome == test::ChildOutcome::PermissionsNotEnforced)
+        GTEST_SKIP() << "a read-only folder cannot be simulated here: " << test::describe(outcome);
+    EXPECT_EQ(outcome, test::ChildOutcome::Passed) << test::describe(outcome);
+}
+
+// Without a terminal undo asks nobody and writes nothing unless --yes; at a terminal it lists what
+// it writes and asks, as apply does.
+TEST_F(LiftctlAppTest, UndoAsksAsApplyDoes) {
+    ASSERT_EQ(run({"set", "floor", "3", "123"}).status, kExitSuccess);
+    const Outcome script = run({"undo"});
+    EXPECT_EQ(script.status, kExitUsage);
+    EXPECT_NE(script.err.find(" writes 1 value; nothing was written: add --yes to allow it (standard input is not a "
+                              "terminal, so nobody could be asked)\n"),
+              std::string::npos)
+        << script.err;
+    EXPECT_EQ(unit_.floor(3), "123");
+
+    terminal_ = true;
+    input_ = "\n";
+    const Outcome no = run({"undo"});
+    EXPECT_EQ(no.status, kExitUsage);
+    EXPECT_NE(no.err.find(" on /dev/ttyFAKE writes 1 value:\n  [floors] port3: 123 -> (none)\nWrite it into the unit? [y/N] "),
+              std::string::npos)
+        << no.err;
+    EXPECT_NE(no.err.find("liftctl: undo cancelled; nothing was written\n"), std::string::npos) << no.err;
+    EXPECT_EQ(unit_.floor(3), "123");
+
+    input_ = "y\n";
+    const Outcome yes = run({"undo"});
+    EXPECT_EQ(yes.status, kExitSuccess) << yes.err;
+    EXPECT_EQ(unit_.floor(3), "");
+}
+
+// A change made with --no-backup is recorded as such and cannot be undone; nothing to undo is said.
+TEST_F(LiftctlAppTest, WhatCannotBeUndoneIsSaid) {
+    const Outcome nothing = run({"undo", "--yes"});
+    EXPECT_EQ(nothing.status, kExitDeviceFailure);
+    EXPECT_EQ(nothing.err, "liftctl: /dev/ttyFAKE: nothing to undo: the journal holds no change made on this line\n");
+
+    line_.sent.clear();
+    ASSERT_EQ(run({"--no-backup", "set", "floor", "3", "123"}).status, kExitSuccess);
+    EXPECT_EQ(line_.sent.size(), 1u);  // the write alone, no reading before it
+    const Outcome refused = run({"undo", "--yes"});
+    EXPECT_EQ(refused.status, kExitDeviceFailure);
+    EXPECT_NE(refused.err.find(" cannot be undone: it was written without reading what the unit held (--no-backup)\n"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(unit_.floor(3), "123");
+    const Outcome history = run({"history"});
+    EXPECT_NE(history.out.find("liftctl set: 1 value, 1 acknowledged; no backup\n"), std::string::npos) << history.out;
 }
 
 }  // namespace
