@@ -272,7 +272,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const char* p
         return p.line;
     }
     if (p.yes && !deleteAll && cmd.verb != CliCommand::Verb::Apply && cmd.verb != CliCommand::Verb::Undo) {
-        p.fail("--yes only confirms delete-all, apply and undo");
+        p.fail("--yes only confirms delete-all and apply (and undo)");
         return p.line;
     }
     if (p.force && cmd.verb != CliCommand::Verb::Undo) {

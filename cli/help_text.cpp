@@ -51,8 +51,7 @@ Offline commands:
 Every write (set, delete, delete-all, apply, undo) is recorded in the journal of writes, with the
 value the unit held before (read just before writing: one query more per value), before it is
 sent; a write that cannot be recorded (a full disk, a read-only folder) is not sent. The journal
-is $XDG_STATE_HOME/liftdesk/journal.jsonl (by default ~/.local/state/liftdesk/journal.jsonl;
-on Windows %LOCALAPPDATA%\Liftdesk\journal.jsonl).
+is $XDG_STATE_HOME/liftdesk/journal.jsonl (by default ~/.local/state/liftdesk/journal.jsonl).
   --no-backup     set, delete, delete-all, apply: write without reading first (recorded as
                   such: that change cannot be undone)
 

@@ -370,7 +370,7 @@ Result<JournalReading> readJournal(const std::string& path) {
         const bool read = terminated && LineReader(line).read(fields) && applyStep(fields, journal, index);
         if (!read) {
             ++journal.skippedLines;
-            journal.tornLastLine = at >= all.size();
+            journal.tornLastLine = !terminated;
         }
     }
     return journal;

@@ -160,6 +160,12 @@ TEST(CommandLine, RefusedLinesSayWhatIsAllowed) {
         {{"--port=", "get", "floor", "1"}, "--port needs a device"},
         {{"--speed", "1", "get", "floor", "1"}, "unknown option '--speed'"},
         {{"--help", "nothing"}, "no help on 'nothing'"},
+        {{"undo", "now"}, "too many arguments: usage: liftctl undo [--yes] [--force]"},
+        {{"history", "all"}, "too many arguments: usage: liftctl history"},
+        {{"--force", "apply", "p.ini"}, "--force only makes undo write where the unit was changed since"},
+        {{"--no-backup", "get", "floor", "1"}, "--no-backup only skips the reading before set, delete, delete-all and apply"},
+        {{"--no-backup", "undo"}, "--no-backup only skips"},
+        {{"--yes", "history"}, "--yes only confirms delete-all and apply (and undo)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.args));
@@ -208,6 +214,29 @@ TEST(CommandLine, TraceAndVersionOptions) {
     for (const Args& args : {Args{"--version"}, Args{"-V"}, Args{"get", "floor", "1", "--version"}})
         EXPECT_EQ(parseCommandLine(args, nullptr).outcome, CommandLine::Outcome::Version);
     EXPECT_EQ(parseCommandLine({"--version", "--help"}, nullptr).outcome, CommandLine::Outcome::Help);
+}
+
+// The journal's commands: undo needs a port (it undoes what was written there) and takes --yes and
+// --force; history needs none (--port filters); --no-backup goes with every write.
+TEST(CommandLine, UndoHistoryAndTheJournalsOptions) {
+    const CommandLine undo = parseCommandLine({"undo", "--yes", "--force"}, "/dev/ttyENV");
+    ASSERT_EQ(undo.outcome, CommandLine::Outcome::Run) << undo.error;
+    EXPECT_EQ(undo.command.verb, CliCommand::Verb::Undo);
+    EXPECT_TRUE(undo.command.confirmed && undo.command.force);
+    EXPECT_EQ(parseCommandLine({"undo"}, nullptr).outcome, CommandLine::Outcome::UsageError);
+
+    const CommandLine history = parseCommandLine({"history"}, nullptr);
+    ASSERT_EQ(history.outcome, CommandLine::Outcome::Run) << history.error;
+    EXPECT_EQ(history.command.verb, CliCommand::Verb::History);
+    EXPECT_EQ(history.options.port, "");
+
+    for (const Args& args : {Args{"--no-backup", "set", "floor", "1", "2"}, Args{"delete", "floor", "1", "--no-backup"},
+                             Args{"delete-all", "--yes", "--no-backup"}, Args{"apply", "p.ini", "--no-backup"}}) {
+        const CommandLine line = parseCommandLine(args, "/dev/ttyENV");
+        ASSERT_EQ(line.outcome, CommandLine::Outcome::Run) << line.error;
+        EXPECT_TRUE(line.command.noBackup);
+        EXPECT_TRUE(line.command.writes());
+    }
 }
 
 }  // namespace
