@@ -1,8 +1,10 @@
 #include "client/write_journal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <ctime>
 #include <string_view>
 #include <unordered_map>
@@ -44,22 +46,25 @@ std::string newGroupId(const std::string& time) {
 
 // ---- Reading a line: one flat JSON object of strings, numbers, true, false and null. ----
 
+// The fields of a step as views into its line (or, for a string with escapes, into the reader's
+// own copies): a long journal is read without a copy of every field.
 struct LineFields {
-    std::string group, step, time, program, action, line, file, undoes, section, key, label, outcome, result;
-    std::optional<std::string> before, written;
+    std::string_view group, step, time, program, action, line, file, undoes, section, key, label, outcome, result;
+    std::optional<std::string_view> before, written;
     long long request = 0, speed = 0;
     bool backup = true;
 };
 
 class LineReader {
 public:
-    explicit LineReader(std::string_view text) : text_(text) {}
+    // `unescaped` keeps the strings that had escapes, for as long as the fields are used.
+    LineReader(std::string_view text, std::deque<std::string>& unescaped) : text_(text), unescaped_(unescaped) {}
 
     bool read(LineFields& out) {
         if (!skip('{')) return false;
         if (skip('}')) return atEnd();
         for (;;) {
-            std::string name;
+            std::string_view name;
             if (!string(name) || !skip(':')) return false;
             if (!value(name, out)) return false;
             if (skip(',')) continue;
@@ -113,23 +118,39 @@ private:
         return true;
     }
 
-    bool string(std::string& out) {
+    // The next quote or backslash from `from`: npos when none.
+    std::size_t quoteOrEscape(std::size_t from) const {
+        for (std::size_t i = from; i < text_.size(); ++i)
+            if (text_[i] == '"' || text_[i] == '\\') return i;
+        return std::string_view::npos;
+    }
+
+    bool string(std::string_view& out) {
         if (!skip('"')) return false;
+        const std::size_t start = at_;
+        const std::size_t end = quoteOrEscape(at_);
+        if (end == std::string_view::npos) return false;
+        if (text_[end] == '"') {  // no escape: the text itself
+            out = text_.substr(start, end - start);
+            at_ = end + 1;
+            return true;
+        }
+        std::string copy;
         for (;;) {
-            const std::size_t plain = text_.find_first_of("\"\\", at_);
+            const std::size_t plain = quoteOrEscape(at_);
             if (plain == std::string_view::npos) return false;
-            out.append(text_.data() + at_, plain - at_);
+            copy.append(text_.data() + at_, plain - at_);
             at_ = plain + 1;
-            if (text_[plain] == '"') return true;
+            if (text_[plain] == '"') break;
             if (at_ >= text_.size()) return false;
             const char c = text_[at_++];
             switch (c) {
-            case '"': case '\\': case '/': out += c; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"': case '\\': case '/': copy += c; break;
+            case 'b': copy += '\b'; break;
+            case 'f': copy += '\f'; break;
+            case 'n': copy += '\n'; break;
+            case 'r': copy += '\r'; break;
+            case 't': copy += '\t'; break;
             case 'u': {
                 unsigned long code = 0;
                 if (!hex4(code)) return false;
@@ -139,22 +160,26 @@ private:
                     if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
                     code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                 }
-                appendUtf8(out, code);
+                appendUtf8(copy, code);
                 break;
             }
             default: return false;
             }
         }
+        unescaped_.push_back(std::move(copy));
+        out = unescaped_.back();
+        return true;
     }
 
     bool number(long long& out) {
         blanks();
         const std::size_t start = at_;
-        if (at_ < text_.size() && text_[at_] == '-') ++at_;
+        const bool negative = at_ < text_.size() && text_[at_] == '-';
+        if (negative) ++at_;
         out = 0;
         while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') out = out * 10 + (text_[at_++] - '0');
-        if (text_[start] == '-') out = -out;
-        return at_ > start;
+        if (negative) out = -out;
+        return at_ > start + (negative ? 1 : 0);
     }
 
     bool word(std::string_view w) {
@@ -164,14 +189,14 @@ private:
         return true;
     }
 
-    bool value(const std::string& name, LineFields& out) {
+    bool value(std::string_view name, LineFields& out) {
         blanks();
         if (at_ >= text_.size()) return false;
         const char c = text_[at_];
         if (c == '"') {
-            std::string text;
+            std::string_view text;
             if (!string(text)) return false;
-            store(name, std::move(text), out);
+            store(name, text, out);
             return true;
         }
         if (c == 't' || c == 'f') {
@@ -188,66 +213,92 @@ private:
         return true;
     }
 
-    static void store(const std::string& name, std::string text, LineFields& out) {
-        std::string* const fields[] = {&out.group, &out.step,  &out.time,    &out.program, &out.action,
-                                       &out.line,  &out.file,  &out.undoes,  &out.section, &out.key,
-                                       &out.label, &out.outcome, &out.result};
-        const char* const names[] = {"group", "step",   "time",    "program", "action", "line",  "file",
-                                     "undoes", "section", "key", "label",   "outcome", "result"};
-        for (std::size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
+    static void store(std::string_view name, std::string_view text, LineFields& out) {
+        // The most frequent first: every step has a group, a step and a time.
+        std::string_view* const fields[] = {&out.group,   &out.step,  &out.time, &out.outcome, &out.section,
+                                            &out.key,     &out.label, &out.result, &out.program, &out.action,
+                                            &out.line,    &out.file,  &out.undoes};
+        static constexpr std::string_view names[] = {"group", "step",   "time",    "outcome", "section",
+                                                     "key",   "label",  "result",  "program", "action",
+                                                     "line",  "file",   "undoes"};
+        for (std::size_t i = 0; i < std::size(names); ++i) {
             if (name == names[i]) {
-                *fields[i] = std::move(text);
+                *fields[i] = text;
                 return;
             }
         }
-        if (name == "before") out.before = std::move(text);
-        if (name == "written") out.written = std::move(text);
+        if (name == "before") out.before = text;
+        if (name == "written") out.written = text;
     }
 
     std::string_view text_;
+    std::deque<std::string>& unescaped_;
     std::size_t at_ = 0;
 };
 
+// The groups read so far, found by name. The steps of a group follow its start closely (other
+// programs' steps come between only while both write): the newest groups are looked at first, and
+// an index of every group is made only for a step that comes long after its start.
+class GroupIndex {
+public:
+    explicit GroupIndex(JournalReading& journal) : journal_(journal) {}
+
+    void add(JournalGroup group) {
+        journal_.groups.push_back(std::move(group));
+        if (!index_.empty()) index_.emplace(journal_.groups.back().id, journal_.groups.size() - 1);
+    }
+    JournalGroup* find(std::string_view id) {
+        std::vector<JournalGroup>& groups = journal_.groups;
+        const std::size_t recent = std::min<std::size_t>(groups.size(), 64);
+        for (std::size_t i = 0; i < recent; ++i)
+            if (groups[groups.size() - 1 - i].id == id) return &groups[groups.size() - 1 - i];
+        if (index_.empty()) {
+            index_.reserve(groups.size() * 2);
+            for (std::size_t i = 0; i < groups.size(); ++i) index_.emplace(groups[i].id, i);
+        }
+        const auto found = index_.find(std::string(id));
+        return found == index_.end() ? nullptr : &groups[found->second];
+    }
+
+private:
+    JournalReading& journal_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
 // Applies one step to the groups read so far; false when the line is no step of the journal.
-bool applyStep(LineFields& f, JournalReading& journal, std::unordered_map<std::string, std::size_t>& index) {
+bool applyStep(const LineFields& f, GroupIndex& groups) {
     if (f.group.empty()) return false;
     if (f.step == kBegin) {
         JournalGroup group;
-        group.id = f.group;
-        group.time = std::move(f.time);
-        group.start = {std::move(f.program), std::move(f.action), std::move(f.line), static_cast<long>(f.speed),
-                       f.backup, std::move(f.file), std::move(f.undoes)};
-        index[group.id] = journal.groups.size();
-        journal.groups.push_back(std::move(group));
+        group.id = std::string(f.group);
+        group.time = std::string(f.time);
+        group.start = {std::string(f.program), std::string(f.action), std::string(f.line), static_cast<long>(f.speed),
+                       f.backup,               std::string(f.file),   std::string(f.undoes)};
+        groups.add(std::move(group));
         return true;
     }
-    const auto found = index.find(f.group);
-    if (found == index.end()) return f.step == kChange || f.step == kOutcome || f.step == kEnd;  // its start was lost
-    JournalGroup& group = journal.groups[found->second];
+    const bool known = f.step == kChange || f.step == kOutcome || f.step == kEnd;
+    JournalGroup* group = known ? groups.find(f.group) : nullptr;
+    if (!group) return known;  // a step of a group whose start was lost is passed over
     if (f.step == kChange) {
         JournalChange change;
         change.request = static_cast<int>(f.request);
-        change.time = std::move(f.time);
-        change.item = {std::move(f.section), std::move(f.key)};
-        change.before = std::move(f.before);
-        change.written = f.written.value_or(std::string());
-        change.label = std::move(f.label);
-        group.changes.push_back(std::move(change));
-        return true;
-    }
-    if (f.step == kOutcome) {
+        change.time = std::string(f.time);
+        change.item = {std::string(f.section), std::string(f.key)};
+        if (f.before) change.before = std::string(*f.before);
+        change.written = std::string(f.written.value_or(std::string_view()));
+        change.label = std::string(f.label);
+        group->changes.push_back(std::move(change));
+    } else if (f.step == kOutcome) {
         const WriteOutcome outcome = outcomeOfName(f.outcome);
-        for (auto change = group.changes.rbegin(); change != group.changes.rend(); ++change) {
+        for (auto change = group->changes.rbegin(); change != group->changes.rend(); ++change) {
             if (change->request < f.request) break;
             if (change->request == f.request) change->outcome = outcome;
         }
-        return true;
+    } else {
+        group->result = std::string(f.result);
     }
-    if (f.step == kEnd) {
-        group.result = std::move(f.result);
-        return true;
-    }
-    return false;
+    return true;
 }
 }  // namespace
 
@@ -356,7 +407,8 @@ Result<JournalReading> readJournal(const std::string& path) {
     if (!text) return text.error();
     const std::string_view all = text.value();
     JournalReading journal;
-    std::unordered_map<std::string, std::size_t> index;
+    GroupIndex groups(journal);
+    std::deque<std::string> unescaped;
     std::size_t at = 0;
     while (at < all.size()) {
         std::size_t end = all.find('\n', at);
@@ -366,8 +418,9 @@ Result<JournalReading> readJournal(const std::string& path) {
         at = end + 1;
         if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
         LineFields fields;
+        if (!unescaped.empty()) unescaped.clear();
         // A last line without its newline was cut short, even when what came reads as a whole object.
-        const bool read = terminated && LineReader(line).read(fields) && applyStep(fields, journal, index);
+        const bool read = terminated && LineReader(line, unescaped).read(fields) && applyStep(fields, groups);
         if (!read) {
             ++journal.skippedLines;
             journal.tornLastLine = !terminated;
