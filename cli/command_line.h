@@ -18,14 +18,18 @@ struct CliOptions {
     std::vector<std::string> ports;  // find: every --port given, in order
     std::vector<long> speeds;        // find: --speeds (empty: the window's speeds, 9600 first)
     bool trace = false;  // --trace, -v: every frame on the error stream
+    std::string output;  // site report: -o FILE
+    std::string format;  // site report: --format html|csv|json ("": from the file's ending, else html)
 };
 
 struct CliCommand {
-    enum class Verb { Operation, Dump, Apply, Monitor, Encode, Decode, Ports, Find, Undo, History };
+    enum class Verb { Operation, Dump, Apply, Monitor, Encode, Decode, Ports, Find, Undo, History, Site };
 
     Verb verb = Verb::Operation;
     UnitOperation op;                   // Operation and Encode
-    std::string file;                   // Dump (empty: standard output) and Apply
+    std::string file;                   // Dump (empty: standard output), Apply, and Site's site file
+    std::string siteAction;             // Site: "status", "dump" or "report"
+    std::string folder;                 // Site dump: where each unit's profile goes
     std::vector<std::string> hexWords;  // Decode
     bool confirmed = false;             // --yes: delete-all, an apply that deletes, and undo go ahead unasked
     bool force = false;                 // --force: undo writes where the unit was changed since
@@ -33,7 +37,7 @@ struct CliCommand {
 
     bool needsDevice() const {
         return verb != Verb::Encode && verb != Verb::Decode && verb != Verb::Ports && verb != Verb::Find &&
-               verb != Verb::History;
+               verb != Verb::History && verb != Verb::Site;
     }
     // Whether the command writes to the unit: then it goes through the journal of writes.
     bool writes() const { return verb == Verb::Apply || (verb == Verb::Operation && !op.isQuery()); }
@@ -51,7 +55,7 @@ struct CommandLine {
 
 // The global options that take a value (--port DEV, --speeds=N,N): the parser, the bash completion
 // and liftctl's --json failure object read this one list.
-constexpr const char* kValueOptions[] = {"--port", "--baud", "--timeout", "--retries", "--speeds"};
+constexpr const char* kValueOptions[] = {"--port", "--baud", "--timeout", "--retries", "--speeds", "--format", "-o"};
 bool takesValue(const std::string& option);
 
 // `args` without the program name. portFromEnvironment may be null.
