@@ -80,13 +80,13 @@ JournalFile::JournalFile(std::unique_ptr<Handle> handle, std::string path) : han
 
 JournalFile::~JournalFile() = default;
 
-Result<Done> JournalFile::append(const std::string& text) {
+Result<Done> JournalFile::append(const std::string& text, bool sync) {
     AppendLock lock(handle_->fd);
     if (const int e = lock.take()) return journalError(path_, e, e == EWOULDBLOCK ? kJournalLocked : "");
     if (!endsWithNewline(handle_->fd))
         if (const int e = writeAll(handle_->fd, "\n", 1)) return journalError(path_, e);
     if (const int e = writeAll(handle_->fd, text.data(), text.size())) return journalError(path_, e);
-    if (::fdatasync(handle_->fd) != 0 && errno != EINVAL) return journalError(path_, errno);
+    if (sync && ::fdatasync(handle_->fd) != 0 && errno != EINVAL) return journalError(path_, errno);
     return Done{};
 }
 

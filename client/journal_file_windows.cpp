@@ -95,14 +95,14 @@ JournalFile::JournalFile(std::unique_ptr<Handle> handle, std::string path) : han
 
 JournalFile::~JournalFile() = default;
 
-Result<Done> JournalFile::append(const std::string& text) {
+Result<Done> JournalFile::append(const std::string& text, bool sync) {
     AppendLock lock(handle_->file);
     if (const DWORD e = lock.take())
         return journalError(path_, static_cast<int>(e), e == ERROR_LOCK_VIOLATION ? kJournalLocked : "");
     if (!endsWithNewline(handle_->file))
         if (const DWORD e = writeAtEnd(handle_->file, "\n", 1)) return journalError(path_, static_cast<int>(e));
     if (const DWORD e = writeAtEnd(handle_->file, text.data(), text.size())) return journalError(path_, static_cast<int>(e));
-    if (!::FlushFileBuffers(handle_->file)) return journalError(path_, static_cast<int>(::GetLastError()));
+    if (sync && !::FlushFileBuffers(handle_->file)) return journalError(path_, static_cast<int>(::GetLastError()));
     return Done{};
 }
 

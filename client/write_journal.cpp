@@ -355,7 +355,7 @@ WriteJournal::WriteJournal(std::unique_ptr<JournalFile> file, std::string path, 
 
 WriteJournal::~WriteJournal() = default;
 
-Result<Done> WriteJournal::append(std::string lines) { return file_->append(lines); }
+Result<Done> WriteJournal::append(std::string lines, bool sync) { return file_->append(lines, sync); }
 
 Result<Done> WriteJournal::begin() {
     const std::string time = journalTime();
@@ -393,7 +393,9 @@ Result<Done> WriteJournal::recordOutcome(int request, WriteOutcome outcome) {
     JsonWriter line;
     line.field("group", id_).field("step", kOutcome).field("request", request).field("time", journalTime());
     line.field("outcome", outcomeName(outcome));
-    return append(line.str() + "\n");
+    // On disk with the next step, before the next request leaves: lost only with a power cut in
+    // between, when the change reads as unknown, which the undo takes as it is.
+    return append(line.str() + "\n", false);
 }
 
 Result<Done> WriteJournal::end(const std::string& result) {
