@@ -4,6 +4,7 @@
 // file does not end with one (a line torn by a power cut stays a line of its own), and synced to
 // the disk before it returns (unless asked not to).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace liftdesk {
 // How long an append waits for another program's lock (that program holds it only for one append
 // and its sync) before it fails with kJournalLocked.
 inline constexpr int kJournalLockWaitMs = 3000;
+
+// Makes `attempt` until it takes the lock (0) or fails otherwise, trying again while another program
+// holds it (`busy`) for up to kJournalLockWaitMs; what the last attempt returned.
+long retryWhileBusy(const std::function<long()>& attempt, long busy);
 
 class JournalFile {
 public:

@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include "client/write_journal.h"
 #include "files/file_system.h"
@@ -31,16 +29,16 @@ public:
     }
     // 0 once held, else the error number (EWOULDBLOCK when another program held it throughout).
     int take() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kJournalLockWaitMs);
-        for (;;) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                held_ = true;
+        const long result = retryWhileBusy(
+            [this]() -> long {
+                int e = 0;
+                while (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+                    if ((e = errno) != EINTR) return e;
                 return 0;
-            }
-            if (errno == EINTR) continue;
-            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) return errno;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+            },
+            EWOULDBLOCK);
+        held_ = result == 0;
+        return static_cast<int>(result);
     }
 
 private:

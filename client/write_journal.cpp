@@ -7,6 +7,7 @@
 #include <deque>
 #include <ctime>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "client/journal_file.h"
@@ -301,6 +302,15 @@ bool applyStep(const LineFields& f, GroupIndex& groups) {
     return true;
 }
 }  // namespace
+
+long retryWhileBusy(const std::function<long()>& attempt, long busy) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kJournalLockWaitMs);
+    for (;;) {
+        const long result = attempt();
+        if (result != busy || std::chrono::steady_clock::now() >= until) return result;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 std::string journalPath(const std::string& stateFolder) { return joinPath(stateFolder, kJournalFileName); }
 
