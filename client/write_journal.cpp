@@ -339,7 +339,7 @@ std::string journalTime() {
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm utc{};
 #ifdef _WIN32
-    ::gmtime_s(&utc, &seconds);
+    gmtime_s(&utc, &seconds);
 #else
     ::gmtime_r(&seconds, &utc);
 #endif
