@@ -693,6 +693,7 @@ int LiftctlApp::runHistory() {
     if (!journal) return status;
     const std::unordered_map<std::string, const JournalGroup*> undoneBy = undoneGroups(*journal);
     const std::string& port = line_.options.port;
+    bool listed = false;
     for (const JournalGroup& group : journal->groups) {
         // A group that changed nothing (a question answered no, a failed read) is no change.
         if (group.changes.empty() || (!port.empty() && group.start.line != port)) continue;
@@ -710,6 +711,7 @@ int LiftctlApp::runHistory() {
                 json.field("written", change.written).field("outcome", outcomeName(change.outcome));
                 if (!group.start.undoes.empty()) json.field("undoes", group.start.undoes);
                 *env_.out << json.field("ok", true).str() << "\n";
+                listed = true;
             }
             continue;
         }
@@ -731,6 +733,9 @@ int LiftctlApp::runHistory() {
             line += "; undone at " + undone->second->time;
         *env_.out << line << "\n";
     }
+    // With --json every command answers with an object: an empty journal with one saying so.
+    if (line_.options.json && !listed)
+        *env_.out << JsonWriter().field("command", "history").field("changes", 0).field("ok", true).str() << "\n";
     return kExitSuccess;
 }
 

@@ -2,8 +2,9 @@
 // The journal's file on the platform (journal_file_posix.cpp, journal_file_windows.cpp): opened for
 // appending, and each append made under an exclusive lock on the file, after a newline when the
 // file does not end with one (a line torn by a power cut stays a line of its own), and synced to
-// the disk before it returns.
+// the disk before it returns (unless asked not to).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,10 @@ namespace liftdesk {
 // and its sync) before it fails with kJournalLocked.
 inline constexpr int kJournalLockWaitMs = 3000;
 
+// Makes `attempt` until it takes the lock (0) or fails otherwise, trying again while another program
+// holds it (`busy`) for up to kJournalLockWaitMs; what the last attempt returned.
+long retryWhileBusy(const std::function<long()>& attempt, long busy);
+
 class JournalFile {
 public:
     struct Handle;
@@ -25,7 +30,9 @@ public:
     JournalFile(const JournalFile&) = delete;
     JournalFile& operator=(const JournalFile&) = delete;
 
-    Result<Done> append(const std::string& text);
+    // `sync` false: the text is written but reaches the disk with the next synced append (or when
+    // the system writes it back): for a step whose loss costs nothing but a word (an outcome).
+    Result<Done> append(const std::string& text, bool sync = true);
 
 private:
     std::unique_ptr<Handle> handle_;

@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include "client/write_journal.h"
 #include "files/file_system.h"
@@ -31,16 +29,16 @@ public:
     }
     // 0 once held, else the error number (EWOULDBLOCK when another program held it throughout).
     int take() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kJournalLockWaitMs);
-        for (;;) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                held_ = true;
+        const long result = retryWhileBusy(
+            [this]() -> long {
+                int e = 0;
+                while (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+                    if ((e = errno) != EINTR) return e;
                 return 0;
-            }
-            if (errno == EINTR) continue;
-            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) return errno;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+            },
+            EWOULDBLOCK);
+        held_ = result == 0;
+        return static_cast<int>(result);
     }
 
 private:
@@ -80,13 +78,13 @@ JournalFile::JournalFile(std::unique_ptr<Handle> handle, std::string path) : han
 
 JournalFile::~JournalFile() = default;
 
-Result<Done> JournalFile::append(const std::string& text) {
+Result<Done> JournalFile::append(const std::string& text, bool sync) {
     AppendLock lock(handle_->fd);
     if (const int e = lock.take()) return journalError(path_, e, e == EWOULDBLOCK ? kJournalLocked : "");
     if (!endsWithNewline(handle_->fd))
         if (const int e = writeAll(handle_->fd, "\n", 1)) return journalError(path_, e);
     if (const int e = writeAll(handle_->fd, text.data(), text.size())) return journalError(path_, e);
-    if (::fdatasync(handle_->fd) != 0 && errno != EINVAL) return journalError(path_, errno);
+    if (sync && ::fdatasync(handle_->fd) != 0 && errno != EINVAL) return journalError(path_, errno);
     return Done{};
 }
 

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <chrono>
-#include <thread>
 
 #include "base/windows_text.h"
 #include "client/write_journal.h"
@@ -38,17 +36,15 @@ public:
     }
     // 0 once held, else the Win32 error (ERROR_LOCK_VIOLATION when another program held it throughout).
     DWORD take() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kJournalLockWaitMs);
-        for (;;) {
-            OVERLAPPED at = lockedByte();
-            if (::LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-                held_ = true;
-                return 0;
-            }
-            const DWORD error = ::GetLastError();
-            if (error != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= until) return error;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        const long result = retryWhileBusy(
+            [this]() -> long {
+                OVERLAPPED at = lockedByte();
+                if (::LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return 0;
+                return static_cast<long>(::GetLastError());
+            },
+            ERROR_LOCK_VIOLATION);
+        held_ = result == 0;
+        return static_cast<DWORD>(result);
     }
 
 private:
@@ -95,14 +91,14 @@ JournalFile::JournalFile(std::unique_ptr<Handle> handle, std::string path) : han
 
 JournalFile::~JournalFile() = default;
 
-Result<Done> JournalFile::append(const std::string& text) {
+Result<Done> JournalFile::append(const std::string& text, bool sync) {
     AppendLock lock(handle_->file);
     if (const DWORD e = lock.take())
         return journalError(path_, static_cast<int>(e), e == ERROR_LOCK_VIOLATION ? kJournalLocked : "");
     if (!endsWithNewline(handle_->file))
         if (const DWORD e = writeAtEnd(handle_->file, "\n", 1)) return journalError(path_, static_cast<int>(e));
     if (const DWORD e = writeAtEnd(handle_->file, text.data(), text.size())) return journalError(path_, static_cast<int>(e));
-    if (!::FlushFileBuffers(handle_->file)) return journalError(path_, static_cast<int>(::GetLastError()));
+    if (sync && !::FlushFileBuffers(handle_->file)) return journalError(path_, static_cast<int>(::GetLastError()));
     return Done{};
 }
 

@@ -13,18 +13,19 @@ WriteOutcome outcomeOf(const OperationResult& result) {
     return neverLeft ? WriteOutcome::Refused : WriteOutcome::Unknown;
 }
 
+JournalChange changeOf(const UnitOperation& write, std::optional<std::string> before) {
+    JournalChange change;
+    change.item = itemWritten(write).value_or(UnitItem{kWholeUnitSection, kWholeUnitKey});
+    change.before = std::move(before);
+    change.written = valueWritten(write);
+    change.label = operationLabel(write);
+    return change;
+}
+
 OperationResult JournaledWriter::write(const UnitOperation& op) {
     sentLast_ = false;
     const bool backup = journal_.start().backup;
     std::vector<JournalChange> changes;
-    auto change = [&](const UnitItem& item, std::optional<std::string> before, std::string written) {
-        JournalChange c;
-        c.item = item;
-        c.before = std::move(before);
-        c.written = std::move(written);
-        c.label = operationLabel(op);
-        changes.push_back(std::move(c));
-    };
     auto readItem = [&](const UnitOperation& query, std::optional<std::string>& value) -> std::optional<Error> {
         if (!backup) return std::nullopt;
         OperationResult read = client_.run(query);
@@ -35,20 +36,20 @@ OperationResult JournaledWriter::write(const UnitOperation& op) {
 
     if (op.kind == UnitOperation::Kind::DeleteAll) {
         if (!backup) {
-            change({kWholeUnitSection, kWholeUnitKey}, std::nullopt, "");
+            changes.push_back(changeOf(op, std::nullopt));
         } else {
-            // Every floor and extension floor the unit holds goes: each is read first.
-            std::vector<UnitOperation> queries;
-            for (int port = 1; port <= kPortCount; ++port) queries.push_back(UnitOperation::getFloor(port));
+            // Every floor and extension floor the unit holds goes: each is read first, and each is
+            // a change of this one request (a delete of that floor, as the journal names it).
+            std::vector<UnitOperation> deletes;
+            for (int port = 1; port <= kPortCount; ++port) deletes.push_back(UnitOperation::deleteFloor(port));
             for (int id = 1; id <= kExtensionIdCount; ++id)
-                for (int port = 1; port <= kPortCount; ++port) queries.push_back(UnitOperation::getExt(id, port));
-            for (const UnitOperation& query : queries) {
+                for (int port = 1; port <= kPortCount; ++port) deletes.push_back(UnitOperation::deleteExt(id, port));
+            for (const UnitOperation& one : deletes) {
                 std::optional<std::string> before;
-                if (std::optional<Error> failed = readItem(query, before)) return *failed;
-                const UnitItem item = query.kind == UnitOperation::Kind::GetFloor
-                                          ? UnitItem{kFloorsSection, portKey(query.port)}
-                                          : UnitItem{kExtensionsSection, extensionKey(query.extensionId, query.port)};
-                change(item, std::move(before), "");
+                if (std::optional<Error> failed = readItem(*itemQuery(*itemWritten(one)), before)) return *failed;
+                JournalChange change = changeOf(one, std::move(before));
+                change.label = operationLabel(op);
+                changes.push_back(std::move(change));
             }
         }
         return send(op, changes);
@@ -59,23 +60,15 @@ OperationResult JournaledWriter::write(const UnitOperation& op) {
         return client_.run(op);  // a query changes nothing
     }
     std::optional<std::string> before;
-    if (backup) {
-        if (std::optional<Error> failed = readItem(*itemQuery(*item), before)) return *failed;
-    }
-    change(*item, std::move(before), valueWritten(op));
+    if (std::optional<Error> failed = readItem(*itemQuery(*item), before)) return *failed;
+    changes.push_back(changeOf(op, std::move(before)));
     return send(op, changes);
 }
 
 OperationResult JournaledWriter::write(const UnitOperation& op, const std::string& before) {
     sentLast_ = false;
-    const std::optional<UnitItem> item = itemWritten(op);
-    if (!item) return write(op);
-    JournalChange c;
-    c.item = *item;
-    c.before = before;
-    c.written = valueWritten(op);
-    c.label = operationLabel(op);
-    return send(op, {c});
+    if (!itemWritten(op)) return write(op);
+    return send(op, {changeOf(op, before)});
 }
 
 OperationResult JournaledWriter::send(const UnitOperation& op, const std::vector<JournalChange>& changes) {

@@ -13,6 +13,10 @@
 
 namespace liftdesk {
 
+// The change a write of one value makes, with what the unit held there (nullopt: not read). For a
+// program that sends its requests its own way (the window): record it, send, record the outcome.
+JournalChange changeOf(const UnitOperation& write, std::optional<std::string> before);
+
 // The outcome a write's result records: acknowledged, refused when the request never left the line,
 // unknown otherwise.
 WriteOutcome outcomeOf(const OperationResult& result);

@@ -4,6 +4,10 @@
 
 namespace liftdesk {
 
+namespace {
+Error stopped() { return Error{ErrorCode::Interrupted}; }
+}  // namespace
+
 UndoPlan undoItems(const JournalGroup& group) {
     UndoPlan plan;
     if (!group.start.backup) plan.refusal = kUndoNoBackup;
@@ -43,7 +47,7 @@ UndoPlan sortUndoPlan(UndoPlan plan, const std::vector<std::string>& now, bool f
 Result<UndoPlan> readUndoPlan(UnitClient& client, UndoPlan plan, bool force, const std::atomic<bool>* stop) {
     std::vector<std::string> now;
     for (const UndoItem& item : plan.items) {
-        if (stop && stop->load()) return Error{ErrorCode::Interrupted};
+        if (stop && stop->load()) return stopped();
         OperationResult read = client.run(*itemQuery(item.item));
         if (!read) return read.error();
         now.push_back(std::move(read.value().value));
@@ -55,7 +59,7 @@ UndoReport runUndo(JournaledWriter& writer, const UndoPlan& plan, const std::ato
     UndoReport report;
     for (const UndoItem& item : plan.writes) {
         if (stop && stop->load()) {
-            report.error = Error{ErrorCode::Interrupted};
+            report.error = stopped();
             break;
         }
         const UnitOperation op = *itemWrite(item.item, item.before);

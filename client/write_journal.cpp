@@ -7,6 +7,7 @@
 #include <deque>
 #include <ctime>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "client/journal_file.h"
@@ -302,6 +303,15 @@ bool applyStep(const LineFields& f, GroupIndex& groups) {
 }
 }  // namespace
 
+long retryWhileBusy(const std::function<long()>& attempt, long busy) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kJournalLockWaitMs);
+    for (;;) {
+        const long result = attempt();
+        if (result != busy || std::chrono::steady_clock::now() >= until) return result;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 std::string journalPath(const std::string& stateFolder) { return joinPath(stateFolder, kJournalFileName); }
 
 Error journalError(const std::string& path, int systemError, const char* detail, ErrorCode code) {
@@ -329,7 +339,7 @@ std::string journalTime() {
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm utc{};
 #ifdef _WIN32
-    ::gmtime_s(&utc, &seconds);
+    gmtime_s(&utc, &seconds);
 #else
     ::gmtime_r(&seconds, &utc);
 #endif
@@ -355,7 +365,7 @@ WriteJournal::WriteJournal(std::unique_ptr<JournalFile> file, std::string path, 
 
 WriteJournal::~WriteJournal() = default;
 
-Result<Done> WriteJournal::append(std::string lines) { return file_->append(lines); }
+Result<Done> WriteJournal::append(std::string lines, bool sync) { return file_->append(lines, sync); }
 
 Result<Done> WriteJournal::begin() {
     const std::string time = journalTime();
@@ -393,7 +403,9 @@ Result<Done> WriteJournal::recordOutcome(int request, WriteOutcome outcome) {
     JsonWriter line;
     line.field("group", id_).field("step", kOutcome).field("request", request).field("time", journalTime());
     line.field("outcome", outcomeName(outcome));
-    return append(line.str() + "\n");
+    // On disk with the next step, before the next request leaves: lost only with a power cut in
+    // between, when the change reads as unknown, which the undo takes as it is.
+    return append(line.str() + "\n", false);
 }
 
 Result<Done> WriteJournal::end(const std::string& result) {

@@ -3,7 +3,8 @@
 // value the unit held before, and completed when its answer comes. One action (an apply, a Set all,
 // an undo) is one group. The journal is one append-only file of JSON lines in the user's state
 // folder (docs/journal.md); each step of a group is flushed and synced before the next request
-// leaves, under a lock on the file, so that two programs writing at once keep one consistent file.
+// leaves (an outcome with the step after it), under a lock on the file, so that two programs
+// writing at once keep one consistent file.
 // A step that cannot be recorded (a full disk, a read-only folder, a lock not taken) is an Error,
 // and the write it was for is then not sent.
 
@@ -95,7 +96,7 @@ public:
 private:
     WriteJournal(std::unique_ptr<JournalFile> file, std::string path, GroupStart start);
     Result<Done> begin();
-    Result<Done> append(std::string lines);
+    Result<Done> append(std::string lines, bool sync = true);
 
     std::unique_ptr<JournalFile> file_;
     std::string path_;

@@ -164,6 +164,20 @@ TEST_F(JournalProgram, AValueChangedSinceStopsTheUndoUnlessForced) {
     EXPECT_EQ(on(unit, {"get", "docking"}).out, "disabled\n");
 }
 
+// delete-all reads every floor and extension floor first: its undo puts back each that held one.
+TEST_F(JournalProgram, ADeleteAllIsUndoneWhole) {
+    Unit unit(dir_, "ttyUnit");
+    ASSERT_TRUE(unit.ready()) << unit.log();
+    holdBefore(unit);
+    const std::string before = dump(unit);
+    ASSERT_EQ(on(unit, {"delete-all", "--yes"}).status, 0);
+    EXPECT_EQ(on(unit, {"get", "floor", "16"}).out, "\n");
+    const Finished undo = on(unit, {"undo", "--yes"});
+    EXPECT_EQ(undo.status, 0) << undo.err;
+    EXPECT_NE(undo.out.find(": 14 values written back\n"), std::string::npos) << undo.out;  // 6 floors, 8 pairs
+    EXPECT_EQ(dump(unit), before);
+}
+
 // Two programs writing at once: each step is a whole line of the one journal, and each group has
 // every change with its outcome.
 TEST_F(JournalProgram, TwoProgramsWritingAtOnceKeepOneWholeJournal) {

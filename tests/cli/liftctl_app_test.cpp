@@ -884,6 +884,7 @@ TEST_F(LiftctlAppTest, UndoAsksAsApplyDoes) {
 
 // A change made with --no-backup is recorded as such and cannot be undone; nothing to undo is said.
 TEST_F(LiftctlAppTest, WhatCannotBeUndoneIsSaid) {
+    EXPECT_EQ(run({"--json", "history"}).out, "{\"command\":\"history\",\"changes\":0,\"ok\":true}\n");
     const Outcome nothing = run({"undo", "--yes"});
     EXPECT_EQ(nothing.status, kExitDeviceFailure);
     EXPECT_EQ(nothing.err, "liftctl: /dev/ttyFAKE: nothing to undo: the journal holds no change made on this line\n");
