@@ -90,7 +90,7 @@ std::string bashCompletionScript() {
         "        dump|apply) [[ ${#args[@]} == 1 ]] && { COMPREPLY=(); _liftctl_files \"$cur\"; return; } ;;\n"
         "        site)\n"
         "            if [[ ${#args[@]} == 1 ]]; then\n"
-        "                words='status dump report'\n"
+        "                words='status dump report apply'\n"
         "            elif [[ ${#args[@]} == 2 || ( ${#args[@]} == 3 && ${args[1]} == dump ) ]]; then\n"
         "                COMPREPLY=(); _liftctl_files \"$cur\"; return\n"
         "            fi ;;\n"

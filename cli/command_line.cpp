@@ -220,9 +220,11 @@ struct Parser {
             } else if (action == "report") {
                 if (!words(w, 2, 1, "site report SITE -o FILE [--format html|csv|json]")) return false;
                 if (line.options.output.empty()) return fail("site report needs -o FILE: where the record goes");
+            } else if (action == "apply") {
+                if (!words(w, 2, 1, "site apply [--yes] SITE")) return false;
             } else {
-                return fail("site needs status, dump or report: usage: liftctl site status SITE | site dump SITE DIR | "
-                            "site report SITE -o FILE");
+                return fail("site needs status, dump, report or apply: usage: liftctl site status SITE | site dump SITE DIR | "
+                            "site report SITE -o FILE | site apply SITE");
             }
             cmd.verb = CliCommand::Verb::Site;
             cmd.siteAction = action;
@@ -299,8 +301,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const char* p
         p.fail("--speeds only chooses the speeds of find");
         return p.line;
     }
-    if (p.yes && !deleteAll && cmd.verb != CliCommand::Verb::Apply && cmd.verb != CliCommand::Verb::Undo) {
-        p.fail("--yes only confirms delete-all and apply (and undo)");
+    const bool siteApply = cmd.verb == CliCommand::Verb::Site && cmd.siteAction == "apply";
+    if (p.yes && !deleteAll && cmd.verb != CliCommand::Verb::Apply && cmd.verb != CliCommand::Verb::Undo && !siteApply) {
+        p.fail("--yes only confirms delete-all and apply (and undo, site apply)");
         return p.line;
     }
     if (p.force && cmd.verb != CliCommand::Verb::Undo) {

@@ -28,7 +28,7 @@ struct CliCommand {
     Verb verb = Verb::Operation;
     UnitOperation op;                   // Operation and Encode
     std::string file;                   // Dump (empty: standard output), Apply, and Site's site file
-    std::string siteAction;             // Site: "status", "dump" or "report"
+    std::string siteAction;             // Site: "status", "dump", "report" or "apply"
     std::string folder;                 // Site dump: where each unit's profile goes
     std::vector<std::string> hexWords;  // Decode
     bool confirmed = false;             // --yes: delete-all, an apply that deletes, and undo go ahead unasked
@@ -41,6 +41,7 @@ struct CliCommand {
     }
     // Whether the command writes to the unit: then it goes through the journal of writes.
     bool writes() const { return verb == Verb::Apply || (verb == Verb::Operation && !op.isQuery()); }
+    bool writesSite() const { return verb == Verb::Site && siteAction == "apply"; }
 };
 
 struct CommandLine {

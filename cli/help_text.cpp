@@ -45,6 +45,7 @@ Device commands:
   site status SITE  every unit of a site file at once: answers? holds its profile? (queries only)
   site dump SITE DIR  save every unit of a site into DIR, one profile per unit
   site report SITE -o FILE  the commissioning record of a site (HTML, CSV or JSON)
+  site apply SITE   write each unit's profile, only what differs, asking once
 Offline commands:
   history           the journal of writes: each change, the value before and after
   encode COMMAND... print the request frame of a get, set or delete command
@@ -230,6 +231,7 @@ Example:
     {"site", R"(Usage: liftctl [--timeout MS] [--retries N] [--json] site status SITE
        liftctl [--timeout MS] [--retries N] [--json] site dump SITE DIR
        liftctl [--timeout MS] [--retries N] site report SITE -o FILE [--format html|csv|json]
+       liftctl [--timeout MS] [--retries N] [--json] [--yes] site apply SITE
 
 Works on every unit of a building at once, as a site file lists them (see docs/site.md):
   [Site]
@@ -249,7 +251,12 @@ values into DIR as NAME.ini. report writes the commissioning record to FILE: the
 technician, the date and time, this tool's version, and per unit its line, location, state and
 every setting and floor as read now against its profile; --format html (a printable page, the
 default), csv (a row per unit and item) or json, else from FILE's ending. Its exit status is that
-of status, once the record is written. --port, --baud and LIFTDESK_PORT are not used.
+of status, once the record is written. apply reads every unit, lists per unit what it would write
+and delete to make it hold its profile, asks once (--yes: unasked; without a terminal it refuses
+unless --yes), then writes into each unit only what differs, each unit as one group of the journal
+of writes (`liftctl --port PORT undo` takes it back), and reads it back; a unit that fails does not
+stop the others, and the exit status is 1 when any unit does not hold its profile afterwards.
+--port, --baud and LIFTDESK_PORT are not used.
 
 Examples:
   liftctl site status tower-a.ini
@@ -258,6 +265,7 @@ Examples:
   Garage (/dev/ttyUSB1): no answer to 'get docking' after 3 attempts of 500 ms
   liftctl site dump tower-a.ini backup/
   liftctl site report tower-a.ini -o tower-a-record.html
+  liftctl site apply tower-a.ini
 )"},
     {"encode", R"(Usage: liftctl encode get|set|delete ... | encode delete-all
 

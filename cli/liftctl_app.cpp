@@ -20,6 +20,8 @@
 #include "cli/traffic_trace.h"
 #include "client/apply_plan.h"
 #include "client/journaled_writer.h"
+#include "client/site_apply.h"
+#include "transport/line_description.h"
 #include "client/undo_plan.h"
 #include "client/journal_file.h"
 #include "client/profile_transfer.h"
@@ -507,6 +509,7 @@ struct LiftctlApp::Question {
     std::string unasked;   // what it would have done, in the refusal when nobody can be asked
     std::string listing;   // shown for "l"; "" when there is nothing more to list
     std::string command;   // "apply", "undo": the cancellation's words
+    std::string prompt = "Write it into the unit?";
 };
 
 int LiftctlApp::confirmApply(Session& session, const std::string& file, const UnitProfile& profile) {
@@ -537,8 +540,7 @@ int LiftctlApp::ask(const Question& question) {
     }
     *env_.err << question.shown;
     for (;;) {
-        *env_.err << (question.listing.empty() ? "Write it into the unit? [y/N] "
-                                               : "Write it into the unit? [y/N, l lists what is deleted] ")
+        *env_.err << question.prompt << (question.listing.empty() ? " [y/N] " : " [y/N, l lists what is deleted] ")
                   << std::flush;
         std::string answer;
         const bool read = static_cast<bool>(std::getline(*env_.in, answer));
@@ -913,16 +915,54 @@ int LiftctlApp::runSite() {
     context.format = line_.options.format;
     context.madeAt = env_.now ? env_.now() : std::string();
     context.version = "liftctl " + versionLine();
+    if (!env_.stateFolder.empty()) context.journal = journalPath(env_.stateFolder);
+    context.day = journalTime().substr(0, 10);
     context.json = line_.options.json;
     context.options.timeoutMs = line_.options.timeoutMs;
     context.options.retries = line_.options.retries;
-    context.openLine = env_.openSiteLine;
+    const auto opener = env_.openSiteLine;
+    if (opener) context.openLine = [opener](const std::string& port, long baud) { return opener(port, baud, OpenersLook::WhenAnswersFail); };
     context.identity = env_.searchPortIdentity;
     context.stop = env_.interrupted;
     context.out = env_.out;
     context.err = env_.err;
-    const int status = runSiteCommand(context);
+    const int status = line_.command.writesSite() ? runSiteApply(context) : runSiteCommand(context);
     return status != kExitSuccess && env_.interrupted && env_.interrupted->load() ? kExitInterrupted : status;
+}
+
+// Reads every unit, says what it would write into each, asks once, then writes each unit's
+// differences through the journal (a group per unit) and reads them back.
+int LiftctlApp::runSiteApply(const SiteCommandContext& context) {
+    Site site;
+    if (const std::optional<int> refused = loadSite(context, site)) return *refused;
+    const std::vector<UnitState> states = readSiteUnits(site, context.openLine, context.options, context.identity, context.stop);
+    const SitePlanText plan = sitePlanText(states);
+    if (plan.units > 0 && !line_.command.confirmed) {
+        Question question;
+        question.shown = "site apply " + shown(context.siteFile) + " writes " + plan.summary + ":\n" + plan.listing;
+        question.unasked = "site apply " + shown(context.siteFile) + " writes " + plan.summary;
+        question.command = "site apply";
+        question.prompt = "Write them into the units?";
+        if (const int refused = ask(question); refused != kExitSuccess) return refused;
+    }
+    const auto opener = env_.openSiteLine;
+    const SiteLineOpener writeLine = [opener](const std::string& port, long baud) -> Result<std::unique_ptr<Transport>> {
+        if (!opener) return Error{ErrorCode::Other};
+        return opener(port, baud, OpenersLook::AtOpen);
+    };
+    const std::string folder = env_.stateFolder;
+    const SiteJournalOpener journal = [folder](const SiteUnit& unit) {
+        GroupStart start;
+        start.program = "liftctl";
+        start.action = "site apply";
+        start.line = unit.port;
+        start.speed = describePort(unit.port).speedSettable ? unit.baud : 0;
+        start.file = unit.profilePath;
+        return WriteJournal::open(folder, std::move(start));
+    };
+    const std::vector<UnitApplied> applied =
+        applySiteDifferences(states, writeLine, journal, context.options, context.identity, context.stop);
+    return reportSiteApply(context, applied);
 }
 
 int LiftctlApp::runEncode() {

@@ -15,6 +15,7 @@
 #include "client/paired_exchange.h"
 #include "client/unit_profile.h"
 #include "client/transport.h"
+#include "cli/site_command.h"
 #include "client/site_status.h"
 #include "client/unit_finder.h"
 #include "client/write_journal.h"
@@ -45,7 +46,8 @@ struct LiftctlEnvironment {
     std::function<std::vector<SerialPortEntry>()> listPorts;  // liftctl ports
     SearchLineOpener openSearchLine;                           // liftctl find
     SearchPortIdentity searchPortIdentity;                     // liftctl find and site: one device, one line
-    SiteLineOpener openSiteLine;                               // liftctl site: each unit's line, read-only
+    // liftctl site: each unit's line; read-only work leaves the look for lock-less openers until an answer fails.
+    std::function<Result<std::unique_ptr<Transport>>(const std::string& port, long baud, OpenersLook look)> openSiteLine;
     std::function<std::string()> now;                          // site report: "2026-12-18 14:03", local time
     const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set; apply and find stop then
     // Makes Ctrl-C set `interrupted` instead of ending the program: called by monitor and find, and
@@ -107,6 +109,7 @@ private:
     int runPorts();
     int runFind();
     int runSite();
+    int runSiteApply(const SiteCommandContext& context);
 
     LiftctlEnvironment env_;
     CommandLine line_;

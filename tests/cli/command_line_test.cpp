@@ -51,6 +51,7 @@ TEST(CommandLine, AcceptedLinesNameTheirOperation) {
         {{"site", "status", "tower.ini"}, Verb::Site, ""},
         {{"site", "dump", "tower.ini", "backup"}, Verb::Site, ""},
         {{"site", "report", "tower.ini", "-o", "r.html"}, Verb::Site, ""},
+        {{"site", "apply", "--yes", "tower.ini"}, Verb::Site, ""},
         {{"--format=csv", "site", "report", "tower.ini", "-o", "r.txt"}, Verb::Site, ""},
     };
     for (const Accepted& row : rows) {
@@ -140,13 +141,15 @@ TEST(CommandLine, RefusedLinesSayWhatIsAllowed) {
         {{"--speeds", "9600,fast", "find"}, "--speeds 'fast' is not allowed: give 1 to 4000000"},
         {{"--speeds", "", "find"}, "--speeds '' is not allowed"},
         {{"find", "/dev/ttyUSB0"}, "too many arguments: usage: liftctl find"},
-        {{"site"}, "site needs status, dump or report"},
-        {{"site", "check", "a.ini"}, "site needs status, dump or report"},
+        {{"site"}, "site needs status, dump, report or apply"},
+        {{"site", "check", "a.ini"}, "site needs status, dump, report or apply"},
         {{"site", "status"}, "missing arguments: usage: liftctl site status SITE"},
         {{"site", "dump", "a.ini"}, "missing arguments: usage: liftctl site dump SITE DIR"},
         {{"site", "report", "a.ini"}, "site report needs -o FILE"},
         {{"site", "report", "a.ini", "-o", "r.pdf", "--format", "pdf"}, "--format is html, csv or json"},
         {{"-o", "r.html", "site", "status", "a.ini"}, "-o and --format only go with site report"},
+        {{"--yes", "site", "status", "a.ini"}, "--yes only confirms"},
+        {{"site", "apply"}, "missing arguments: usage: liftctl site apply [--yes] SITE"},
         {{"--format", "csv", "dump"}, "-o and --format only go with site report"},
         {{"dump", "--yes"}, "--yes only confirms delete-all and apply"},
         {{"get", "floor"}, "missing arguments: usage: liftctl get floor PORT"},
@@ -177,7 +180,7 @@ TEST(CommandLine, RefusedLinesSayWhatIsAllowed) {
         {{"--force", "apply", "p.ini"}, "--force only makes undo write where the unit was changed since"},
         {{"--no-backup", "get", "floor", "1"}, "--no-backup only skips the reading before set, delete, delete-all and apply"},
         {{"--no-backup", "undo"}, "--no-backup only skips"},
-        {{"--yes", "history"}, "--yes only confirms delete-all and apply (and undo)"},
+        {{"--yes", "history"}, "--yes only confirms delete-all and apply (and undo, site apply)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.args));

@@ -501,6 +501,59 @@ TEST_F(LiftctlProgram, ASiteOfUnitsIsReadAtOnceEachSaidForItself) {
     EXPECT_EQ(readFile(dir_.file("Lobby.ini")), readFile(dir_.file("lobby.ini")));
 }
 
+// site apply writes into each unit only what differs from its profile, asks once, reads back, and
+// records each unit as a group of the journal that undo takes back; a unit that does not answer
+// does not stop the others and is named.
+TEST_F(LiftctlProgram, ASiteApplyWritesOnlyWhatDiffersAndEachUnitCanBeUndone) {
+    Unit lobby(dir_, "ttyLobby");
+    Unit silent(dir_, "ttySilent", {"--silent"});
+    test::NetworkUnit roof(dir_, "roof");
+    ASSERT_TRUE(lobby.ready() && silent.ready() && !roof.name().empty());
+    test::writeFile(dir_.file("lobby.ini"), "[settings]\ndocking=analog-protocol\n[floors]\nport3=5\nport4=\n");
+    test::writeFile(dir_.file("roof.ini"), "[floors]\nport1=\n");
+    ASSERT_EQ(liftctl({"--port", lobby.link(), "set", "floor", "4", "44"}).status, 0);
+    const std::string lobbyBefore = liftctl({"--port", lobby.link(), "dump"}).out;
+    test::writeFile(dir_.file("tower.ini"), "[Unit Lobby]\nPort=" + lobby.link() + "\nProfile=lobby.ini\n"
+                                            "[Unit Roof]\nPort=" + roof.name() + "\nProfile=roof.ini\n"
+                                            "[Unit Silent]\nPort=" + silent.link() + "\nProfile=lobby.ini\n");
+    const Finished unasked = liftctl({"--timeout", "100", "site", "apply", dir_.file("tower.ini")});
+    EXPECT_EQ(unasked.status, 2) << "nobody to ask: nothing written";
+    EXPECT_NE(unasked.err.find("writes 3 values into 1 unit (1 of them deleted); nothing was written: add --yes"),
+              std::string::npos)
+        << unasked.err;
+    EXPECT_EQ(lobby.log().find(", set "), std::string::npos);
+
+    const int requestsBefore = lobby.requests();
+    const Finished applied = liftctl({"--timeout", "100", "--yes", "site", "apply", dir_.file("tower.ini")});
+    EXPECT_EQ(applied.status, 1) << "one unit did not answer";
+    EXPECT_NE(applied.out.find("Lobby (" + lobby.link() + "): wrote 3 values, read back as its profile holds them\n"),
+              std::string::npos)
+        << applied.out;
+    EXPECT_NE(applied.out.find("Roof (" + roof.name() + "): holds its profile; nothing written\n"), std::string::npos)
+        << applied.out;
+    EXPECT_NE(applied.out.find("Silent (" + silent.link() + "): no answer"), std::string::npos) << applied.out;
+    EXPECT_NE(applied.err.find("not every unit holds its profile: Silent"), std::string::npos) << applied.err;
+    // The unit read whole (23 requests), then for each of the 3 values that differ: the reading
+    // before for the journal, the write, the reading back.
+    EXPECT_EQ(lobby.requests() - requestsBefore, 23 + 3 * 3) << "only what differed was written";
+    EXPECT_EQ(liftctl({"--timeout", "100", "site", "status", dir_.file("tower.ini")}).out.find("Lobby (" + lobby.link() +
+                                                                                            "): answers, matches lobby.ini"),
+              0u);
+
+    // The record lists the day's writes of each unit, from the journal.
+    liftctl({"--timeout", "100", "site", "report", dir_.file("tower.ini"), "-o", dir_.file("record.json")});
+    const std::string written = readFile(dir_.file("record.json"));
+    EXPECT_NE(written.find("\"item\":\"[floors] port3\",\"before\":\"\",\"written\":\"5\",\"outcome\":\"acknowledged\","
+                           "\"program\":\"liftctl site apply\""),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("\"item\":\"[floors] port4\",\"before\":\"44\",\"written\":\"\""), std::string::npos) << written;
+
+    const Finished undone = liftctl({"--port", lobby.link(), "--yes", "undo"});
+    EXPECT_EQ(undone.status, 0) << undone.err;
+    EXPECT_EQ(liftctl({"--port", lobby.link(), "dump"}).out, lobbyBefore) << "the unit holds what it held before";
+}
+
 // A pseudo-terminal that is the controlling terminal of a session (another window's shell) is no
 // serial port: find skips it without writing a byte.
 TEST_F(LiftctlProgram, FindSkipsATerminalInUse) {
