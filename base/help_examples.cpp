@@ -23,6 +23,8 @@ const std::pair<const char*, const char*> kWindowsExamples[] = {
      "  %APPDATA%\\Liftdesk\\setting.ini.\n"},
     // liftctl --help
     {"export LIFTDESK_PORT=/dev/ttyUSB0", "set LIFTDESK_PORT=COM3"},
+    {"$XDG_STATE_HOME/liftdesk/journal.jsonl (by default ~/.local/state/liftdesk/journal.jsonl)",
+     "%LOCALAPPDATA%\\Liftdesk\\journal.jsonl"},
     {"(COM3, ttyUSB0, ...)", "(COM3, COM4, ...)"},
     {"  ttyUSB0  usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "  COM3  USB-SERIAL CH340 (COM3)"},
     {"/dev/ttyS0  busy: picocom (pid 123)", "COM1  busy: held by another program"},

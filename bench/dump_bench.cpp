@@ -29,23 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRoundTrips = kFullUnitDumpRoundTrips;
 
-// Writes a request one byte at a time at the line's pace, so the unit has it whole only after
-// the time a real line would take.
-class PacedTransport : public Transport {
-public:
-    PacedTransport(std::unique_ptr<Transport> line, int baud) : line_(std::move(line)), baud_(baud) {}
-    bool send(const std::uint8_t* data, std::size_t count) override {
-        return sendPaced(baud_, data, count, [this](const std::uint8_t* byte) { return line_->send(byte, 1); }) == count;
-    }
-    long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override {
-        return line_->receive(buffer, capacity, waitMs);
-    }
-
-private:
-    std::unique_ptr<Transport> line_;
-    int baud_;
-};
-
 // A full unit served at `baud` from a state file in a fresh directory.
 class FullUnit : public ServedUnit {
 public:

@@ -60,6 +60,23 @@ inline std::size_t sendPaced(int baud, const std::uint8_t* data, std::size_t cou
     return count;
 }
 
+// Writes a request one byte at a time at the line's pace, so the unit has it whole only after
+// the time a real line would take.
+class PacedTransport : public Transport {
+public:
+    PacedTransport(std::unique_ptr<Transport> line, int baud) : line_(std::move(line)), baud_(baud) {}
+    bool send(const std::uint8_t* data, std::size_t count) override {
+        return sendPaced(baud_, data, count, [this](const std::uint8_t* byte) { return line_->send(byte, 1); }) == count;
+    }
+    long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override {
+        return line_->receive(buffer, capacity, waitMs);
+    }
+
+private:
+    std::unique_ptr<Transport> line_;
+    int baud_;
+};
+
 // The counters of a run of `roundTrips` exchanges at `baud` that took `secondsPerRun`: its time
 // under `name`, against the line time of both frames of every round trip (vs_line_time), and
 // against the part the simulated unit paces itself (vs_paced_part: its answers, and the requests

@@ -9,7 +9,7 @@ namespace liftdesk {
 namespace {
 // The global options that stand alone (command_line.cpp reads them; those that take a value are
 // its kValueOptions).
-const char* const kFlagOptions = "--json --trace -v --help -h --version -V --yes";
+const char* const kFlagOptions = "--json --trace -v --help -h --version -V --yes --force --no-backup";
 }  // namespace
 
 std::string bashCompletionScript() {
@@ -90,7 +90,7 @@ std::string bashCompletionScript() {
         "        dump|apply) [[ ${#args[@]} == 1 ]] && { COMPREPLY=(); _liftctl_files \"$cur\"; return; } ;;\n"
         "        site)\n"
         "            if [[ ${#args[@]} == 1 ]]; then\n"
-        "                words='status dump report'\n"
+        "                words='status dump report apply'\n"
         "            elif [[ ${#args[@]} == 2 || ( ${#args[@]} == 3 && ${args[1]} == dump ) ]]; then\n"
         "                COMPREPLY=(); _liftctl_files \"$cur\"; return\n"
         "            fi ;;\n"

@@ -20,6 +20,8 @@ const char* const kSettingList = "floor, ext, docking, system, card, unlock1, un
 struct Parser {
     CommandLine line;
     bool yes = false;
+    bool force = false;
+    bool noBackup = false;
 
     bool fail(std::string message) {
         line.outcome = CommandLine::Outcome::UsageError;
@@ -106,6 +108,10 @@ struct Parser {
                 line.options.trace = true;
             } else if (arg == "--yes") {
                 yes = true;
+            } else if (arg == "--force") {
+                force = true;
+            } else if (arg == "--no-backup") {
+                noBackup = true;
             } else {
                 const std::size_t eq = arg.find('=');
                 const std::string name = arg.substr(0, eq);
@@ -192,6 +198,12 @@ struct Parser {
             if (!words(w, 1, 1, "apply FILE")) return false;
             cmd.verb = CliCommand::Verb::Apply;
             cmd.file = w[1];
+        } else if (verb == "undo") {
+            if (!words(w, 1, 0, "undo [--yes] [--force]")) return false;
+            cmd.verb = CliCommand::Verb::Undo;
+        } else if (verb == "history") {
+            if (!words(w, 1, 0, "history")) return false;
+            cmd.verb = CliCommand::Verb::History;
         } else if (verb == "ports") {
             if (!words(w, 1, 0, "ports")) return false;
             cmd.verb = CliCommand::Verb::Ports;
@@ -208,9 +220,11 @@ struct Parser {
             } else if (action == "report") {
                 if (!words(w, 2, 1, "site report SITE -o FILE [--format html|csv|json]")) return false;
                 if (line.options.output.empty()) return fail("site report needs -o FILE: where the record goes");
+            } else if (action == "apply") {
+                if (!words(w, 2, 1, "site apply [--yes] SITE")) return false;
             } else {
-                return fail("site needs status, dump or report: usage: liftctl site status SITE | site dump SITE DIR | "
-                            "site report SITE -o FILE");
+                return fail("site needs status, dump, report or apply: usage: liftctl site status SITE | site dump SITE DIR | "
+                            "site report SITE -o FILE | site apply SITE");
             }
             cmd.verb = CliCommand::Verb::Site;
             cmd.siteAction = action;
@@ -287,11 +301,22 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const char* p
         p.fail("--speeds only chooses the speeds of find");
         return p.line;
     }
-    if (p.yes && !deleteAll && cmd.verb != CliCommand::Verb::Apply) {
-        p.fail("--yes only confirms delete-all and apply");
+    const bool siteApply = cmd.verb == CliCommand::Verb::Site && cmd.siteAction == "apply";
+    if (p.yes && !deleteAll && cmd.verb != CliCommand::Verb::Apply && cmd.verb != CliCommand::Verb::Undo && !siteApply) {
+        p.fail("--yes only confirms delete-all and apply (and undo, site apply)");
+        return p.line;
+    }
+    if (p.force && cmd.verb != CliCommand::Verb::Undo) {
+        p.fail("--force only makes undo write where the unit was changed since");
+        return p.line;
+    }
+    if (p.noBackup && !cmd.writes()) {
+        p.fail("--no-backup only skips the reading before set, delete, delete-all and apply");
         return p.line;
     }
     p.line.command.confirmed = p.yes;
+    p.line.command.force = p.force;
+    p.line.command.noBackup = p.noBackup;
     if (cmd.needsDevice() && p.line.options.port.empty()) {
         if (portFromEnvironment && *portFromEnvironment) p.line.options.port = portDevicePath(portFromEnvironment);
         if (p.line.options.port.empty()) {

@@ -23,20 +23,25 @@ struct CliOptions {
 };
 
 struct CliCommand {
-    enum class Verb { Operation, Dump, Apply, Monitor, Encode, Decode, Ports, Find, Site };
+    enum class Verb { Operation, Dump, Apply, Monitor, Encode, Decode, Ports, Find, Undo, History, Site };
 
     Verb verb = Verb::Operation;
     UnitOperation op;                   // Operation and Encode
     std::string file;                   // Dump (empty: standard output), Apply, and Site's site file
-    std::string siteAction;             // Site: "status", "dump" or "report"
+    std::string siteAction;             // Site: "status", "dump", "report" or "apply"
     std::string folder;                 // Site dump: where each unit's profile goes
     std::vector<std::string> hexWords;  // Decode
-    bool confirmed = false;             // --yes: delete-all, and an apply that deletes, go ahead unasked
+    bool confirmed = false;             // --yes: delete-all, an apply that deletes, and undo go ahead unasked
+    bool force = false;                 // --force: undo writes where the unit was changed since
+    bool noBackup = false;              // --no-backup: writes recorded without reading first (no undo)
 
     bool needsDevice() const {
         return verb != Verb::Encode && verb != Verb::Decode && verb != Verb::Ports && verb != Verb::Find &&
-               verb != Verb::Site;
+               verb != Verb::History && verb != Verb::Site;
     }
+    // Whether the command writes to the unit: then it goes through the journal of writes.
+    bool writes() const { return verb == Verb::Apply || (verb == Verb::Operation && !op.isQuery()); }
+    bool writesSite() const { return verb == Verb::Site && siteAction == "apply"; }
 };
 
 struct CommandLine {

@@ -39,15 +39,25 @@ Device commands:
   delete-all --yes
   dump [FILE]       read the whole unit into a profile (INI)
   apply FILE        write a profile into the unit, asking before it deletes; read it all back
+  undo              write back what the unit held before the last change made on --port
   monitor           print every frame received until interrupted
   find              which port, at which speed, has a unit that answers (queries only)
   site status SITE  every unit of a site file at once: answers? holds its profile? (queries only)
   site dump SITE DIR  save every unit of a site into DIR, one profile per unit
   site report SITE -o FILE  the commissioning record of a site (HTML, CSV or JSON)
+  site apply SITE   write each unit's profile, only what differs, asking once
 Offline commands:
+  history           the journal of writes: each change, the value before and after
   encode COMMAND... print the request frame of a get, set or delete command
   decode HEX...     explain a request or answer frame
   ports             list the serial ports this computer has (COM3, ttyUSB0, ...)
+
+Every write (set, delete, delete-all, apply, undo) is recorded in the journal of writes, with the
+value the unit held before (read just before writing: one query more per value), before it is
+sent; a write that cannot be recorded (a full disk, a read-only folder) is not sent. The journal
+is $XDG_STATE_HOME/liftdesk/journal.jsonl (by default ~/.local/state/liftdesk/journal.jsonl).
+  --no-backup     set, delete, delete-all, apply: write without reading first (recorded as
+                  such: that change cannot be undone)
 
 Ports and extension IDs are 1 to 16; a floor is 1 to 5 digits.
 Settings and their values (by name, or by number in the window's order):
@@ -55,8 +65,10 @@ Settings and their values (by name, or by number in the window's order):
 Exit status:
   0    success; for find, a unit answered on some port
   1    the device failed to open or answer, a value read back differs, a decoded frame is
-       invalid, or standard output could not be written; for find, no unit answered
-  2    usage error (nothing was sent), or an apply not confirmed (nothing was written)
+       invalid, a write could not be recorded in the journal (nothing was sent), an undo found
+       values changed since (nothing was written), or standard output could not be written; for
+       find, no unit answered
+  2    usage error (nothing was sent), or an apply or undo not confirmed (nothing was written)
   130  an apply stopped by Ctrl-C (or SIGTERM) between requests, or a find stopped before any
        unit answered
 
@@ -73,7 +85,7 @@ Examples:
   liftctl --trace get docking
 )";
 
-const std::array<std::pair<const char*, const char*>, 12> kTopics = {{
+const std::array<std::pair<const char*, const char*>, 14> kTopics = {{
     {"get", R"(Usage: liftctl get floor PORT
        liftctl get ext ID PORT
        liftctl get SETTING
@@ -162,6 +174,36 @@ Examples:
   liftctl --port /dev/ttyUSB1 apply unit-a.ini
   liftctl --port /dev/ttyUSB1 apply --yes unit-a.ini   (a script that may delete)
 )"},
+    {"undo", R"(Usage: liftctl undo [--yes] [--force]
+
+Undoes the newest change recorded in the journal for the unit at --port that is not undone yet
+(one set or delete, or a whole delete-all or apply): first it reads every value that change
+wrote, then it writes back the value the unit held before, only where the unit still holds what
+was written (for a write whose answer never came, the value before or after). Where it holds
+anything else, another program or person changed it since: undo names those values and writes
+nothing; --force writes them back anyway. An apply that was cut short (link lost, killed) is undone
+exactly. The undo is itself recorded, so a second undo writes its values again. A change made
+with --no-backup cannot be undone.
+
+When standard input is a terminal it lists what it will write and asks (Enter means no);
+otherwise it exits with 2, nothing written, unless --yes is given.
+
+Examples:
+  liftctl --port /dev/ttyUSB0 undo
+  liftctl --port /dev/ttyUSB0 undo --yes     (a script)
+)"},
+    {"history", R"(Usage: liftctl [--port DEV] [--json] history
+
+Lists the journal of writes, one line per group (an apply, an undo, one set), oldest first: when,
+which program, what it did, the line and speed, and how many values it changed with their
+outcomes, then one line per value: [section] key, the value before and the value written. With
+--port only the groups of that line; with --json one object per change, with the time, line,
+speed, program, action, group, section, key, before, written and outcome. Nothing is sent.
+
+Examples:
+  liftctl history
+  liftctl --port /dev/ttyUSB0 --json history
+)"},
     {"monitor", R"(Usage: liftctl monitor
 
 Prints every frame that arrives on the line, in hex and decoded, until interrupted (Ctrl-C).
@@ -189,6 +231,7 @@ Example:
     {"site", R"(Usage: liftctl [--timeout MS] [--retries N] [--json] site status SITE
        liftctl [--timeout MS] [--retries N] [--json] site dump SITE DIR
        liftctl [--timeout MS] [--retries N] site report SITE -o FILE [--format html|csv|json]
+       liftctl [--timeout MS] [--retries N] [--json] [--yes] site apply SITE
 
 Works on every unit of a building at once, as a site file lists them (see docs/site.md):
   [Site]
@@ -208,7 +251,12 @@ values into DIR as NAME.ini. report writes the commissioning record to FILE: the
 technician, the date and time, this tool's version, and per unit its line, location, state and
 every setting and floor as read now against its profile; --format html (a printable page, the
 default), csv (a row per unit and item) or json, else from FILE's ending. Its exit status is that
-of status, once the record is written. --port, --baud and LIFTDESK_PORT are not used.
+of status, once the record is written. apply reads every unit, lists per unit what it would write
+and delete to make it hold its profile, asks once (--yes: unasked; without a terminal it refuses
+unless --yes), then writes into each unit only what differs, each unit as one group of the journal
+of writes (`liftctl --port PORT undo` takes it back), and reads it back; a unit that fails does not
+stop the others, and the exit status is 1 when any unit does not hold its profile afterwards.
+--port, --baud and LIFTDESK_PORT are not used.
 
 Examples:
   liftctl site status tower-a.ini
@@ -217,6 +265,7 @@ Examples:
   Garage (/dev/ttyUSB1): no answer to 'get docking' after 3 attempts of 500 ms
   liftctl site dump tower-a.ini backup/
   liftctl site report tower-a.ini -o tower-a-record.html
+  liftctl site apply tower-a.ini
 )"},
     {"encode", R"(Usage: liftctl encode get|set|delete ... | encode delete-all
 

@@ -14,11 +14,16 @@
 #include "files/file_failure_text.h"
 #include "cli/help_text.h"
 #include "cli/line_failure_text.h"
-#include "cli/json_writer.h"
+#include "client/json_writer.h"
 #include "cli/profile_failure_text.h"
 #include "cli/site_command.h"
 #include "cli/traffic_trace.h"
 #include "client/apply_plan.h"
+#include "client/journaled_writer.h"
+#include "client/site_apply.h"
+#include "transport/line_description.h"
+#include "client/undo_plan.h"
+#include "client/journal_file.h"
 #include "client/profile_transfer.h"
 #include "client/unit_client.h"
 #include "client/unit_search_line.h"
@@ -136,6 +141,48 @@ std::string failureWords(std::string text) {
     return words;
 }
 
+// A value of the journal as a list shows it: a floor, an option name, seconds, or "(none)".
+std::string shownValue(const std::string& value) { return value.empty() ? "(none)" : shownName(value); }
+
+// "apply unit.ini of 2026-12-18T08:20:00.123Z (liftctl)".
+std::string groupTitle(const JournalGroup& group) {
+    return group.start.action + (group.start.file.empty() ? "" : " " + shownName(group.start.file)) + " of " +
+           group.time + " (" + group.start.program + ")";
+}
+
+// "  [floors] port3: 123 -> 12" for each value, as an undo writes it back.
+std::string undoList(const std::vector<UndoItem>& items, bool withNow) {
+    std::string out;
+    for (const UndoItem& item : items) {
+        out += "  [" + item.item.section + "] " + item.item.key + ": ";
+        if (withNow)
+            out += "holds " + shownValue(item.now) + ", was written " + shownValue(item.written) + ", before " +
+                   shownValue(item.before) + "\n";
+        else
+            out += shownValue(item.now) + " -> " + shownValue(item.before) + "\n";
+    }
+    return out;
+}
+
+std::string undoItemsJson(const std::vector<UndoItem>& items) {
+    std::string list = "[";
+    for (const UndoItem& item : items) {
+        if (list.size() > 1) list += ',';
+        list += JsonWriter()
+                    .field("section", item.item.section)
+                    .field("key", item.item.key)
+                    .field("unit", item.now)
+                    .field("written", item.written)
+                    .field("before", item.before)
+                    .str();
+    }
+    return list + "]";
+}
+
+std::string counted(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string profileJson(const UnitProfile& profile) {
     JsonWriter settings, floors, extensions;
     for (std::size_t i = 0; i < kSettings.size(); ++i)
@@ -211,6 +258,8 @@ std::string LiftctlApp::commandName(const std::vector<std::string>& args) const 
     case CliCommand::Verb::Encode: return "encode";
     case CliCommand::Verb::Ports: return "ports";
     case CliCommand::Verb::Find: return "find";
+    case CliCommand::Verb::Undo: return "undo";
+    case CliCommand::Verb::History: return "history";
     case CliCommand::Verb::Site: return "site";
     case CliCommand::Verb::Decode: break;
     }
@@ -258,6 +307,8 @@ int LiftctlApp::runCommand() {
     case CliCommand::Verb::Encode: return runEncode();
     case CliCommand::Verb::Ports: return runPorts();
     case CliCommand::Verb::Find: return runFind();
+    case CliCommand::Verb::Undo: return runUndo();
+    case CliCommand::Verb::History: return runHistory();
     case CliCommand::Verb::Site: return runSite();
     case CliCommand::Verb::Decode: break;
     }
@@ -312,11 +363,18 @@ std::unique_ptr<LiftctlApp::Session> LiftctlApp::openSession(int& status) {
 
 int LiftctlApp::runOperation() {
     int status = kExitSuccess;
+    const UnitOperation& op = line_.command.op;
+    // A write is recorded before it is sent: a journal that cannot be opened stops it first.
+    std::unique_ptr<WriteJournal> journal = op.isQuery() ? nullptr : openJournal(verbName(op), "", status);
+    if (!op.isQuery() && !journal) return status;
     const std::unique_ptr<Session> session = openSession(status);
     if (!session) return status;
 
-    const UnitOperation& op = line_.command.op;
-    const OperationResult run = session->client.run(op);
+    std::optional<JournaledWriter> writer;
+    if (journal) writer.emplace(session->client, *journal);
+    const OperationResult run = writer ? writer->write(op) : session->client.run(op);
+    if (writer) (void)writer->end(run ? "done" : "failed");
+    if (!run && isJournalError(run.error())) return journalFailure(run.error());
     if (!run) return deviceError(exchangeFailureText(run.error()));
     const OperationAnswer& result = run.value();
 
@@ -384,6 +442,8 @@ int LiftctlApp::runApply() {
 
     if (env_.catchInterrupts) env_.catchInterrupts();
     int status = kExitSuccess;
+    const std::unique_ptr<WriteJournal> journal = openJournal("apply", "", status);
+    if (!journal) return status;
     const std::unique_ptr<Session> session = openSession(status);
     if (!session) return status;
     // A stop ends the wait for an answer and any further request; what was written is reported.
@@ -391,7 +451,9 @@ int LiftctlApp::runApply() {
     if (!line_.command.confirmed) {
         if (const int refused = confirmApply(*session, file, profile); refused != kExitSuccess) return refused;
     }
-    const ApplyReport report = applyProfile(session->client, profile, env_.interrupted);
+    JournaledWriter writer(session->client, *journal);
+    const ApplyReport report = applyProfile(session->client, profile, env_.interrupted, {}, &writer);
+    (void)writer.end(!report.error ? "done" : report.interrupted() ? "stopped" : "failed");
 
     if (line_.options.json) {
         std::string differences = "[";
@@ -428,7 +490,10 @@ int LiftctlApp::runApply() {
                       << "\n";
     }
     if (report.error) {
-        deviceError(exchangeFailureText(*report.error));
+        if (isJournalError(*report.error))
+            journalFailure(*report.error);
+        else
+            deviceError(exchangeFailureText(*report.error));
         *env_.err << "liftctl: " << applyProgressText(report, profile) << "\n";
         return report.interrupted() ? kExitInterrupted : kExitDeviceFailure;
     }
@@ -436,6 +501,16 @@ int LiftctlApp::runApply() {
         return deviceError(std::to_string(report.differences.size()) + " value(s) read back differ from " + file);
     return kExitSuccess;
 }
+
+// What the one question before a write shows and says.
+struct LiftctlApp::Question {
+    bool mustAsk = true;   // false: nobody need be asked when nobody can be (a script goes ahead)
+    std::string shown;     // what the command will write, told before the question
+    std::string unasked;   // what it would have done, in the refusal when nobody can be asked
+    std::string listing;   // shown for "l"; "" when there is nothing more to list
+    std::string command;   // "apply", "undo": the cancellation's words
+    std::string prompt = "Write it into the unit?";
+};
 
 int LiftctlApp::confirmApply(Session& session, const std::string& file, const UnitProfile& profile) {
     const Result<ApplyPlan> planned = planApply(session.client, profile, env_.interrupted);
@@ -445,18 +520,27 @@ int LiftctlApp::confirmApply(Session& session, const std::string& file, const Un
         return planned.error().code == ErrorCode::Interrupted ? kExitInterrupted : kExitDeviceFailure;
     }
     const ApplyPlan& plan = planned.value();
+    Question question;
+    question.mustAsk = plan.deletesAnything();
+    question.shown = file + " " + planWritesText(plan) + "\nand " + planDeletesText(plan) +
+                     (plan.deletesAnything() ? " the unit holds" : "") + ".\n";
+    question.unasked = file + " " + planDeletesText(plan) + " the unit holds";
+    if (plan.deletesAnything()) question.listing = planDeletesList(plan);
+    question.command = "apply";
+    return ask(question);
+}
+
+int LiftctlApp::ask(const Question& question) {
     if (!env_.inIsTerminal || !env_.in) {
-        if (!plan.deletesAnything()) return kExitSuccess;
-        // Nobody can be asked: a script deletes only what it says it means to.
-        return usageError(file + " " + planDeletesText(plan) +
-                          " the unit holds; nothing was written: add --yes to allow it (standard input is not a "
+        if (!question.mustAsk) return kExitSuccess;
+        // Nobody can be asked: a script writes only what it says it means to.
+        return usageError(question.unasked +
+                          "; nothing was written: add --yes to allow it (standard input is not a "
                           "terminal, so nobody could be asked)");
     }
-    *env_.err << file << " " << planWritesText(plan) << "\nand " << planDeletesText(plan)
-              << (plan.deletesAnything() ? " the unit holds" : "") << ".\n";
+    *env_.err << question.shown;
     for (;;) {
-        *env_.err << (plan.deletesAnything() ? "Write it into the unit? [y/N, l lists what is deleted] "
-                                             : "Write it into the unit? [y/N] ")
+        *env_.err << question.prompt << (question.listing.empty() ? " [y/N] " : " [y/N, l lists what is deleted] ")
                   << std::flush;
         std::string answer;
         const bool read = static_cast<bool>(std::getline(*env_.in, answer));
@@ -465,14 +549,196 @@ int LiftctlApp::confirmApply(Session& session, const std::string& file, const Un
             return kExitInterrupted;
         }
         for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (read && (answer == "l" || answer == "list") && plan.deletesAnything()) {
-            *env_.err << planDeletesList(plan);
+        if (read && (answer == "l" || answer == "list") && !question.listing.empty()) {
+            *env_.err << question.listing;
             continue;
         }
         if (read && (answer == "y" || answer == "yes")) return kExitSuccess;
         if (!read) *env_.err << "\n";
-        return usageError("apply cancelled; nothing was written");
+        return usageError(question.command + " cancelled; nothing was written");
     }
+}
+
+std::unique_ptr<WriteJournal> LiftctlApp::openJournal(const std::string& action, const std::string& undoes,
+                                                     int& status) {
+    GroupStart start;
+    start.program = "liftctl";
+    start.action = action;
+    start.line = line_.options.port;
+    TcpAddress address;
+    start.speed = parseTcpPortName(start.line, address) ? 0 : line_.options.baud;
+    start.backup = !line_.command.noBackup;
+    if (line_.command.verb == CliCommand::Verb::Apply) start.file = line_.command.file;
+    start.undoes = undoes;
+    Result<std::unique_ptr<WriteJournal>> journal = WriteJournal::open(env_.stateFolder, std::move(start));
+    if (!journal) {
+        status = journalFailure(journal.error());
+        return nullptr;
+    }
+    return std::move(journal.value());
+}
+
+int LiftctlApp::journalFailure(const Error& error) {
+    std::string why;
+    if (error.subject.empty())
+        why = ": no folder for it is known (neither HOME nor XDG_STATE_HOME names one)";
+    else if (error.detail == kJournalLocked)
+        why = " " + shown(error.subject) + ": another program held its lock for over " +
+              std::to_string(kJournalLockWaitMs / 1000) + " s";
+    else
+        why = " " + shown(error.subject) + ": " + systemErrorText(error.systemError);
+    *env_.err << "liftctl: cannot record the write in the journal" << why << "; nothing was sent\n";
+    return kExitDeviceFailure;
+}
+
+std::optional<JournalReading> LiftctlApp::readJournalFile(int& status) {
+    if (env_.stateFolder.empty()) {
+        *env_.err << "liftctl: no journal: no folder for it is known (neither HOME nor XDG_STATE_HOME names one)\n";
+        status = kExitDeviceFailure;
+        return std::nullopt;
+    }
+    const std::string path = journalPath(env_.stateFolder);
+    Result<JournalReading> journal = readJournal(path);
+    if (!journal) {
+        *env_.err << "liftctl: cannot read the journal " << shown(path) << ": " << shown(fileFailureText(journal.error()))
+                  << "\n";
+        status = kExitDeviceFailure;
+        return std::nullopt;
+    }
+    const JournalReading& read = journal.value();
+    if (read.tornLastLine)
+        *env_.err << "liftctl: journal " << shown(path)
+                  << ": skipped its last line, cut short (a write interrupted by a power cut or a crash)\n";
+    if (const int others = read.skippedLines - (read.tornLastLine ? 1 : 0); others > 0)
+        *env_.err << "liftctl: journal " << shown(path) << ": skipped "
+                  << counted(static_cast<std::size_t>(others), "line that is", "lines that are")
+                  << " no step of the journal\n";
+    return std::move(journal.value());
+}
+
+int LiftctlApp::runUndo() {
+    if (env_.catchInterrupts) env_.catchInterrupts();
+    int status = kExitSuccess;
+    const std::optional<JournalReading> journal = readJournalFile(status);
+    if (!journal) return status;
+    const JournalGroup* group = newestGroupToUndo(*journal, line_.options.port);
+    if (!group) return deviceError("nothing to undo: the journal holds no change made on this line");
+    const std::string what = groupTitle(*group);
+    UndoPlan plan = undoItems(*group);
+    if (plan.refusal == kUndoNoBackup)
+        return deviceError(what + " cannot be undone: it was written without reading what the unit held (--no-backup)");
+    if (!plan.refusal.empty()) return deviceError(what + " cannot be undone: it names a value liftctl cannot write");
+
+    const std::unique_ptr<WriteJournal> undoJournal = openJournal("undo", group->id, status);
+    if (!undoJournal) return status;
+    const std::unique_ptr<Session> session = openSession(status);
+    if (!session) return status;
+    session->exchange.stopWhen(env_.interrupted);
+    Result<UndoPlan> read = readUndoPlan(session->client, std::move(plan), line_.command.force, env_.interrupted);
+    if (!read) {
+        deviceError(exchangeFailureText(read.error()));
+        *env_.err << "liftctl: undo stopped while reading the unit; nothing was written\n";
+        return read.error().code == ErrorCode::Interrupted ? kExitInterrupted : kExitDeviceFailure;
+    }
+    plan = std::move(read.value());
+    if (!plan.conflicts.empty() && !line_.command.force) {
+        if (line_.options.json)
+            *env_.out << JsonWriter()
+                             .field("command", "undo")
+                             .field("group", group->id)
+                             .field("written", 0)
+                             .rawField("changed_since", undoItemsJson(plan.conflicts))
+                             .field("ok", false)
+                             .str()
+                      << "\n";
+        deviceError("undo of " + what + " refused: " + counted(plan.conflicts.size(), "value was", "values were") +
+                    " changed since by another program or person; nothing was written (--force writes them back anyway):");
+        *env_.err << undoList(plan.conflicts, true);
+        return kExitDeviceFailure;
+    }
+    if (!plan.writes.empty() && !line_.command.confirmed) {
+        Question question;
+        question.shown = "Undo " + what + " on " + shown(line_.options.port) + " writes " +
+                         counted(plan.writes.size(), "value", "values") + ":\n" + undoList(plan.writes, false);
+        question.unasked = "undo of " + what + " writes " + counted(plan.writes.size(), "value", "values");
+        question.command = "undo";
+        if (const int refused = ask(question); refused != kExitSuccess) return refused;
+    }
+    JournaledWriter writer(session->client, *undoJournal);
+    const UndoReport report = liftdesk::runUndo(writer, plan, env_.interrupted);
+    if (line_.options.json) {
+        JsonWriter json;
+        json.field("command", "undo").field("group", group->id).field("written", report.written);
+        json.rawField("values", undoItemsJson(plan.writes));
+        if (report.error) json.field("in_flight", report.inFlight);
+        *env_.out << json.field("ok", !report.error).str() << "\n";
+    } else if (!report.error) {
+        *env_.out << "undone " << what << ": "
+                  << (plan.writes.empty() ? std::string("the unit already held every value before it, nothing written")
+                                          : counted(plan.writes.size(), "value", "values") + " written back")
+                  << "\n";
+    }
+    if (!report.error) return kExitSuccess;
+    if (isJournalError(*report.error))
+        journalFailure(*report.error);
+    else
+        deviceError(exchangeFailureText(*report.error));
+    *env_.err << "liftctl: undo stopped after writing back " << report.written << " of " << plan.writes.size()
+              << " values" << (report.inFlight.empty() ? "" : "; '" + report.inFlight + "' was in flight")
+              << "; undo again to go on (its own writes are in the journal)\n";
+    return report.error->code == ErrorCode::Interrupted ? kExitInterrupted : kExitDeviceFailure;
+}
+
+int LiftctlApp::runHistory() {
+    int status = kExitSuccess;
+    const std::optional<JournalReading> journal = readJournalFile(status);
+    if (!journal) return status;
+    const std::unordered_map<std::string, const JournalGroup*> undoneBy = undoneGroups(*journal);
+    const std::string& port = line_.options.port;
+    bool listed = false;
+    for (const JournalGroup& group : journal->groups) {
+        // A group that changed nothing (a question answered no, a failed read) is no change.
+        if (group.changes.empty() || (!port.empty() && group.start.line != port)) continue;
+        if (line_.options.json) {
+            for (const JournalChange& change : group.changes) {
+                JsonWriter json;
+                json.field("command", "history").field("group", group.id).field("time", change.time);
+                json.field("program", group.start.program).field("action", group.start.action);
+                json.field("line", group.start.line).field("speed", static_cast<long long>(group.start.speed));
+                json.field("section", change.item.section).field("key", change.item.key);
+                if (change.before)
+                    json.field("before", *change.before);
+                else
+                    json.rawField("before", "null");
+                json.field("written", change.written).field("outcome", outcomeName(change.outcome));
+                if (!group.start.undoes.empty()) json.field("undoes", group.start.undoes);
+                *env_.out << json.field("ok", true).str() << "\n";
+                listed = true;
+            }
+            continue;
+        }
+        std::size_t counts[4] = {0, 0, 0, 0};
+        for (const JournalChange& change : group.changes) ++counts[static_cast<std::size_t>(change.outcome)];
+        std::string line = group.time + "  " + shown(group.start.line) +
+                           (group.start.speed ? " " + std::to_string(group.start.speed) : std::string()) + "  " +
+                           group.start.program + " " + group.start.action +
+                           (group.start.file.empty() ? "" : " " + shown(group.start.file)) + ": " +
+                           counted(group.changes.size(), "value", "values");
+        const WriteOutcome outcomes[] = {WriteOutcome::Acknowledged, WriteOutcome::Unknown, WriteOutcome::Refused,
+                                         WriteOutcome::Pending};
+        for (WriteOutcome outcome : outcomes)
+            if (const std::size_t n = counts[static_cast<std::size_t>(outcome)])
+                line += ", " + std::to_string(n) + " " + outcomeName(outcome);
+        if (!group.start.backup) line += "; no backup";
+        line += group.result.empty() ? "; unfinished" : group.result == "done" ? "" : "; " + group.result;
+        if (const auto undone = undoneBy.find(group.id); undone != undoneBy.end())
+            line += "; undone at " + undone->second->time;
+        *env_.out << line << "\n";
+    }
+    // With --json every command answers with an object: an empty journal with one saying so.
+    if (line_.options.json && !listed)
+        *env_.out << JsonWriter().field("command", "history").field("changes", 0).field("ok", true).str() << "\n";
+    return kExitSuccess;
 }
 
 int LiftctlApp::runMonitor() {
@@ -649,16 +915,54 @@ int LiftctlApp::runSite() {
     context.format = line_.options.format;
     context.madeAt = env_.now ? env_.now() : std::string();
     context.version = "liftctl " + versionLine();
+    if (!env_.stateFolder.empty()) context.journal = journalPath(env_.stateFolder);
+    context.day = journalTime().substr(0, 10);
     context.json = line_.options.json;
     context.options.timeoutMs = line_.options.timeoutMs;
     context.options.retries = line_.options.retries;
-    context.openLine = env_.openSiteLine;
+    const auto opener = env_.openSiteLine;
+    if (opener) context.openLine = [opener](const std::string& port, long baud) { return opener(port, baud, OpenersLook::WhenAnswersFail); };
     context.identity = env_.searchPortIdentity;
     context.stop = env_.interrupted;
     context.out = env_.out;
     context.err = env_.err;
-    const int status = runSiteCommand(context);
+    const int status = line_.command.writesSite() ? runSiteApply(context) : runSiteCommand(context);
     return status != kExitSuccess && env_.interrupted && env_.interrupted->load() ? kExitInterrupted : status;
+}
+
+// Reads every unit, says what it would write into each, asks once, then writes each unit's
+// differences through the journal (a group per unit) and reads them back.
+int LiftctlApp::runSiteApply(const SiteCommandContext& context) {
+    Site site;
+    if (const std::optional<int> refused = loadSite(context, site)) return *refused;
+    const std::vector<UnitState> states = readSiteUnits(site, context.openLine, context.options, context.identity, context.stop);
+    const SitePlanText plan = sitePlanText(states);
+    if (plan.units > 0 && !line_.command.confirmed) {
+        Question question;
+        question.shown = "site apply " + shown(context.siteFile) + " writes " + plan.summary + ":\n" + plan.listing;
+        question.unasked = "site apply " + shown(context.siteFile) + " writes " + plan.summary;
+        question.command = "site apply";
+        question.prompt = "Write them into the units?";
+        if (const int refused = ask(question); refused != kExitSuccess) return refused;
+    }
+    const auto opener = env_.openSiteLine;
+    const SiteLineOpener writeLine = [opener](const std::string& port, long baud) -> Result<std::unique_ptr<Transport>> {
+        if (!opener) return Error{ErrorCode::Other};
+        return opener(port, baud, OpenersLook::AtOpen);
+    };
+    const std::string folder = env_.stateFolder;
+    const SiteJournalOpener journal = [folder](const SiteUnit& unit) {
+        GroupStart start;
+        start.program = "liftctl";
+        start.action = "site apply";
+        start.line = unit.port;
+        start.speed = describePort(unit.port).speedSettable ? unit.baud : 0;
+        start.file = unit.profilePath;
+        return WriteJournal::open(folder, std::move(start));
+    };
+    const std::vector<UnitApplied> applied =
+        applySiteDifferences(states, writeLine, journal, context.options, context.identity, context.stop);
+    return reportSiteApply(context, applied);
 }
 
 int LiftctlApp::runEncode() {

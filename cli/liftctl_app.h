@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "client/paired_exchange.h"
 #include "client/unit_profile.h"
 #include "client/transport.h"
+#include "cli/site_command.h"
 #include "client/site_status.h"
 #include "client/unit_finder.h"
+#include "client/write_journal.h"
 #include "transport/serial_port_list.h"
 #include "transport/line.h"
 
@@ -43,7 +46,8 @@ struct LiftctlEnvironment {
     std::function<std::vector<SerialPortEntry>()> listPorts;  // liftctl ports
     SearchLineOpener openSearchLine;                           // liftctl find
     SearchPortIdentity searchPortIdentity;                     // liftctl find and site: one device, one line
-    SiteLineOpener openSiteLine;                               // liftctl site: each unit's line, read-only
+    // liftctl site: each unit's line; read-only work leaves the look for lock-less openers until an answer fails.
+    std::function<Result<std::unique_ptr<Transport>>(const std::string& port, long baud, OpenersLook look)> openSiteLine;
     std::function<std::string()> now;                          // site report: "2026-12-18 14:03", local time
     const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set; apply and find stop then
     // Makes Ctrl-C set `interrupted` instead of ending the program: called by monitor and find, and
@@ -51,6 +55,9 @@ struct LiftctlEnvironment {
     // is right).
     std::function<void()> catchInterrupts;
     PairedExchange::Clock clock;                     // empty: the steady clock
+    // The user's state folder, which holds the journal of writes (files/data_locations: userStateFolder);
+    // "" when none is known: then nothing is written to a unit.
+    std::string stateFolder;
 };
 
 class LiftctlApp {
@@ -70,6 +77,7 @@ private:
     int usageError(const std::string& message);
     int deviceError(const std::string& message);
     struct Session;
+    struct Question;
     // nullptr, with the exit status set and the reason on the error stream, when the device will not open.
     std::unique_ptr<Transport> openLine(int& status);
     // Commands that only ask the unit (get, dump) look for a program reading the same port only
@@ -84,12 +92,24 @@ private:
     // At a terminal: the plan, then a question (default no); elsewhere: goes ahead only when the
     // apply deletes nothing the unit holds. kExitSuccess to go ahead, else the exit status.
     int confirmApply(Session& session, const std::string& file, const UnitProfile& profile);
+    // The one question before a write: kExitSuccess to go ahead, else the exit status (2 when it
+    // was not confirmed, or nobody could be asked and it must be).
+    int ask(const Question& question);
+    // The journal's group for this command's writes; nullptr, with the reason told, when it cannot
+    // be opened (then nothing may be sent).
+    std::unique_ptr<WriteJournal> openJournal(const std::string& action, const std::string& undoes, int& status);
+    int journalFailure(const Error& error);
+    // The journal read for history and undo; a torn last line is told and skipped.
+    std::optional<JournalReading> readJournalFile(int& status);
+    int runUndo();
+    int runHistory();
     int runMonitor();
     int runEncode();
     int runDecode();
     int runPorts();
     int runFind();
     int runSite();
+    int runSiteApply(const SiteCommandContext& context);
 
     LiftctlEnvironment env_;
     CommandLine line_;

@@ -23,8 +23,8 @@ std::unique_ptr<Transport> openLineTransport(const std::string& port, long baud,
     return std::move(line.value());
 }
 
-Result<std::unique_ptr<Transport>> openSiteLine(const std::string& port, long baud) {
-    return openInterruptible(port, baud, OpenersLook::WhenAnswersFail);
+Result<std::unique_ptr<Transport>> openSiteLine(const std::string& port, long baud, OpenersLook look) {
+    return openInterruptible(port, baud, look);
 }
 
 }  // namespace liftdesk

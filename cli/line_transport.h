@@ -14,7 +14,7 @@ namespace liftdesk {
 // `look`: when the open looks for programs that have the port open without a lock.
 std::unique_ptr<Transport> openLineTransport(const std::string& port, long baud, OpenersLook look, std::string& error);
 
-// A site unit's line, for reading only: as above, the failure as an Error.
-Result<std::unique_ptr<Transport>> openSiteLine(const std::string& port, long baud);
+// A site unit's line: as above, the failure as an Error.
+Result<std::unique_ptr<Transport>> openSiteLine(const std::string& port, long baud, OpenersLook look);
 
 }  // namespace liftdesk

@@ -17,6 +17,7 @@
 #include "cli/line_transport.h"
 #include "client/unit_search_line.h"
 #include "cli/output_file.h"
+#include "files/data_locations.h"
 
 namespace {
 std::atomic<bool> interrupted{false};
@@ -67,5 +68,6 @@ int main(int argc, char** argv) {
     env.listPorts = liftdesk::systemSerialPorts;
     env.openSearchLine = liftdesk::searchLineOpener();
     env.searchPortIdentity = liftdesk::searchPortIdentity();
+    env.stateFolder = liftdesk::userStateFolder(liftdesk::UserEnvironment::fromProcess());
     return liftdesk::LiftctlApp(env).run(args);
 }

@@ -6,9 +6,10 @@
 #include "base/shown_name.h"
 #include "cli/exchange_failure_text.h"
 #include "files/file_failure_text.h"
-#include "cli/json_writer.h"
+#include "client/json_writer.h"
 #include "cli/profile_failure_text.h"
 #include "client/site_report.h"
+#include "client/write_journal.h"
 #include "files/safe_file.h"
 
 namespace liftdesk {
@@ -156,13 +157,40 @@ std::string recordJson(const SiteRecord& record) {
     return json.str() + "\n";
 }
 
+// The writes the journal recorded for the unit's line on the record's day, oldest first.
+std::vector<ReportWrite> writesOfTheDay(const JournalReading& journal, const SiteUnit& unit, const std::string& day) {
+    std::vector<ReportWrite> writes;
+    for (const JournalGroup& group : journal.groups) {
+        if (group.start.line != unit.port || group.time.rfind(day, 0) != 0) continue;
+        for (const JournalChange& change : group.changes) {
+            ReportWrite write;
+            write.time = change.time.size() >= 19 ? change.time.substr(11, 8) : change.time;
+            write.item = "[" + change.item.section + "] " + change.item.key;
+            write.before = change.before ? *change.before : "(not read)";
+            write.written = change.written;
+            write.outcome = outcomeName(change.outcome);
+            write.program = group.start.program + " " + group.start.action;
+            writes.push_back(std::move(write));
+        }
+    }
+    return writes;
+}
+
 int writeRecord(const SiteCommandContext& c, const Site& site, const std::vector<UnitState>& states) {
+    JournalReading journal;
+    if (!c.journal.empty()) {
+        // A journal that cannot be read leaves the writes off the record, said once.
+        Result<JournalReading> read = readJournal(c.journal);
+        if (read) journal = std::move(read.value());
+        else *c.err << "liftctl: the record lists no writes: " << shownName(fileFailureText(read.error())) << "\n";
+    }
     SiteRecord record;
     record.siteName = site.name;
     record.technician = site.technician;
     record.madeAt = c.madeAt;
     record.version = c.version;
-    for (const UnitState& state : states) record.units.push_back({&state, reportItems(state), {}});
+    for (const UnitState& state : states)
+        record.units.push_back({&state, reportItems(state), writesOfTheDay(journal, *state.unit, c.day)});
     const std::string format = !c.format.empty() ? c.format : endingOf(c.output) == "csv" ? "csv"
                                                             : endingOf(c.output) == "json" ? "json" : "html";
     const std::string text = format == "csv" ? recordCsv(record, failureOf) : format == "json" ? recordJson(record)
@@ -250,15 +278,93 @@ std::string unitProfileFileName(const std::string& unitName) {
     return name + ".ini";
 }
 
-int runSiteCommand(const SiteCommandContext& c) {
+std::optional<int> loadSite(const SiteCommandContext& c, Site& site) {
     const Result<IniDocument> ini = IniDocument::read(c.siteFile, c.stop);
     if (!ini) return refuseSite(c, fileFailureText(ini.error()));
-    const Result<Site, SiteRefusal> site = readSite(ini.value(), folderOf(c.siteFile));
-    if (!site) return refuseSite(c, siteRefusalText(site.error()));
+    Result<Site, SiteRefusal> read = readSite(ini.value(), folderOf(c.siteFile));
+    if (!read) return refuseSite(c, siteRefusalText(read.error()));
+    site = std::move(read.value());
+    return std::nullopt;
+}
+
+SitePlanText sitePlanText(const std::vector<UnitState>& states) {
+    SitePlanText plan;
+    int values = 0, deletes = 0;
+    for (const UnitState& state : states) {
+        const std::vector<SiteWrite> writes = writesFor(state);
+        if (writes.empty()) continue;
+        ++plan.units;
+        std::string written, deleted;
+        for (const SiteWrite& w : writes) {
+            const ProfileDifference& d = *w.difference;
+            ++values;
+            if (d.profile.empty()) {
+                ++deletes;
+                deleted += (deleted.empty() ? "" : ", ") + ("[" + d.section + "] " + d.key + " (" + d.unit + ")");
+            } else {
+                written += (written.empty() ? "" : ", ") + ("[" + d.section + "] " + d.key + "=" + d.profile);
+            }
+        }
+        plan.listing += "  " + unitLabel(*state.unit) + ": " + shownName(written) +
+                        (deleted.empty() ? "" : std::string(written.empty() ? "" : "; ") + "deletes " + shownName(deleted)) + "\n";
+    }
+    plan.summary = std::to_string(values) + (values == 1 ? " value into " : " values into ") + std::to_string(plan.units) +
+                   (plan.units == 1 ? " unit" : " units") +
+                   (deletes ? " (" + std::to_string(deletes) + " of them deleted)" : std::string());
+    return plan;
+}
+
+int reportSiteApply(const SiteCommandContext& c, const std::vector<UnitApplied>& applied) {
+    std::string failed;
+    bool stopped = false;
+    for (const UnitApplied& a : applied) {
+        const UnitState& state = *a.state;
+        std::string text;
+        bool good = true;
+        if (!state.answers()) {
+            text = exchangeFailureText(*state.lineError) + "; nothing written";
+            good = false;
+        } else if (state.profile == UnitState::Profile::Unreadable) {
+            text = "its profile " + state.unit->profile + ": " + profileProblemText(state) + "; nothing written";
+            good = false;
+        } else if (!a.attempted) {
+            text = state.profile == UnitState::Profile::None ? "has no profile; nothing written" : "holds its profile; nothing written";
+        } else if (a.error) {
+            stopped = stopped || a.error->code == ErrorCode::Interrupted;
+            text = "wrote " + std::to_string(a.written) + " of " + std::to_string(writesFor(state).size()) +
+                   (a.written == 1 ? " value, then " : " values, then ") + exchangeFailureText(*a.error);
+            good = false;
+        } else if (!a.after.empty()) {
+            text = "wrote " + std::to_string(a.written) + (a.written == 1 ? " value" : " values") + "; " +
+                   std::to_string(a.after.size()) + " read back otherwise";
+            for (const ProfileDifference& d : a.after) text += "; [" + d.section + "] " + d.key + " is " + valueText(d.unit);
+            good = false;
+        } else {
+            text = "wrote " + std::to_string(a.written) + (a.written == 1 ? " value" : " values") + ", read back as its profile holds them";
+        }
+        if (!good) failed += (failed.empty() ? "" : ", ") + state.unit->name;
+        if (c.json) {
+            JsonWriter json;
+            json.field("unit", state.unit->name).field("port", state.unit->port).field("written", a.written);
+            if (!a.group.empty()) json.field("group", a.group);
+            if (!good) json.field("error", text);
+            *c.out << json.field("ok", good).str() << "\n";
+        } else {
+            *c.out << unitLabel(*state.unit) << ": " << shownName(text) << "\n";
+        }
+    }
+    if (failed.empty()) return kExitSuccess;
+    *c.err << "liftctl: site apply: not every unit holds its profile: " << shownName(failed) << "\n";
+    return stopped ? 130 : kExitFailure;
+}
+
+int runSiteCommand(const SiteCommandContext& c) {
+    Site site;
+    if (const std::optional<int> refused = loadSite(c, site)) return *refused;
     if (c.action == "dump") {
         // Two units whose names make one file name would overwrite each other: refused before any line opens.
         std::map<std::string, std::string> files;
-        for (const SiteUnit& unit : site.value().units) {
+        for (const SiteUnit& unit : site.units) {
             std::string lower = unitProfileFileName(unit.name);
             for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             const auto known = files.emplace(lower, unit.name);
@@ -267,8 +373,8 @@ int runSiteCommand(const SiteCommandContext& c) {
                                          unitProfileFileName(unit.name) + ": rename one");
         }
     }
-    const std::vector<UnitState> states = readSiteUnits(site.value(), c.openLine, c.options, c.identity, c.stop);
-    if (c.action == "report") return writeRecord(c, site.value(), states);
+    const std::vector<UnitState> states = readSiteUnits(site, c.openLine, c.options, c.identity, c.stop);
+    if (c.action == "report") return writeRecord(c, site, states);
     return c.action == "dump" ? saveProfiles(c, states) : reportStatus(c, states);
 }
 

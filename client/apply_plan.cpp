@@ -5,10 +5,6 @@
 namespace liftdesk {
 
 namespace {
-const char* const kSettingsSection = "settings";
-const char* const kFloorsSection = "floors";
-const char* const kExtensionsSection = "extensions";
-
 int countIn(const std::vector<PlannedValue>& values, const std::string& section) {
     return static_cast<int>(
         std::count_if(values.begin(), values.end(), [&](const PlannedValue& v) { return v.section == section; }));

@@ -1,5 +1,6 @@
 #include "client/profile_transfer.h"
 
+#include "client/journaled_writer.h"
 #include "client/setting_values.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ int applyRequestCount(const UnitProfile& profile) {
 }  // namespace
 
 ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const std::atomic<bool>* stop,
-                         const TransferProgress& progress) {
+                         const TransferProgress& progress, JournaledWriter* journal) {
     ApplyReport report;
     report.planned = static_cast<int>(profile.valueCount());
     int done = 0;
@@ -78,11 +79,12 @@ ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const s
             report.error = stopped();
             return false;
         }
-        OperationResult r = client.run(op);
+        OperationResult r = journal && !value ? journal->write(op) : client.run(op);
         if (!r) {
             report.error = r.error();
             report.inFlight = operationLabel(op);
             report.failed = op;
+            report.unsent = journal && !value && !journal->sentLast();
             return false;
         }
         if (value) {
@@ -116,13 +118,13 @@ ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const s
     for (std::size_t i = 0; i < kSettings.size(); ++i) {
         if (!profile.settings[i]) continue;
         if (!run(UnitOperation::getSetting(kSettings[i]), &got)) return report;
-        compare("settings", kSettings[i].name, *profile.settings[i], got);
+        compare(kSettingsSection, kSettings[i].name, *profile.settings[i], got);
     }
     for (int port = 1; port <= kPortCount; ++port) {
         const auto& floor = profile.floors[static_cast<std::size_t>(port - 1)];
         if (!floor) continue;
         if (!run(UnitOperation::getFloor(port), &got)) return report;
-        compare("floors", portKey(port), *floor, got);
+        compare(kFloorsSection, portKey(port), *floor, got);
     }
     if (!profile.hasExtensions) return report;
     for (int id = 1; id <= kExtensionIdCount; ++id) {
@@ -137,7 +139,7 @@ ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const s
                 ++report.removed;
                 if (!run(UnitOperation::getExt(id, port), &got)) return report;
             }
-            compare("extensions", extensionKey(id, port), wanted, got);
+            compare(kExtensionsSection, extensionKey(id, port), wanted, got);
         }
     }
     return report;
@@ -147,8 +149,9 @@ std::string applyProgressText(const ApplyReport& report, const UnitProfile& prof
     std::string text = "apply stopped after writing " + std::to_string(report.valuesWritten()) + " of " +
                        std::to_string(profile.valueCount()) + " values";
     // Stopped while the line had taken nothing of its only attempt: that request never left.
-    const bool neverLeft = report.interrupted() && report.error->attempts == 0 && report.error->unsent == 1 &&
-                           report.error->cause == ErrorCode::Interrupted;
+    const bool neverLeft = (report.interrupted() && report.error->attempts == 0 && report.error->unsent == 1 &&
+                            report.error->cause == ErrorCode::Interrupted) ||
+                           report.unsent;
     if (neverLeft)
         text += "; '" + report.inFlight + "' was not sent";
     else if (!report.inFlight.empty())

@@ -55,21 +55,25 @@ struct ApplyReport {
     std::optional<Error> error;  // a request that failed or a stop (Interrupted): the apply ended there
     std::string inFlight;  // the request that failed or was cut short ("set floor 3 123"); "" if none
     std::optional<UnitOperation> failed;  // that request as a value, for words other than liftctl's
+    bool unsent = false;   // that write never left: the reading before it, or its record in the journal, failed
 
     bool ok() const { return !error && differences.empty(); }
     bool interrupted() const { return error && error->code == ErrorCode::Interrupted; }
     int valuesWritten() const { return written - removed; }  // of the profile's values
 };
 
+class JournaledWriter;
+
 // Settings first (the port function last of them), then floors (an empty one is deleted), then
 // extension floors; then every value of the profile is read back and compared. Once `stop` is set,
-// no further request is made.
+// no further request is made. With `journal`, every write goes through it (read first, recorded,
+// sent); a write it cannot record ends the apply there, unsent, with the journal's Error.
 ApplyReport applyProfile(UnitClient& client, const UnitProfile& profile, const std::atomic<bool>* stop = nullptr,
-                         const TransferProgress& progress = {});
+                         const TransferProgress& progress = {}, JournaledWriter* journal = nullptr);
 
 // For a stopped apply: "apply stopped after writing 4 of 9 values; 'set floor 5 55' was in flight
 // and may or may not have taken effect; running apply again completes the profile" ("'set floor 5 55'
-// was not sent" when a stop came before the line took any of it).
+// was not sent" when a stop came before the line took any of it, or the journal could not record it).
 std::string applyProgressText(const ApplyReport& report, const UnitProfile& profile);
 
 }  // namespace liftdesk

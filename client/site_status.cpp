@@ -61,18 +61,23 @@ UnitState readUnit(const SiteUnit& unit, Transport* line, const Error& openError
 }
 }  // namespace
 
-std::vector<UnitState> readSiteUnits(const Site& site, const SiteLineOpener& open, const SiteOptions& options,
-                                     const SearchPortIdentity& identity, const std::atomic<bool>* stop,
-                                     const std::function<void(const UnitState&)>& done) {
-    // One job per line: the units on it, in the file's order.
+std::vector<std::vector<std::size_t>> unitsByLine(const std::vector<std::string>& ports, const SearchPortIdentity& identity) {
     std::vector<std::vector<std::size_t>> lines;
     std::map<std::string, std::size_t> lineOf;
-    for (std::size_t i = 0; i < site.units.size(); ++i) {
-        const std::string& port = site.units[i].port;
-        const auto known = lineOf.emplace(identity ? identity(port) : port, lines.size());
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        const auto known = lineOf.emplace(identity ? identity(ports[i]) : ports[i], lines.size());
         if (known.second) lines.emplace_back();
         lines[known.first->second].push_back(i);
     }
+    return lines;
+}
+
+std::vector<UnitState> readSiteUnits(const Site& site, const SiteLineOpener& open, const SiteOptions& options,
+                                     const SearchPortIdentity& identity, const std::atomic<bool>* stop,
+                                     const std::function<void(const UnitState&)>& done) {
+    std::vector<std::string> ports;
+    for (const SiteUnit& unit : site.units) ports.push_back(unit.port);
+    const std::vector<std::vector<std::size_t>> lines = unitsByLine(ports, identity);
     std::vector<UnitState> states(site.units.size());
     runOnWorkers(lines.size(), options.workers, [&](std::size_t job) {
         for (const std::size_t i : lines[job]) {

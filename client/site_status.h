@@ -63,6 +63,10 @@ struct SiteProfile {
 };
 SiteProfile readUnitProfile(const SiteUnit& unit, const std::atomic<bool>* stop = nullptr);
 
+// The units of each line (indexes into `ports`, in order), lines in the order they first appear:
+// what runs in parallel and what in turn.
+std::vector<std::vector<std::size_t>> unitsByLine(const std::vector<std::string>& ports, const SearchPortIdentity& identity);
+
 // Reads every unit of the site; `identity` says which port names are one line (unset: the names).
 // `done` is told each unit's state as it is known (on a worker thread). States in the site's order.
 std::vector<UnitState> readSiteUnits(const Site& site, const SiteLineOpener& open, const SiteOptions& options,

@@ -10,9 +10,6 @@
 namespace liftdesk {
 
 namespace {
-const char* const kSettingsSection = "settings";
-const char* const kFloorsSection = "floors";
-const char* const kExtensionsSection = "extensions";
 const char* const kHeader = "; Liftdesk unit profile: liftctl dump writes it, liftctl apply writes it into a unit.\n";
 
 std::string lower(std::string text) {
@@ -55,7 +52,7 @@ Refusal readSettings(const IniDocument& ini, const std::string& section, UnitPro
 
 Refusal readFloors(const IniDocument& ini, const std::string& section, UnitProfile& out) {
     for (const std::string& key : ini.keys(section)) {
-        const int port = numberAfter(lower(key), "port", kPortCount);
+        const int port = portOfKey(key);
         if (!port) return refusal(ProfileProblem::UnknownFloorKey, key);
         const std::string value = ini.get(section, key);
         if (!value.empty() && !isFloorText(value)) return refusal(ProfileProblem::FloorNotAllowed, key, value);
@@ -67,10 +64,7 @@ Refusal readFloors(const IniDocument& ini, const std::string& section, UnitProfi
 Refusal readExtensions(const IniDocument& ini, const std::string& section, UnitProfile& out) {
     out.hasExtensions = true;
     for (const std::string& key : ini.keys(section)) {
-        const std::string name = lower(key);
-        const std::size_t dot = name.find('.');
-        const int id = dot == std::string::npos ? 0 : numberAfter(name.substr(0, dot), "id", kExtensionIdCount);
-        const int port = dot == std::string::npos ? 0 : numberAfter(name.substr(dot + 1), "port", kPortCount);
+        const auto [id, port] = extensionOfKey(key);
         if (!id || !port) return refusal(ProfileProblem::UnknownExtensionKey, key);
         const std::string value = ini.get(section, key);
         if (!value.empty() && !isFloorText(value))
@@ -85,6 +79,16 @@ Refusal readExtensions(const IniDocument& ini, const std::string& section, UnitP
 std::string portKey(int port) { return "port" + std::to_string(port); }
 
 std::string extensionKey(int id, int port) { return "id" + std::to_string(id) + ".port" + std::to_string(port); }
+
+int portOfKey(const std::string& key) { return numberAfter(lower(key), "port", kPortCount); }
+
+std::pair<int, int> extensionOfKey(const std::string& key) {
+    const std::string name = lower(key);
+    const std::size_t dot = name.find('.');
+    const int id = dot == std::string::npos ? 0 : numberAfter(name.substr(0, dot), "id", kExtensionIdCount);
+    const int port = dot == std::string::npos ? 0 : numberAfter(name.substr(dot + 1), "port", kPortCount);
+    return id && port ? std::pair<int, int>{id, port} : std::pair<int, int>{0, 0};
+}
 
 std::size_t UnitProfile::valueCount() const {
     std::size_t n = extensions.size();

@@ -44,7 +44,16 @@ struct UnitProfile {
     static Result<UnitProfile, ProfileRefusal> fromIni(const IniDocument& ini);
 };
 
+// A profile's sections, and the names of its keys: the same names name a unit's values in the
+// journal of writes.
+inline constexpr const char* kSettingsSection = "settings";
+inline constexpr const char* kFloorsSection = "floors";
+inline constexpr const char* kExtensionsSection = "extensions";
+
 std::string portKey(int port);                 // "port3"
 std::string extensionKey(int id, int port);    // "id2.port5"
+// The port of "port3", the (ID, port) of "id2.port5" (any letter case); 0 for any other key.
+int portOfKey(const std::string& key);
+std::pair<int, int> extensionOfKey(const std::string& key);
 
 }  // namespace liftdesk

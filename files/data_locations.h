@@ -24,6 +24,7 @@ struct DataLocations {
 struct UserEnvironment {
     std::string home;           // $HOME; on Windows %APPDATA%, the folder per-user settings go in
     std::string xdgConfigHome;  // $XDG_CONFIG_HOME; not used on Windows
+    std::string stateHome{};    // $XDG_STATE_HOME; on Windows %LOCALAPPDATA%
     static UserEnvironment fromProcess();
 };
 
@@ -35,6 +36,11 @@ DataLocations resolveDataLocations(const std::string& currentDir, const std::str
 std::string portableFolder(const std::string& currentDir, const std::string& executableDir);
 // the user's settings folder, "" when the environment names none (or only a relative one);
 std::string userSettingsFolder(const UserEnvironment& environment);
+// the user's state folder, where the journal of writes lives ($XDG_STATE_HOME/liftdesk, by default
+// ~/.local/state/liftdesk; %LOCALAPPDATA%/Liftdesk on Windows), "" when the environment names none
+// (or only a relative one). The same folder in portable use: what was written to a unit is the
+// user's record, not the program folder's;
+std::string userStateFolder(const UserEnvironment& environment);
 // the folders that may hold the installed language files, in the order they are tried.
 std::vector<std::string> installedDataFolders(const std::string& executableDir);
 

@@ -54,11 +54,18 @@ std::string portableFolder(const std::string& currentDir, const std::string& exe
 UserEnvironment UserEnvironment::fromProcess() {
     UserEnvironment environment;
     if (const wchar_t* appData = ::_wgetenv(L"APPDATA")) environment.home = withForwardSlashes(narrow(appData));
+    if (const wchar_t* localAppData = ::_wgetenv(L"LOCALAPPDATA"))
+        environment.stateHome = withForwardSlashes(narrow(localAppData));
     return environment;
 }
 
 std::string userSettingsFolder(const UserEnvironment& environment) {
     return isAbsoluteWindowsPath(environment.home) ? joinPath(withForwardSlashes(environment.home), "Liftdesk") : "";
+}
+
+std::string userStateFolder(const UserEnvironment& environment) {
+    return isAbsoluteWindowsPath(environment.stateHome) ? joinPath(withForwardSlashes(environment.stateHome), "Liftdesk")
+                                                        : "";
 }
 
 std::vector<std::string> installedDataFolders(const std::string& executableDir) {

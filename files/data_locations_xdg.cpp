@@ -18,7 +18,9 @@ std::string envOrEmpty(const char* name) {
 }
 }  // namespace
 
-UserEnvironment UserEnvironment::fromProcess() { return {envOrEmpty("HOME"), envOrEmpty("XDG_CONFIG_HOME")}; }
+UserEnvironment UserEnvironment::fromProcess() {
+    return {envOrEmpty("HOME"), envOrEmpty("XDG_CONFIG_HOME"), envOrEmpty("XDG_STATE_HOME")};
+}
 
 std::string portableFolder(const std::string& currentDir, const std::string& /*executableDir*/) {
     // The program's own folder holds its language files: a setting.ini alone (another program's,
@@ -32,6 +34,14 @@ std::string userSettingsFolder(const UserEnvironment& environment) {
     if (configHome.empty() || configHome.front() != '/')
         configHome = environment.home.empty() || environment.home.front() != '/' ? "" : joinPath(environment.home, ".config");
     return configHome.empty() ? "" : joinPath(configHome, "liftdesk");
+}
+
+std::string userStateFolder(const UserEnvironment& environment) {
+    // As the configuration folder: a relative $XDG_STATE_HOME is ignored.
+    std::string stateHome = environment.stateHome;
+    if (stateHome.empty() || stateHome.front() != '/')
+        stateHome = environment.home.empty() || environment.home.front() != '/' ? "" : joinPath(environment.home, ".local/state");
+    return stateHome.empty() ? "" : joinPath(stateHome, "liftdesk");
 }
 
 std::vector<std::string> installedDataFolders(const std::string& executableDir) {

@@ -324,6 +324,10 @@ TEST_F(WholeUnit, AWindowSavedFileAppliesWithLiftctlAndTheReverse) {
 
     auto liftctl = [&](const QStringList& args) {
         QProcess run;
+        // Its journal of writes goes to the test's folder, not the user's.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), dir.path(QStringLiteral("state")));
+        run.setProcessEnvironment(environment);
         run.start(QStringLiteral(LIFTCTL_PATH), QStringList{QStringLiteral("--port"), QStringLiteral("./unit")} + args);
         EXPECT_TRUE(run.waitForFinished(60000));
         EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();

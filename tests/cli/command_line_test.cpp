@@ -51,6 +51,7 @@ TEST(CommandLine, AcceptedLinesNameTheirOperation) {
         {{"site", "status", "tower.ini"}, Verb::Site, ""},
         {{"site", "dump", "tower.ini", "backup"}, Verb::Site, ""},
         {{"site", "report", "tower.ini", "-o", "r.html"}, Verb::Site, ""},
+        {{"site", "apply", "--yes", "tower.ini"}, Verb::Site, ""},
         {{"--format=csv", "site", "report", "tower.ini", "-o", "r.txt"}, Verb::Site, ""},
     };
     for (const Accepted& row : rows) {
@@ -140,13 +141,15 @@ TEST(CommandLine, RefusedLinesSayWhatIsAllowed) {
         {{"--speeds", "9600,fast", "find"}, "--speeds 'fast' is not allowed: give 1 to 4000000"},
         {{"--speeds", "", "find"}, "--speeds '' is not allowed"},
         {{"find", "/dev/ttyUSB0"}, "too many arguments: usage: liftctl find"},
-        {{"site"}, "site needs status, dump or report"},
-        {{"site", "check", "a.ini"}, "site needs status, dump or report"},
+        {{"site"}, "site needs status, dump, report or apply"},
+        {{"site", "check", "a.ini"}, "site needs status, dump, report or apply"},
         {{"site", "status"}, "missing arguments: usage: liftctl site status SITE"},
         {{"site", "dump", "a.ini"}, "missing arguments: usage: liftctl site dump SITE DIR"},
         {{"site", "report", "a.ini"}, "site report needs -o FILE"},
         {{"site", "report", "a.ini", "-o", "r.pdf", "--format", "pdf"}, "--format is html, csv or json"},
         {{"-o", "r.html", "site", "status", "a.ini"}, "-o and --format only go with site report"},
+        {{"--yes", "site", "status", "a.ini"}, "--yes only confirms"},
+        {{"site", "apply"}, "missing arguments: usage: liftctl site apply [--yes] SITE"},
         {{"--format", "csv", "dump"}, "-o and --format only go with site report"},
         {{"dump", "--yes"}, "--yes only confirms delete-all and apply"},
         {{"get", "floor"}, "missing arguments: usage: liftctl get floor PORT"},
@@ -172,6 +175,12 @@ TEST(CommandLine, RefusedLinesSayWhatIsAllowed) {
         {{"--port=", "get", "floor", "1"}, "--port needs a device"},
         {{"--speed", "1", "get", "floor", "1"}, "unknown option '--speed'"},
         {{"--help", "nothing"}, "no help on 'nothing'"},
+        {{"undo", "now"}, "too many arguments: usage: liftctl undo [--yes] [--force]"},
+        {{"history", "all"}, "too many arguments: usage: liftctl history"},
+        {{"--force", "apply", "p.ini"}, "--force only makes undo write where the unit was changed since"},
+        {{"--no-backup", "get", "floor", "1"}, "--no-backup only skips the reading before set, delete, delete-all and apply"},
+        {{"--no-backup", "undo"}, "--no-backup only skips"},
+        {{"--yes", "history"}, "--yes only confirms delete-all and apply (and undo, site apply)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.args));
@@ -220,6 +229,29 @@ TEST(CommandLine, TraceAndVersionOptions) {
     for (const Args& args : {Args{"--version"}, Args{"-V"}, Args{"get", "floor", "1", "--version"}})
         EXPECT_EQ(parseCommandLine(args, nullptr).outcome, CommandLine::Outcome::Version);
     EXPECT_EQ(parseCommandLine({"--version", "--help"}, nullptr).outcome, CommandLine::Outcome::Help);
+}
+
+// The journal's commands: undo needs a port (it undoes what was written there) and takes --yes and
+// --force; history needs none (--port filters); --no-backup goes with every write.
+TEST(CommandLine, UndoHistoryAndTheJournalsOptions) {
+    const CommandLine undo = parseCommandLine({"undo", "--yes", "--force"}, "/dev/ttyENV");
+    ASSERT_EQ(undo.outcome, CommandLine::Outcome::Run) << undo.error;
+    EXPECT_EQ(undo.command.verb, CliCommand::Verb::Undo);
+    EXPECT_TRUE(undo.command.confirmed && undo.command.force);
+    EXPECT_EQ(parseCommandLine({"undo"}, nullptr).outcome, CommandLine::Outcome::UsageError);
+
+    const CommandLine history = parseCommandLine({"history"}, nullptr);
+    ASSERT_EQ(history.outcome, CommandLine::Outcome::Run) << history.error;
+    EXPECT_EQ(history.command.verb, CliCommand::Verb::History);
+    EXPECT_EQ(history.options.port, "");
+
+    for (const Args& args : {Args{"--no-backup", "set", "floor", "1", "2"}, Args{"delete", "floor", "1", "--no-backup"},
+                             Args{"delete-all", "--yes", "--no-backup"}, Args{"apply", "p.ini", "--no-backup"}}) {
+        const CommandLine line = parseCommandLine(args, "/dev/ttyENV");
+        ASSERT_EQ(line.outcome, CommandLine::Outcome::Run) << line.error;
+        EXPECT_TRUE(line.command.noBackup);
+        EXPECT_TRUE(line.command.writes());
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/json_writer.h"
+#include "client/json_writer.h"
 
 namespace liftdesk {
 namespace {

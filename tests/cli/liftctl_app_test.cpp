@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +74,7 @@ protected:
         env.portFromEnvironment = "/dev/ttyFAKE";
         env.clock = line_.clock();
         env.interrupted = &interrupted_;
+        env.stateFolder = stateFolder_;
         std::istringstream in(input_);
         env.in = &in;
         env.inIsTerminal = terminal_;
@@ -100,6 +102,8 @@ protected:
         return {status, out.str(), err.str()};
     }
 
+    test::ScratchDir state_;
+    std::string stateFolder_ = state_.file("state/liftdesk");  // the journal of writes goes there
     UnitModel unit_;
     FakeTransport line_;
     bool answering_ = true;
@@ -262,7 +266,7 @@ TEST_F(LiftctlAppTest, DumpApplyDumpGivesTheSameProfile) {
     const Outcome dumped = run({"dump", dir.file("a.ini")});
     ASSERT_EQ(dumped.status, kExitSuccess) << dumped.err;
     EXPECT_EQ(dumped.out, "dumped 25 values to " + dir.file("a.ini") + "\n");
-    EXPECT_EQ(line_.sent.size(), 7u + 7u + 16u + 256u);
+    EXPECT_EQ(line_.sent.size(), 2 * 7u + 7u + 16u + 256u);  // each set reads its value first
 
     // A fresh unit holding a pair the profile does not list.
     unit_ = UnitModel();
@@ -326,34 +330,41 @@ TEST_F(LiftctlAppTest, ApplyStoppedMidwaySaysWhatItWrote) {
     const std::string progress =
         "liftctl: apply stopped after writing 2 of 4 values; 'set floor 5 55' was in flight and may or may not "
         "have taken effect; running apply again completes the profile\n";
+    const std::string unsent =
+        "liftctl: apply stopped after writing 2 of 4 values; 'set floor 5 55' was not sent; running apply again "
+        "completes the profile\n";
+    // Each write reads its value first: requests 1, 3 and 5 read, 2, 4 and 6 write.
     const struct {
         const char* name;
-        bool interrupt;  // at the third request: Ctrl-C; otherwise the unit falls silent
+        int silentFrom;  // the request the unit (or Ctrl-C) stops at
+        bool interrupt;  // Ctrl-C; otherwise the unit falls silent
         int status;
         std::string err;
     } rows[] = {
-        {"unit falls silent", false, kExitDeviceFailure,
+        {"unit falls silent", 6, false, kExitDeviceFailure,
          "liftctl: /dev/ttyFAKE: no answer to 'set floor 5 55' after 1 attempt of 100 ms\n" + progress},
-        {"interrupted", true, kExitInterrupted,
+        {"interrupted", 6, true, kExitInterrupted,
          "liftctl: /dev/ttyFAKE: interrupted while waiting for the answer to 'set floor 5 55'\n" + progress},
+        {"silent at the reading before the write", 5, false, kExitDeviceFailure,
+         "liftctl: /dev/ttyFAKE: no answer to 'get floor 5' after 1 attempt of 100 ms\n" + unsent},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         unit_ = UnitModel();
         int requests = 0;
         FakeTransport stopping([&](const FrameBytes& request) {
-            if (++requests < 3) return test::bytesOf(unit_.handle(RequestFrame{request})->bytes);
+            if (++requests < row.silentFrom) return test::bytesOf(unit_.handle(RequestFrame{request})->bytes);
             if (row.interrupt) interrupted_.store(true);
             return Bytes();
         });
         std::swap(line_, stopping);
-        // --yes: no plan is read first, so the third request is the floor of port 5.
+        // --yes: no plan is read first, so the fifth and sixth requests are the floor of port 5.
         const Outcome o = run({"--timeout", "100", "--retries", "0", "--yes", "apply", dir.file("p.ini")});
         std::swap(line_, stopping);
         EXPECT_EQ(o.status, row.status);
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err, row.err);
-        EXPECT_EQ(requests, 3);
+        EXPECT_EQ(requests, row.silentFrom);
     }
 }
 
@@ -413,10 +424,11 @@ TEST_F(LiftctlAppTest, ApplyWithoutATerminalGoesAheadWhenNothingIsDeleted) {
     const Outcome o = run({"apply", dir.file("p.ini")});
     ASSERT_EQ(o.status, kExitSuccess) << o.err;
     EXPECT_EQ(o.err, "");
-    EXPECT_EQ(line_.sent.size(), 1u + 2u + 2u);  // port 6 read for the plan, two writes, two read-backs
+    // Port 6 read for the plan, two writes each read first, two read-backs.
+    EXPECT_EQ(line_.sent.size(), 1u + 2u * 2u + 2u);
     line_.sent.clear();
     ASSERT_EQ(run({"apply", "--yes", dir.file("p.ini")}).status, kExitSuccess);
-    EXPECT_EQ(line_.sent.size(), 2u + 2u);
+    EXPECT_EQ(line_.sent.size(), 2u * 2u + 2u);
 }
 
 // Standard output that cannot be written (a full disk, a closed descriptor) fails the command with
@@ -762,6 +774,132 @@ TEST_F(LiftctlAppTest, HelpExplainsEveryCommandWithExamples) {
         EXPECT_NE(o.out.find("Example"), std::string::npos);
     }
     EXPECT_EQ(opens_, 0);
+}
+
+// A write the journal cannot record is not sent: nothing at all reaches the line (the journal's
+// first step is on disk before the reading before the write), and the reason is said.
+TEST_F(LiftctlAppTest, AWriteTheJournalCannotRecordIsNotSent) {
+    const std::string journal = stateFolder_ + "/journal.jsonl";
+    const std::string fileInTheWay = state_.write("a-file", "");
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        std::string journal;  // as the message names it
+        std::string reason;
+    } rows[] = {
+        {"full disk", [&] { state_.write("state/liftdesk/.keep", ""); ASSERT_EQ(::symlink("/dev/full", journal.c_str()), 0); },
+         journal, "No space left on device"},
+        {"no state folder known", [&] { stateFolder_.clear(); }, "", ""},
+        {"a file where the folder goes", [&] { stateFolder_ = fileInTheWay + "/liftdesk"; }, fileInTheWay + "/liftdesk",
+         "Not a directory"},
+    };
+    const std::vector<std::vector<std::string>> commands = {
+        {"set", "floor", "3", "123"}, {"delete-all", "--yes"}, {"apply", "--yes", state_.write("p.ini", "[floors]\nport3=123\n")}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string saved = stateFolder_;
+        row.prepare();
+        for (const auto& args : commands) {
+            SCOPED_TRACE(testing::PrintToString(args));
+            line_.sent.clear();
+            const Outcome o = run(args);
+            EXPECT_EQ(o.status, kExitDeviceFailure);
+            EXPECT_EQ(o.out, "");
+            const std::string why = row.journal.empty()
+                                        ? ": no folder for it is known (neither HOME nor XDG_STATE_HOME names one)"
+                                        : " " + row.journal + ": " + row.reason;
+            EXPECT_EQ(o.err, "liftctl: cannot record the write in the journal" + why + "; nothing was sent\n");
+            EXPECT_TRUE(line_.sent.empty());
+        }
+        ::unlink(journal.c_str());
+        stateFolder_ = saved;
+    }
+}
+
+// Another program holding the journal's lock past the wait: the write is not sent.
+TEST_F(LiftctlAppTest, AJournalThatCannotBeLockedStopsTheWrite) {
+    ASSERT_EQ(run({"set", "floor", "3", "1"}).status, kExitSuccess);
+    const std::string journal = stateFolder_ + "/journal.jsonl";
+    const int held = ::open(journal.c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    line_.sent.clear();
+    const Outcome o = run({"set", "floor", "3", "123"});
+    ::close(held);
+    EXPECT_EQ(o.status, kExitDeviceFailure);
+    EXPECT_EQ(o.err, "liftctl: cannot record the write in the journal " + journal +
+                         ": another program held its lock for over 3 s; nothing was sent\n");
+    EXPECT_TRUE(line_.sent.empty());
+    EXPECT_EQ(unit_.floor(3), "1");
+}
+
+// A state folder the user may not write: refused before anything is sent.
+TEST_F(LiftctlAppTest, AReadOnlyStateFolderRefusesBeforeSending) {
+    state_.write("state/liftdesk/.keep", "");
+    // Others may reach the folder (the check runs as "nobody" under root) but not write in it.
+    ASSERT_EQ(::chmod(state_.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(state_.file("state").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(stateFolder_.c_str(), 0555), 0);
+    const test::ChildOutcome outcome = test::runUnprivileged(stateFolder_, [&] {
+        const Outcome o = run({"set", "floor", "3", "123"});
+        const bool refused = o.status == kExitDeviceFailure && line_.sent.empty() && unit_.floor(3).empty() &&
+                             o.err == "liftctl: cannot record the write in the journal " + stateFolder_ +
+                                          "/journal.jsonl: Permission denied; nothing was sent\n";
+        if (!refused) std::fprintf(stderr, "status %d, %zu sent, error output: %s", o.status, line_.sent.size(), o.err.c_str());
+        return refused;
+    });
+    ::chmod(stateFolder_.c_str(), 0700);
+    if (outcome == test::ChildOutcome::CannotDropPrivileges || outcome == test::ChildOutcome::PermissionsNotEnforced)
+        GTEST_SKIP() << "a read-only folder cannot be simulated here: " << test::describe(outcome);
+    EXPECT_EQ(outcome, test::ChildOutcome::Passed) << test::describe(outcome);
+}
+
+// Without a terminal undo asks nobody and writes nothing unless --yes; at a terminal it lists what
+// it writes and asks, as apply does.
+TEST_F(LiftctlAppTest, UndoAsksAsApplyDoes) {
+    ASSERT_EQ(run({"set", "floor", "3", "123"}).status, kExitSuccess);
+    const Outcome script = run({"undo"});
+    EXPECT_EQ(script.status, kExitUsage);
+    EXPECT_NE(script.err.find(" writes 1 value; nothing was written: add --yes to allow it (standard input is not a "
+                              "terminal, so nobody could be asked)\n"),
+              std::string::npos)
+        << script.err;
+    EXPECT_EQ(unit_.floor(3), "123");
+
+    terminal_ = true;
+    input_ = "\n";
+    const Outcome no = run({"undo"});
+    EXPECT_EQ(no.status, kExitUsage);
+    EXPECT_NE(no.err.find(" on /dev/ttyFAKE writes 1 value:\n  [floors] port3: 123 -> (none)\nWrite it into the unit? [y/N] "),
+              std::string::npos)
+        << no.err;
+    EXPECT_NE(no.err.find("liftctl: undo cancelled; nothing was written\n"), std::string::npos) << no.err;
+    EXPECT_EQ(unit_.floor(3), "123");
+
+    input_ = "y\n";
+    const Outcome yes = run({"undo"});
+    EXPECT_EQ(yes.status, kExitSuccess) << yes.err;
+    EXPECT_EQ(unit_.floor(3), "");
+}
+
+// A change made with --no-backup is recorded as such and cannot be undone; nothing to undo is said.
+TEST_F(LiftctlAppTest, WhatCannotBeUndoneIsSaid) {
+    EXPECT_EQ(run({"--json", "history"}).out, "{\"command\":\"history\",\"changes\":0,\"ok\":true}\n");
+    const Outcome nothing = run({"undo", "--yes"});
+    EXPECT_EQ(nothing.status, kExitDeviceFailure);
+    EXPECT_EQ(nothing.err, "liftctl: /dev/ttyFAKE: nothing to undo: the journal holds no change made on this line\n");
+
+    line_.sent.clear();
+    ASSERT_EQ(run({"--no-backup", "set", "floor", "3", "123"}).status, kExitSuccess);
+    EXPECT_EQ(line_.sent.size(), 1u);  // the write alone, no reading before it
+    const Outcome refused = run({"undo", "--yes"});
+    EXPECT_EQ(refused.status, kExitDeviceFailure);
+    EXPECT_NE(refused.err.find(" cannot be undone: it was written without reading what the unit held (--no-backup)\n"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(unit_.floor(3), "123");
+    const Outcome history = run({"history"});
+    EXPECT_NE(history.out.find("liftctl set: 1 value, 1 acknowledged; no backup\n"), std::string::npos) << history.out;
 }
 
 }  // namespace

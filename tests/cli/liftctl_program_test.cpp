@@ -28,6 +28,7 @@
 #include "tests/support/liftctl_fixture.h"
 #include "tests/support/network_unit.h"
 #include "tests/support/pty_pair.h"
+#include "simulated_unit.h"
 
 namespace liftdesk {
 namespace {
@@ -36,51 +37,7 @@ using test::ChildProcess;
 using test::Finished;
 using test::readFile;
 
-// One simulated unit, serving from start to the end of the test.
-class Unit {
-public:
-    Unit(const test::ScratchDir& dir, const std::string& name, std::vector<std::string> options = {})
-        : link_(dir.file(name)), out_(dir.file(name + ".out")), log_(dir.file(name + ".log")) {
-        std::vector<std::string> argv = {LIFTDESK_SIM_PATH, "--link", link_, "--verbose"};
-        argv.insert(argv.end(), options.begin(), options.end());
-        ready_ = process_.start(argv, out_, log_) && test::waitForText(out_, "ready " + link_ + "\n");
-    }
-    ~Unit() {
-        process_.signal(SIGTERM);
-        process_.wait();
-    }
-
-    bool ready() const { return ready_; }
-    const std::string& link() const { return link_; }
-    std::string log() const { return readFile(log_); }
-    const std::string& logPath() const { return log_; }
-    // Requests the unit has read so far.
-    int requests() const { return requestsLogged(log(), std::string::npos); }
-    // Every request sent to the unit before this call, once it has read them all (-1 when it did
-    // not): a mark sent after them is read after them, so the requests logged before the mark are
-    // all there were, however long the unit took to read them.
-    int requestsSentSoFar() const {
-        constexpr const char* kMark = "82 01 03 BF FF F1 23 DA";  // set floor 3 to 123
-        test::PtyClient marker(link_);
-        if (!marker.ok() || !marker.send(std::string(kMark))) return -1;
-        const std::string logged = std::string("<- ") + kMark;
-        if (!test::waitForText(log_, logged)) return -1;
-        const std::string text = log();
-        return requestsLogged(text, text.find(logged));
-    }
-
-private:
-    // The requests in the unit's log `text` before `end`.
-    static int requestsLogged(const std::string& text, std::size_t end) {
-        int n = 0;
-        for (std::size_t at = text.find("<- "); at < end; at = text.find("<- ", at + 3)) ++n;
-        return n;
-    }
-
-    std::string link_, out_, log_;
-    ChildProcess process_;
-    bool ready_ = false;
-};
+using test::Unit;
 
 class LiftctlProgram : public test::LiftctlFixture {
 protected:
@@ -138,8 +95,10 @@ TEST_F(LiftctlProgram, EachDeviceCommand) {
         EXPECT_EQ(r.out, step.out);
         EXPECT_EQ(r.err, "");
     }
-    // Each command was one request: nothing was repeated on a healthy line.
-    EXPECT_EQ(unit.requests(), static_cast<int>(std::size(steps)));
+    // Each command was one request, and each of the 12 sets and deletes read its value first (the
+    // journal's backup), delete-all every floor and extension floor: nothing was repeated on a
+    // healthy line.
+    EXPECT_EQ(unit.requests(), static_cast<int>(std::size(steps)) + 12 + 16 + 16 * 16);
 
     // The port may come from the environment instead.
     const Finished fromEnv = liftctl({"get", "call"}, {{"LIFTDESK_PORT", unit.link()}});
@@ -184,7 +143,8 @@ TEST_F(LiftctlProgram, ApplyReportsADifferenceWithStatusOne) {
     Unit unit(dir_, "ttyUnit", {"--silent"});
     ASSERT_TRUE(unit.ready());
     test::writeFile(dir_.file("p.ini"), "[floors]\nport1=5\n");
-    const Finished r = on(unit, {"--timeout", "30", "--retries", "0", "apply", dir_.file("p.ini")});
+    // --no-backup: the write itself goes unanswered, not the reading before it.
+    const Finished r = on(unit, {"--timeout", "30", "--retries", "0", "--no-backup", "apply", dir_.file("p.ini")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no answer to 'set floor 1 5'"), std::string::npos) << r.err;
 }
@@ -326,7 +286,9 @@ TEST_F(LiftctlProgram, AnInterruptStopsAnApplyAndSaysWhatItWrote) {
     ASSERT_TRUE(unit.ready());
     test::writeFile(dir_.file("p.ini"), "[floors]\nport1=5\nport2=6\n");
     ChildProcess apply;
-    ASSERT_TRUE(apply.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "apply", dir_.file("p.ini")},
+    // --no-backup: the write itself is in flight, not the reading before it.
+    ASSERT_TRUE(apply.start({LIFTCTL_PATH, "--port", unit.link(), "--timeout", "60000", "--no-backup", "apply",
+                             dir_.file("p.ini")},
                             dir_.file("apply.out"), dir_.file("apply.err")));
     ASSERT_TRUE(test::waitForText(dir_.file("ttyUnit.log"), "<- ")) << unit.log();
     apply.signal(SIGINT);
@@ -365,7 +327,9 @@ TEST_F(LiftctlProgram, AnInterruptStopsAnApplyOnAStalledLine) {
     test::writeFile(dir_.file("one.ini"), "[floors]\nport1=5\n");
     const std::string err = dir_.file("apply.err");
     ChildProcess apply;
-    ASSERT_TRUE(apply.start({LIFTCTL_PATH, "--port", name, "--retries", "10", "--trace", "apply", "--yes", dir_.file("one.ini")},
+    // --no-backup: the write itself is the first request, not the reading before it.
+    ASSERT_TRUE(apply.start({LIFTCTL_PATH, "--port", name, "--retries", "10", "--trace", "--no-backup", "apply", "--yes",
+                             dir_.file("one.ini")},
                             dir_.file("apply.out"), err));
     ASSERT_TRUE(test::eventually([&] { return sleepsInPoll(apply.pid()); })) << readFile(err);
     apply.signal(SIGINT);
@@ -535,6 +499,59 @@ TEST_F(LiftctlProgram, ASiteOfUnitsIsReadAtOnceEachSaidForItself) {
     const Finished dumped = liftctl({"site", "dump", dir_.file("tower.ini"), dir_.path()});
     EXPECT_EQ(dumped.status, 1) << dumped.out;
     EXPECT_EQ(readFile(dir_.file("Lobby.ini")), readFile(dir_.file("lobby.ini")));
+}
+
+// site apply writes into each unit only what differs from its profile, asks once, reads back, and
+// records each unit as a group of the journal that undo takes back; a unit that does not answer
+// does not stop the others and is named.
+TEST_F(LiftctlProgram, ASiteApplyWritesOnlyWhatDiffersAndEachUnitCanBeUndone) {
+    Unit lobby(dir_, "ttyLobby");
+    Unit silent(dir_, "ttySilent", {"--silent"});
+    test::NetworkUnit roof(dir_, "roof");
+    ASSERT_TRUE(lobby.ready() && silent.ready() && !roof.name().empty());
+    test::writeFile(dir_.file("lobby.ini"), "[settings]\ndocking=analog-protocol\n[floors]\nport3=5\nport4=\n");
+    test::writeFile(dir_.file("roof.ini"), "[floors]\nport1=\n");
+    ASSERT_EQ(liftctl({"--port", lobby.link(), "set", "floor", "4", "44"}).status, 0);
+    const std::string lobbyBefore = liftctl({"--port", lobby.link(), "dump"}).out;
+    test::writeFile(dir_.file("tower.ini"), "[Unit Lobby]\nPort=" + lobby.link() + "\nProfile=lobby.ini\n"
+                                            "[Unit Roof]\nPort=" + roof.name() + "\nProfile=roof.ini\n"
+                                            "[Unit Silent]\nPort=" + silent.link() + "\nProfile=lobby.ini\n");
+    const Finished unasked = liftctl({"--timeout", "100", "site", "apply", dir_.file("tower.ini")});
+    EXPECT_EQ(unasked.status, 2) << "nobody to ask: nothing written";
+    EXPECT_NE(unasked.err.find("writes 3 values into 1 unit (1 of them deleted); nothing was written: add --yes"),
+              std::string::npos)
+        << unasked.err;
+    EXPECT_EQ(lobby.log().find(", set "), std::string::npos);
+
+    const int requestsBefore = lobby.requests();
+    const Finished applied = liftctl({"--timeout", "100", "--yes", "site", "apply", dir_.file("tower.ini")});
+    EXPECT_EQ(applied.status, 1) << "one unit did not answer";
+    EXPECT_NE(applied.out.find("Lobby (" + lobby.link() + "): wrote 3 values, read back as its profile holds them\n"),
+              std::string::npos)
+        << applied.out;
+    EXPECT_NE(applied.out.find("Roof (" + roof.name() + "): holds its profile; nothing written\n"), std::string::npos)
+        << applied.out;
+    EXPECT_NE(applied.out.find("Silent (" + silent.link() + "): no answer"), std::string::npos) << applied.out;
+    EXPECT_NE(applied.err.find("not every unit holds its profile: Silent"), std::string::npos) << applied.err;
+    // The unit read whole (23 requests), then for each of the 3 values that differ: the reading
+    // before for the journal, the write, the reading back.
+    EXPECT_EQ(lobby.requests() - requestsBefore, 23 + 3 * 3) << "only what differed was written";
+    EXPECT_EQ(liftctl({"--timeout", "100", "site", "status", dir_.file("tower.ini")}).out.find("Lobby (" + lobby.link() +
+                                                                                            "): answers, matches lobby.ini"),
+              0u);
+
+    // The record lists the day's writes of each unit, from the journal.
+    liftctl({"--timeout", "100", "site", "report", dir_.file("tower.ini"), "-o", dir_.file("record.json")});
+    const std::string written = readFile(dir_.file("record.json"));
+    EXPECT_NE(written.find("\"item\":\"[floors] port3\",\"before\":\"\",\"written\":\"5\",\"outcome\":\"acknowledged\","
+                           "\"program\":\"liftctl site apply\""),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("\"item\":\"[floors] port4\",\"before\":\"44\",\"written\":\"\""), std::string::npos) << written;
+
+    const Finished undone = liftctl({"--port", lobby.link(), "--yes", "undo"});
+    EXPECT_EQ(undone.status, 0) << undone.err;
+    EXPECT_EQ(liftctl({"--port", lobby.link(), "dump"}).out, lobbyBefore) << "the unit holds what it held before";
 }
 
 // A pseudo-terminal that is the controlling terminal of a session (another window's shell) is no

@@ -89,5 +89,27 @@ TEST(DisplayPath, KeepsLinuxPathsAsTheyAre) {
     for (const char* path : {"/home/t/unit.ini", "unit.ini", "a\\b"}) EXPECT_EQ(displayPath(path), path);
 }
 
+// The journal of writes lives in the state folder: $XDG_STATE_HOME when it is absolute, else
+// ~/.local/state; none without an absolute home.
+struct StateFolderCase {
+    const char* home;
+    const char* stateHome;
+    const char* folder;  // "" when none
+};
+
+const StateFolderCase kStateFolders[] = {
+    {"/home/tech", "", "/home/tech/.local/state/liftdesk"},
+    {"/home/tech", "/var/tmp/state", "/var/tmp/state/liftdesk"},
+    {"/home/tech", "relative/state", "/home/tech/.local/state/liftdesk"},
+    {"", "/srv/state", "/srv/state/liftdesk"},
+    {"relative", "", ""},
+    {"", "", ""},
+};
+
+TEST(StateFolder, IsLiftdeskInTheAbsoluteXdgStateHomeOrUnderHome) {
+    for (const StateFolderCase& c : kStateFolders)
+        EXPECT_EQ(userStateFolder(UserEnvironment{c.home, "", c.stateHome}), c.folder) << c.home << " " << c.stateHome;
+}
+
 }  // namespace
 }  // namespace liftdesk

@@ -99,6 +99,13 @@ TEST(WindowsSettingsFolder, IsLiftdeskInAnAbsoluteAppDataOnly) {
         EXPECT_EQ(userSettingsFolder(UserEnvironment{c.appData, ""}), c.settingsFolder) << c.appData;
 }
 
+// The journal's folder follows the same rule, in %LOCALAPPDATA%.
+TEST(WindowsStateFolder, IsLiftdeskInAnAbsoluteLocalAppDataOnly) {
+    for (const AppDataCase& c : kAppData)
+        EXPECT_EQ(userStateFolder(UserEnvironment{"C:/Users/tech/AppData/Roaming", "", c.appData}), c.settingsFolder)
+            << c.appData;
+}
+
 TEST(WindowsDisplayPath, ShowsBackslashes) {
     EXPECT_EQ(displayPath("C:/Users/tech/Documents/unit-a.ini"), "C:\\Users\\tech\\Documents\\unit-a.ini");
     EXPECT_EQ(displayPath("\\\\server/share\\unit.ini"), "\\\\server\\share\\unit.ini");

@@ -124,7 +124,7 @@ TEST(BashCompletion, OffersCommandsSettingsValuesOptionsAndPorts) {
     EXPECT_EQ(complete("--port x set car"), "card\n");
     EXPECT_EQ(complete("--tr"), "--trace\n");
     EXPECT_EQ(complete("help po"), "ports\n");
-    EXPECT_EQ(complete("site ''"), "status\ndump\nreport\n");
+    EXPECT_EQ(complete("site ''"), "status\ndump\nreport\napply\n");
     EXPECT_EQ(complete("--format ''"), "html\ncsv\njson\n");
     // --port offers what `liftctl ports` lists, as --port takes it.
     const ProgramResult ports = runProgram({{std::string(LIFTDESK_BUILD_DIR) + "/cli/liftctl", "ports"}, "", {}});

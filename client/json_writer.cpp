@@ -1,4 +1,4 @@
-#include "cli/json_writer.h"
+#include "client/json_writer.h"
 
 #include <cstdio>
 
