@@ -60,7 +60,7 @@ void BM_ApplyWholeUnit(benchmark::State& state) {
         return;
     }
     std::string error;
-    std::unique_ptr<Transport> line = openLineTransport(unit.link(), kBaud, error);
+    std::unique_ptr<Transport> line = openLineTransport(unit.link(), kBaud, OpenersLook::AtOpen, error);
     if (!line) {
         state.SkipWithError(error.c_str());
         return;

@@ -315,9 +315,7 @@ long retryWhileBusy(const std::function<long()>& attempt, long busy) {
 std::string journalPath(const std::string& stateFolder) { return joinPath(stateFolder, kJournalFileName); }
 
 Error journalError(const std::string& path, int systemError, const char* detail, ErrorCode code) {
-    Error error{code, systemError, path};
-    error.detail = detail;
-    return error;
+    return Error::file(code, path).withSystemError(systemError).withDetail(detail);
 }
 
 bool isJournalError(const Error& error) { return error.code == ErrorCode::FileWriteFailed; }
