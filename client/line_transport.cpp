@@ -49,6 +49,7 @@ Error LineTransport::sendError() const {
 }
 
 ErrorCode LineTransport::goneCode() const {
+    if (line_->telnetSeen()) return ErrorCode::TelnetConverter;
     return !receivedAny_ && !line_->endpoint().empty() ? ErrorCode::ClosedAtOnce : ErrorCode::LineGone;
 }
 

@@ -32,7 +32,8 @@ public:
 
 private:
     // A converter that closes a connection it never sent a byte on refuses this client (it serves
-    // another); a serial line that goes away was unplugged.
+    // another); one that began with Telnet negotiation over tcp:// wants rfc2217:// (TelnetConverter);
+    // a serial line that goes away was unplugged.
     ErrorCode goneCode() const;
     Line::Wait wait(int waitMs) const;
     // Waits at most the line's write limit until it takes bytes (or says it went away): WriteTimedOut

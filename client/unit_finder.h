@@ -53,7 +53,7 @@ struct PortFinding {
         NoAnswer,  // opened at every speed, nothing answered
         Busy,      // held by another program (error.holder), left alone
         Skipped,   // a terminal or no serial port at all: nothing was sent
-        Failed,    // could not be opened (error says why)
+        Failed,    // could not be opened, or a tcp:// converter speaks Telnet (error says why)
         Cancelled, // stopped before every speed was tried
         NotSent,   // opened, but the line took no query (flow control or a stalled line): error
     };

@@ -1,6 +1,7 @@
 #include "transport/line.h"
 
 #include "transport/port_name.h"
+#include "transport/rfc2217_line.h"
 #include "transport/tcp_connection.h"
 
 #ifdef _WIN32
@@ -20,6 +21,7 @@ namespace liftdesk {
 Line::Wait Line::waitReadable(int, void*) const { return Wait::Closed; }
 
 std::unique_ptr<Line> makeLine(const std::string& name) {
+    if (isRfc2217PortName(name)) return std::make_unique<Rfc2217Line>();
     if (isTcpPortName(name)) return std::make_unique<TcpConnection>();
     return std::make_unique<WindowsSerialPort>();
 }
@@ -35,6 +37,7 @@ Line::Wait Line::waitReadable(int waitMs, void*) const {
 }
 
 std::unique_ptr<Line> makeLine(const std::string& name) {
+    if (isRfc2217PortName(name)) return std::make_unique<Rfc2217Line>();
     if (isTcpPortName(name)) return std::make_unique<TcpConnection>();
     return std::make_unique<SerialPort>();
 }
