@@ -29,7 +29,7 @@ std::vector<long> searchSpeeds();
 inline constexpr int kSearchWorkers = 32;
 
 // A line opened for the search. `speedApplies` is false for a line whose speed is set elsewhere
-// (a network converter): it is tried once, whatever the speeds. `changeSpeed` puts the open line
+// (a converter in raw TCP mode): it is tried once, whatever the speeds. `changeSpeed` puts the open line
 // at another speed, dropping what the old one left (BadSpeed: not this one); unset, or failing
 // otherwise, the line is closed and opened again at the next speed.
 struct SearchLine {

@@ -59,7 +59,7 @@ bool isSessionTerminal(const std::string& path) { return isSessionTerminalUnder(
 
 SearchPortIdentity searchPortIdentity() {
     return [](const std::string& port) -> std::string {
-        if (isTcpPortName(port)) return port;
+        if (isNetworkPortName(port)) return port;
 #ifndef _WIN32
         const std::string path = devicePath(port);
         struct stat st {};
@@ -84,7 +84,9 @@ SearchLineOpener searchLineOpener() {
     };
     auto shared = std::make_shared<Shared>();
     return [shared](const std::string& port, long speed) -> Result<SearchLine> {
-        const bool network = isTcpPortName(port);
+        const bool network = isNetworkPortName(port);
+        // A serial port and an RFC 2217 converter set their line; a raw TCP converter has its own.
+        const bool speedSettable = !network || isRfc2217PortName(port);
         std::unique_ptr<Line> line = makeLine(port);
 #ifndef _WIN32
         if (!network) {
@@ -103,8 +105,8 @@ SearchLineOpener searchLineOpener() {
         Result<Done> opened = line->open(port, speed);
         if (!opened) return opened.error();
         Line* open = line.get();
-        SearchLine search{std::make_unique<LineTransport>(std::move(line)), !network};
-        if (!network) search.changeSpeed = [open](long next) { return open->setSpeed(next); };
+        SearchLine search{std::make_unique<LineTransport>(std::move(line)), speedSettable};
+        if (speedSettable) search.changeSpeed = [open](long next) { return open->setSpeed(next); };
         return search;
     };
 }
