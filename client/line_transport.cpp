@@ -50,7 +50,9 @@ Error LineTransport::sendError() const {
 
 ErrorCode LineTransport::goneCode() const {
     if (line_->telnetSeen()) return ErrorCode::TelnetConverter;
-    return !receivedAny_ && !line_->endpoint().empty() ? ErrorCode::ClosedAtOnce : ErrorCode::LineGone;
+    // An RFC 2217 converter that reported its line's speed has answered this client already.
+    const bool converterSpoke = receivedAny_ || line_->speed() > 0;
+    return !converterSpoke && !line_->endpoint().empty() ? ErrorCode::ClosedAtOnce : ErrorCode::LineGone;
 }
 
 Error LineTransport::goneError() const {

@@ -176,8 +176,8 @@ void Rfc2217Line::answerNegotiation(std::uint8_t verb, std::uint8_t option) {
     }
     if (enable == state.enabled) return;  // already so: acknowledging would start a loop
     if (enable && !wanted) {
-        // Refused once; the option stays off, so a repeated offer is refused again only within the limit.
-        if (state.answers >= kAnswerLimit) return;
+        // Refused once: the option stays off, and a repeated offer gets no second refusal.
+        if (state.answers > 0) return;
         ++state.answers;
         Bytes out;
         appendNegotiation(no, option, out);

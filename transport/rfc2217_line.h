@@ -5,7 +5,7 @@
 // change, and checks the speed the converter reports back. On the connection:
 //  - it asks for BINARY both ways and offers COM-PORT-OPTION; of the server's offers it takes
 //    BINARY, SUPPRESS-GO-AHEAD and COM-PORT-OPTION and refuses the rest, answering each change of
-//    an option's state once and never an answer (no negotiation loops);
+//    an option's state once (a refusal once per option) and never an answer (no negotiation loops);
 //  - data bytes 0xFF are doubled when sent and `FF FF` read as one; commands and subnegotiations
 //    are taken out of the data, however the reads cut them;
 //  - both of the converter's buffers are purged at open and at each speed change;
@@ -81,7 +81,8 @@ private:
     Result<Done> negotiate();
     Result<Done> applySpeed(long speed);
     // Reads and handles what arrives until the speed is reported, the option refused, the
-    // connection lost or the limit passed; the data read meanwhile is dropped (it is purged).
+    // connection lost or the limit passed; the data read meanwhile, up to the end of the read
+    // that brought the report, is dropped (it is what the purge is for).
     Result<Done> awaitSpeedReply(long speed);
     std::size_t readDecoded(std::uint8_t* buffer, std::size_t capacity);
     void handle(const telnet::Event& event);

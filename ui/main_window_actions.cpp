@@ -29,7 +29,7 @@ void MainWindow::buttonClicked(ControlId id) {
         openingPort_ = portDevicePath(controlText(ControlId::PortBox).toStdString());
         link_->openAction(openingPort_, controlText(ControlId::BaudRateBox).toStdString());
         // Said while the Open (a TCP connect included) is under way.
-        setStatusText(filledPlaceholders(lookup(isTcpPortName(openingPort_) ? "IDD_STATUS_CONNECTING" : "IDD_STATUS_OPENING",
+        setStatusText(filledPlaceholders(lookup(isNetworkPortName(openingPort_) ? "IDD_STATUS_CONNECTING" : "IDD_STATUS_OPENING",
                                                 kLongText),
                                          {{"{port}", openingPort_}}));
         return;
@@ -201,7 +201,7 @@ void MainWindow::openEnded() {
         askPortFunction();
     }
     // A network converter reached is offered first in the port list from now on.
-    if (link_->isOpen() && isTcpPortName(openingPort_)) {
+    if (link_->isOpen() && isNetworkPortName(openingPort_)) {
         const std::vector<std::string> recent = withRecentPort(readRecentPorts(catalog_.settingsPath()), openingPort_);
         writeRecentPorts(catalog_.settingsPath(), recent);
         showRecentPorts(recent);

@@ -154,11 +154,11 @@ TEST_F(ThroughSer2net, AConverterThatClosesMidFrameEndsTheCommand) {
     start(Ser2netConverter::Mode::Rfc2217, "19200", {"--split-ms", "60000"});
     if (IsSkipped()) return;
     test::ChildProcess get;
-    ASSERT_TRUE(get.start({LIFTCTL_PATH, "--port", converter_->name(), "--baud", "19200", "--timeout", "120000",
+    ASSERT_TRUE(get.start({LIFTCTL_PATH, "--port", converter_->name(), "--baud", "19200", "--timeout", "60000",
                            "--retries", "0", "get", "floor", "3"},
                           dir_.file("get.out"), dir_.file("get.err")));
     // The unit has answered: the first half is on its way, the second due a minute later.
-    ASSERT_TRUE(test::waitForText(sim_->logPath(), "-> 63")) << sim_->log();
+    ASSERT_TRUE(test::waitForText(sim_->logPath(), "-> 63")) << sim_->log() << get.err() << converter_->log();
     converter_->stop();
     ASSERT_TRUE(get.endsWithin());
     EXPECT_EQ(get.wait(), 1);

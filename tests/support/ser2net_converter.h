@@ -35,8 +35,9 @@ public:
 
     // Starts serving `device` and waits until ser2net accepts connections; name() is "" when it
     // did not come up (problem() says why).
-    Ser2netConverter(const ScratchDir& dir, const std::string& device, Mode mode, const std::string& tag = "ser2net")
-        : config_(dir.file(tag + ".yaml")), log_(dir.file(tag + ".log")) {
+    // Its configuration and log go to the folder `dir`, named after `tag`.
+    Ser2netConverter(const std::string& dir, const std::string& device, Mode mode, const std::string& tag = "ser2net")
+        : config_(dir + "/" + tag + ".yaml"), log_(dir + "/" + tag + ".log") {
         const std::string ser2net = program();
         if (ser2net.empty()) {
             problem_ = "ser2net is not installed (Debian package ser2net)";
@@ -62,6 +63,8 @@ public:
         }
         if (name_.empty()) problem_ = "ser2net did not start serving: " + readFile(log_) + readFile(log_ + ".err");
     }
+    Ser2netConverter(const ScratchDir& dir, const std::string& device, Mode mode, const std::string& tag = "ser2net")
+        : Ser2netConverter(dir.path(), device, mode, tag) {}
     ~Ser2netConverter() { stop(); }
     Ser2netConverter(const Ser2netConverter&) = delete;
     Ser2netConverter& operator=(const Ser2netConverter&) = delete;

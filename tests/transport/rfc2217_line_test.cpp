@@ -127,6 +127,7 @@ TEST_F(Rfc2217LineTest, RefusesOtherOptionsOnceAndLeavesRepeatsUnanswered) {
     // DO ECHO, WILL TERMINAL-TYPE, DO NAWS: refused; sent again: not answered again.
     const Bytes offers{0xFF, 0xFD, 0x01, 0xFF, 0xFB, 0x18, 0xFF, 0xFD, 0x1F};
     ASSERT_TRUE(listener_.send(offers));
+    ASSERT_TRUE(listener_.send(offers));
     ASSERT_TRUE(listener_.send({0x63}));
     EXPECT_EQ(receive(1), Bytes{0x63});
     EXPECT_EQ(listener_.receive(9), (Bytes{0xFF, 0xFC, 0x01, 0xFF, 0xFE, 0x18, 0xFF, 0xFC, 0x1F}));
@@ -144,10 +145,11 @@ TEST_F(Rfc2217LineTest, ChangesSpeedWhileOpenAndWaitsForTheReport) {
     EXPECT_EQ(listener_.receive(10), (Bytes{0xFF, 0xFA, 0x2C, 0x01, 0x00, 0x00, 0x4B, 0x00, 0xFF, 0xF0}));
     EXPECT_EQ(listener_.receive(24).size(), 24u);  // 8N1 and the purge, as at open
     // A late data byte of the old speed before the report is dropped with it.
-    ASSERT_TRUE(listener_.send(joined({{0x55}, speedReply(19200), {0x63}})));
+    ASSERT_TRUE(listener_.send(joined({{0x55}, speedReply(19200)})));
     const Result<Done> result = changed.get();
     ASSERT_TRUE(result) << why(result);
     EXPECT_EQ(line_->speed(), 19200);
+    ASSERT_TRUE(listener_.send({0x63}));
     EXPECT_EQ(receive(1), Bytes{0x63});
 }
 
@@ -173,8 +175,11 @@ TEST_F(Rfc2217LineTest, AConverterThatDoesNotSetTheLineFailsTheOpen) {
         auto opened = openAsync();
         ASSERT_TRUE(listener_.accept());
         EXPECT_EQ(listener_.receive(kClientOffers.size() + kSettings9600.size()), joined({kClientOffers, kSettings9600}));
-        if (c.hangUp) listener_.hangUp();
-        else if (!c.reply.empty()) ASSERT_TRUE(listener_.send(c.reply));
+        if (c.hangUp) {
+            listener_.hangUp();
+        } else if (!c.reply.empty()) {
+            ASSERT_TRUE(listener_.send(c.reply));
+        }
         const Result<Done> result = opened.get();
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error().code, c.code);

@@ -1,0 +1,104 @@
+// A unit behind Debian's ser2net, the same converter in both of its modes, in front of the simulated
+// unit's pseudo-terminal: a request's round trip over rfc2217:// (Telnet, 0xFF doubled, notices
+// taken out) against raw tcp:// in the same run (target: rfc2217_vs_raw <= 1.1), and a whole-unit
+// dump over rfc2217:// with the unit's answers paced at 9600 baud against their line time (target:
+// vs_line_time <= 1.05). Skipped without ser2net.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "bench/served_unit.h"
+#include "cli/line_transport.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/ser2net_converter.h"
+#include "transport/rfc2217_line.h"
+#include "transport/tcp_connection.h"
+
+namespace liftdesk {
+namespace {
+
+using test::Ser2netConverter;
+using Frame = std::array<std::uint8_t, 8>;
+// A floor query: its unused fields are 0xFF, as are the answer's, so both directions escape.
+constexpr Frame kRequest = {0x82, 0x02, 0x12, 0x8F, 0xFF, 0xFF, 0xFF, 0xA0};
+
+// Writes the request and reads until the eight bytes of the answer are in.
+bool roundTrip(Line& line) {
+    if (!line.write(kRequest.data(), kRequest.size())) return false;
+    Frame back;
+    std::size_t got = 0;
+    while (got < back.size()) {
+        if (line.waitReadable(5000) != Line::Wait::Readable) return false;
+        got += line.read(back.data() + got, back.size() - got);
+        if (line.gone()) return false;
+    }
+    return true;
+}
+
+// The seconds `count` round trips take on a line opened by `name`, or a negative number when the
+// line failed.
+double timedRoundTrips(const std::string& name, int count) {
+    std::unique_ptr<Line> line = makeLine(name);
+    if (!line->open(name, 9600)) return -1;
+    if (!roundTrip(*line)) return -1;  // the first one outside the timing: connect, negotiation
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i)
+        if (!roundTrip(*line)) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_RoundTripRfc2217VsRawThroughSer2net(benchmark::State& state) {
+    if (Ser2netConverter::program().empty()) return state.SkipWithError("ser2net is not installed");
+    ServedUnit unit(0, fillFullUnit);
+    test::ScratchDir dir;
+    if (!unit.ready() || !dir.ok()) return state.SkipWithError("the simulated unit did not start");
+    Ser2netConverter rfc2217(dir, unit.link(), Ser2netConverter::Mode::Rfc2217, "rfc2217");
+    if (rfc2217.name().empty()) return state.SkipWithError(rfc2217.problem().c_str());
+    // The same ser2net program, in raw mode, on the same device, used in turn.
+    Ser2netConverter raw(dir, unit.link(), Ser2netConverter::Mode::RawTcp, "raw");
+    if (raw.name().empty()) return state.SkipWithError(raw.problem().c_str());
+    constexpr int kTrips = 200;
+    double rawSeconds = 0, rfcSeconds = 0;
+    for (auto _ : state) {
+        const double r = timedRoundTrips(raw.name(), kTrips);
+        const double t = timedRoundTrips(rfc2217.name(), kTrips);
+        if (r < 0 || t < 0) return state.SkipWithError("a round trip failed");
+        rawSeconds += r;
+        rfcSeconds += t;
+    }
+    const double runs = static_cast<double>(state.iterations()) * kTrips;
+    state.counters["raw_us"] = rawSeconds / runs * 1e6;
+    state.counters["rfc2217_us"] = rfcSeconds / runs * 1e6;
+    state.counters["rfc2217_vs_raw"] = rfcSeconds / rawSeconds;
+}
+BENCHMARK(BM_RoundTripRfc2217VsRawThroughSer2net)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DumpOverRfc2217At9600(benchmark::State& state) {
+    constexpr int kBaud = 9600;
+    if (Ser2netConverter::program().empty()) return state.SkipWithError("ser2net is not installed");
+    ServedUnit unit(kBaud, fillFullUnit);
+    test::ScratchDir dir;
+    if (!unit.ready() || !dir.ok()) return state.SkipWithError("the simulated unit did not start");
+    Ser2netConverter converter(dir, unit.link(), Ser2netConverter::Mode::Rfc2217);
+    if (converter.name().empty()) return state.SkipWithError(converter.problem().c_str());
+    double seconds = 0;
+    for (auto _ : state) {
+        const std::string failure = timedFullUnitDump(converter.name(), kBaud, openLineTransport, seconds);
+        if (!failure.empty()) return state.SkipWithError(failure.c_str());
+    }
+    // The line time the unit paces: every eight-byte answer, ten bits a byte (the pseudo-terminal
+    // carries the requests unpaced, as BM_DumpOverTcp's network does).
+    const double lineTime = kFullUnitDumpRoundTrips * 8 * byteSeconds(kBaud);
+    const double perDump = seconds / static_cast<double>(state.iterations());
+    state.counters["line_time_s"] = lineTime;
+    state.counters["dump_s"] = perDump;
+    state.counters["vs_line_time"] = perDump / lineTime;
+}
+BENCHMARK(BM_DumpOverRfc2217At9600)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace liftdesk
