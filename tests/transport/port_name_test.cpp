@@ -40,6 +40,11 @@ const NameCase kNames[] = {
     {"tcp://a b:4001", false, "", 0, "no host name has"},
     {"tcp://user@host:4001", false, "", 0, "no host name has"},
     {"/dev/ttyUSB0", false, "", 0, "does not start with tcp://"},
+    // rfc2217:// names are read alike, and told their own form.
+    {"rfc2217://192.0.2.10:4001", true, "192.0.2.10", 4001, ""},
+    {"RFC2217://[fd00::7]:2217", true, "fd00::7", 2217, ""},
+    {"rfc2217://converter", false, "", 0, "(rfc2217://HOST:PORT): the port is missing"},
+    {"rfc2217://::1:4001", false, "", 0, "IPv6 address goes in brackets"},
 };
 
 class TcpPortNames : public testing::TestWithParam<NameCase> {};
@@ -70,6 +75,22 @@ TEST(TcpPortName, AnyTcpPrefixIsANetworkNameAndNothingElseIs) {
     EXPECT_FALSE(isTcpPortName("/dev/ttyS0"));
     EXPECT_FALSE(isTcpPortName("ttyUSB0"));
     EXPECT_FALSE(isTcpPortName("socket://x:1"));
+}
+
+TEST(Rfc2217PortName, EitherSchemeIsANetworkNameEachOfItsOwnKind) {
+    const struct {
+        const char* name;
+        bool tcp, rfc2217;
+    } cases[] = {
+        {"tcp://x:1", true, false},        {"rfc2217://x:1", false, true}, {"Rfc2217://", false, true},
+        {"rfc2217:/x:1", false, false},    {"rfc2217x://x:1", false, false}, {"telnet://x:1", false, false},
+        {"/dev/ttyUSB0", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isTcpPortName(c.name), c.tcp) << c.name;
+        EXPECT_EQ(isRfc2217PortName(c.name), c.rfc2217) << c.name;
+        EXPECT_EQ(isNetworkPortName(c.name), c.tcp || c.rfc2217) << c.name;
+    }
 }
 
 // The port box and liftctl's --port read a name alike.
