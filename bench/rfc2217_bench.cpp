@@ -2,17 +2,21 @@
 // unit's pseudo-terminal: a request's round trip over rfc2217:// (Telnet, 0xFF doubled, notices
 // taken out) against raw tcp:// in the same run (target: rfc2217_vs_raw <= 1.1), and a whole-unit
 // dump over rfc2217:// with the unit's answers paced at 9600 baud against their line time (target:
-// vs_line_time <= 1.05). Skipped without ser2net.
+// vs_line_time <= 1.05), beside the same dump over raw tcp:// (raw_vs_line_time: ser2net's own
+// share). ser2net forwards each byte at once (chardelay off). Skipped without ser2net.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/served_unit.h"
 #include "cli/line_transport.h"
+#include "tests/support/eventually.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/ser2net_converter.h"
 #include "transport/rfc2217_line.h"
@@ -61,21 +65,32 @@ void BM_RoundTripRfc2217VsRawThroughSer2net(benchmark::State& state) {
     // The same ser2net program, in raw mode, on the same device, used in turn.
     Ser2netConverter raw(dir, unit.link(), Ser2netConverter::Mode::RawTcp, "raw");
     if (raw.name().empty()) return state.SkipWithError(raw.problem().c_str());
-    constexpr int kTrips = 200;
+    constexpr int kTrips = 100;
     double rawSeconds = 0, rfcSeconds = 0;
+    std::vector<double> ratios;  // per iteration: a burst of load on the machine spoils one, not the figure
+    // Each converter lets go of the device before the other takes it: two readers of one terminal
+    // would share the answers.
+    const auto released = [&](const Ser2netConverter& converter) {
+        return test::eventually([&] { return !converter.holds(unit.link()); });
+    };
     for (auto _ : state) {
         const double r = timedRoundTrips(raw.name(), kTrips);
+        if (!released(raw)) return state.SkipWithError("ser2net kept the device");
         const double t = timedRoundTrips(rfc2217.name(), kTrips);
-        if (r < 0 || t < 0) return state.SkipWithError("a round trip failed");
+        if (!released(rfc2217)) return state.SkipWithError("ser2net kept the device");
+        if (r < 0) return state.SkipWithError("a round trip over tcp:// failed");
+        if (t < 0) return state.SkipWithError("a round trip over rfc2217:// failed");
         rawSeconds += r;
         rfcSeconds += t;
+        ratios.push_back(t / r);
     }
+    std::sort(ratios.begin(), ratios.end());
     const double runs = static_cast<double>(state.iterations()) * kTrips;
     state.counters["raw_us"] = rawSeconds / runs * 1e6;
     state.counters["rfc2217_us"] = rfcSeconds / runs * 1e6;
-    state.counters["rfc2217_vs_raw"] = rfcSeconds / rawSeconds;
+    state.counters["rfc2217_vs_raw"] = ratios[ratios.size() / 2];  // the median
 }
-BENCHMARK(BM_RoundTripRfc2217VsRawThroughSer2net)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoundTripRfc2217VsRawThroughSer2net)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DumpOverRfc2217At9600(benchmark::State& state) {
     constexpr int kBaud = 9600;
@@ -83,11 +98,17 @@ void BM_DumpOverRfc2217At9600(benchmark::State& state) {
     ServedUnit unit(kBaud, fillFullUnit);
     test::ScratchDir dir;
     if (!unit.ready() || !dir.ok()) return state.SkipWithError("the simulated unit did not start");
-    Ser2netConverter converter(dir, unit.link(), Ser2netConverter::Mode::Rfc2217);
+    Ser2netConverter converter(dir, unit.link(), Ser2netConverter::Mode::Rfc2217, "rfc2217");
     if (converter.name().empty()) return state.SkipWithError(converter.problem().c_str());
-    double seconds = 0;
+    // The baseline: the same dump through ser2net in raw mode, in turn with the other.
+    Ser2netConverter raw(dir, unit.link(), Ser2netConverter::Mode::RawTcp, "raw");
+    if (raw.name().empty()) return state.SkipWithError(raw.problem().c_str());
+    double seconds = 0, rawSeconds = 0;
     for (auto _ : state) {
-        const std::string failure = timedFullUnitDump(converter.name(), kBaud, openLineTransport, seconds);
+        std::string failure = timedFullUnitDump(converter.name(), kBaud, openLineTransport, seconds);
+        if (failure.empty() && !test::eventually([&] { return !converter.holds(unit.link()); })) failure = "ser2net kept the device";
+        if (failure.empty()) failure = timedFullUnitDump(raw.name(), kBaud, openLineTransport, rawSeconds);
+        if (failure.empty() && !test::eventually([&] { return !raw.holds(unit.link()); })) failure = "ser2net kept the device";
         if (!failure.empty()) return state.SkipWithError(failure.c_str());
     }
     // The line time the unit paces: every eight-byte answer, ten bits a byte (the pseudo-terminal
@@ -97,6 +118,8 @@ void BM_DumpOverRfc2217At9600(benchmark::State& state) {
     state.counters["line_time_s"] = lineTime;
     state.counters["dump_s"] = perDump;
     state.counters["vs_line_time"] = perDump / lineTime;
+    state.counters["raw_vs_line_time"] = rawSeconds / static_cast<double>(state.iterations()) / lineTime;
+    state.counters["rfc2217_vs_raw"] = seconds / rawSeconds;
 }
 BENCHMARK(BM_DumpOverRfc2217At9600)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

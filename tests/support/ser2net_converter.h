@@ -81,6 +81,21 @@ public:
         process_->wait();
     }
 
+    // Whether ser2net has `device` open (it opens it for a client and closes it after).
+    bool holds(const std::string& device) const {
+        if (!process_ || process_->pid() < 0) return false;
+        char target[4096];
+        const ssize_t n = ::readlink(device.c_str(), target, sizeof target - 1);
+        const std::string path = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : device;
+        const std::string fds = "/proc/" + std::to_string(process_->pid()) + "/fd";
+        for (int fd = 0; fd < 256; ++fd) {
+            const std::string link = fds + "/" + std::to_string(fd);
+            const ssize_t m = ::readlink(link.c_str(), target, sizeof target - 1);
+            if (m > 0 && std::string(target, static_cast<std::size_t>(m)) == path) return true;
+        }
+        return false;
+    }
+
     // Whether something listens on 127.0.0.1:`port` (the kernel's table of TCP sockets).
     static bool listening(int port) {
         std::ifstream table("/proc/net/tcp");
@@ -118,7 +133,9 @@ private:
                            "  accepter: " + accepter + "\n"
                            "  connector: serialdev," + device + ",9600n81,local\n"
                            "  options:\n"
-                           "    kickolduser: true\n");
+                           "    kickolduser: true\n"
+                           // Each byte forwarded as it comes, not held back to gather more.
+                           "    chardelay: false\n");
     }
 
     std::string config_, log_, name_, problem_;
