@@ -55,31 +55,48 @@ double timedRoundTrips(const std::string& name, int count) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_RoundTripRfc2217VsRawThroughSer2net(benchmark::State& state) {
-    if (Ser2netConverter::program().empty()) return state.SkipWithError("ser2net is not installed");
-    ServedUnit unit(0, fillFullUnit);
+// The simulated unit at `baud` behind two ser2net programs on its terminal, one in each mode,
+// used in turn; `problem` says why they are not there.
+struct ConvertersInTurn {
+    explicit ConvertersInTurn(int baud) : unit(baud, fillFullUnit) {
+        if (Ser2netConverter::program().empty()) {
+            problem = "ser2net is not installed";
+            return;
+        }
+        if (!unit.ready() || !dir.ok()) {
+            problem = "the simulated unit did not start";
+            return;
+        }
+        rfc2217 = std::make_unique<Ser2netConverter>(dir, unit.link(), Ser2netConverter::Mode::Rfc2217, "rfc2217");
+        raw = std::make_unique<Ser2netConverter>(dir, unit.link(), Ser2netConverter::Mode::RawTcp, "raw");
+        if (rfc2217->name().empty()) problem = rfc2217->problem();
+        if (raw->name().empty()) problem = raw->problem();
+    }
+    // Waits until the converter has let go of the terminal: two readers of one terminal would
+    // share the answers.
+    bool released(const Ser2netConverter& converter) const {
+        return test::eventually([&] { return !converter.holds(unit.link()); });
+    }
+
+    ServedUnit unit;
     test::ScratchDir dir;
-    if (!unit.ready() || !dir.ok()) return state.SkipWithError("the simulated unit did not start");
-    Ser2netConverter rfc2217(dir, unit.link(), Ser2netConverter::Mode::Rfc2217, "rfc2217");
-    if (rfc2217.name().empty()) return state.SkipWithError(rfc2217.problem().c_str());
-    // The same ser2net program, in raw mode, on the same device, used in turn.
-    Ser2netConverter raw(dir, unit.link(), Ser2netConverter::Mode::RawTcp, "raw");
-    if (raw.name().empty()) return state.SkipWithError(raw.problem().c_str());
+    std::unique_ptr<Ser2netConverter> rfc2217, raw;
+    std::string problem;
+};
+
+void BM_RoundTripRfc2217VsRawThroughSer2net(benchmark::State& state) {
+    ConvertersInTurn converters(0);
+    if (!converters.problem.empty()) return state.SkipWithError(converters.problem.c_str());
     constexpr int kTrips = 100;
     double rawSeconds = 0, rfcSeconds = 0;
     std::vector<double> ratios;  // per iteration: a burst of load on the machine spoils one, not the figure
-    // Each converter lets go of the device before the other takes it: two readers of one terminal
-    // would share the answers.
-    const auto released = [&](const Ser2netConverter& converter) {
-        return test::eventually([&] { return !converter.holds(unit.link()); });
-    };
     for (auto _ : state) {
-        const double r = timedRoundTrips(raw.name(), kTrips);
-        if (!released(raw)) return state.SkipWithError("ser2net kept the device");
-        const double t = timedRoundTrips(rfc2217.name(), kTrips);
-        if (!released(rfc2217)) return state.SkipWithError("ser2net kept the device");
+        const double r = timedRoundTrips(converters.raw->name(), kTrips);
         if (r < 0) return state.SkipWithError("a round trip over tcp:// failed");
+        if (!converters.released(*converters.raw)) return state.SkipWithError("ser2net kept the device");
+        const double t = timedRoundTrips(converters.rfc2217->name(), kTrips);
         if (t < 0) return state.SkipWithError("a round trip over rfc2217:// failed");
+        if (!converters.released(*converters.rfc2217)) return state.SkipWithError("ser2net kept the device");
         rawSeconds += r;
         rfcSeconds += t;
         ratios.push_back(t / r);
@@ -94,31 +111,19 @@ BENCHMARK(BM_RoundTripRfc2217VsRawThroughSer2net)->Iterations(20)->Unit(benchmar
 
 void BM_DumpOverRfc2217At9600(benchmark::State& state) {
     constexpr int kBaud = 9600;
-    if (Ser2netConverter::program().empty()) return state.SkipWithError("ser2net is not installed");
-    ServedUnit unit(kBaud, fillFullUnit);
-    test::ScratchDir dir;
-    if (!unit.ready() || !dir.ok()) return state.SkipWithError("the simulated unit did not start");
-    Ser2netConverter converter(dir, unit.link(), Ser2netConverter::Mode::Rfc2217, "rfc2217");
-    if (converter.name().empty()) return state.SkipWithError(converter.problem().c_str());
-    // The baseline: the same dump through ser2net in raw mode, in turn with the other.
-    Ser2netConverter raw(dir, unit.link(), Ser2netConverter::Mode::RawTcp, "raw");
-    if (raw.name().empty()) return state.SkipWithError(raw.problem().c_str());
+    ConvertersInTurn converters(kBaud);
+    if (!converters.problem.empty()) return state.SkipWithError(converters.problem.c_str());
     double seconds = 0, rawSeconds = 0;
     for (auto _ : state) {
-        std::string failure = timedFullUnitDump(converter.name(), kBaud, openLineTransport, seconds);
-        if (failure.empty() && !test::eventually([&] { return !converter.holds(unit.link()); })) failure = "ser2net kept the device";
-        if (failure.empty()) failure = timedFullUnitDump(raw.name(), kBaud, openLineTransport, rawSeconds);
-        if (failure.empty() && !test::eventually([&] { return !raw.holds(unit.link()); })) failure = "ser2net kept the device";
-        if (!failure.empty()) return state.SkipWithError(failure.c_str());
+        // The baseline in turn with it: the same dump through ser2net in raw mode.
+        for (const auto& [converter, total] : {std::pair{converters.rfc2217.get(), &seconds}, std::pair{converters.raw.get(), &rawSeconds}}) {
+            const std::string failure = timedFullUnitDump(converter->name(), kBaud, openLineTransport, *total);
+            if (!failure.empty()) return state.SkipWithError(failure.c_str());
+            if (!converters.released(*converter)) return state.SkipWithError("ser2net kept the device");
+        }
     }
-    // The line time the unit paces: every eight-byte answer, ten bits a byte (the pseudo-terminal
-    // carries the requests unpaced, as BM_DumpOverTcp's network does).
-    const double lineTime = kFullUnitDumpRoundTrips * 8 * byteSeconds(kBaud);
-    const double perDump = seconds / static_cast<double>(state.iterations());
-    state.counters["line_time_s"] = lineTime;
-    state.counters["dump_s"] = perDump;
-    state.counters["vs_line_time"] = perDump / lineTime;
-    state.counters["raw_vs_line_time"] = rawSeconds / static_cast<double>(state.iterations()) / lineTime;
+    countDumpLineTime(state, seconds, kBaud);
+    state.counters["raw_vs_line_time"] = rawSeconds / static_cast<double>(state.iterations()) / state.counters["line_time_s"];
     state.counters["rfc2217_vs_raw"] = seconds / rawSeconds;
 }
 BENCHMARK(BM_DumpOverRfc2217At9600)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();

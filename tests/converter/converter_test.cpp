@@ -21,39 +21,18 @@ using test::Finished;
 using test::readFile;
 using test::Ser2netConverter;
 
-// The simulated unit on a pseudo-terminal, serving for the whole test.
-class PtySim {
-public:
-    PtySim(const test::ScratchDir& dir, std::vector<std::string> options)
-        : link_(dir.file("ttyUnit")), out_(dir.file("sim.out")), log_(dir.file("sim.log")) {
-        std::vector<std::string> argv = {LIFTDESK_SIM_PATH, "--link", link_, "--verbose"};
-        argv.insert(argv.end(), options.begin(), options.end());
-        ready_ = process_.start(argv, out_, log_) && test::waitForText(out_, "ready " + link_ + "\n");
-    }
-    ~PtySim() {
-        process_.signal(SIGTERM);
-        process_.wait();
-    }
-    bool ready() const { return ready_; }
-    const std::string& link() const { return link_; }
-    std::string log() const { return readFile(log_); }
-    const std::string& logPath() const { return log_; }
-
-private:
-    std::string link_, out_, log_;
-    test::ChildProcess process_;
-    bool ready_ = false;
-};
-
 // One ser2net in the given mode in front of a unit at `unitSpeed`.
 class ThroughSer2net : public test::LiftctlFixture {
 protected:
     void start(Ser2netConverter::Mode mode, const std::string& unitSpeed, std::vector<std::string> simOptions = {}) {
         if (Ser2netConverter::program().empty()) GTEST_SKIP() << "ser2net is not installed (Debian package ser2net)";
-        simOptions.insert(simOptions.end(), {"--unit-speed", unitSpeed, "--state", dir_.file("unit.ini")});
-        sim_ = std::make_unique<PtySim>(dir_, simOptions);
-        ASSERT_TRUE(sim_->ready()) << sim_->log();
-        converter_ = std::make_unique<Ser2netConverter>(dir_, sim_->link(), mode);
+        // The simulated unit on a pseudo-terminal, serving for the whole test.
+        const std::string link = dir_.file("ttyUnit");
+        std::vector<std::string> argv = {LIFTDESK_SIM_PATH, "--link", link, "--verbose", "--unit-speed", unitSpeed};
+        argv.insert(argv.end(), simOptions.begin(), simOptions.end());
+        ASSERT_TRUE(sim_.start(argv, dir_.file("sim.out"), simLog_));
+        ASSERT_TRUE(test::waitForText(dir_.file("sim.out"), "ready " + link + "\n")) << simLog();
+        converter_ = std::make_unique<Ser2netConverter>(dir_, link, mode);
         ASSERT_FALSE(converter_->name().empty()) << converter_->problem();
     }
 
@@ -62,7 +41,10 @@ protected:
         return liftctl(args);
     }
 
-    std::unique_ptr<PtySim> sim_;
+    std::string simLog() const { return readFile(simLog_); }
+
+    const std::string simLog_ = dir_.file("sim.log");
+    test::ChildProcess sim_;  // killed at the end, after the converter
     std::unique_ptr<Ser2netConverter> converter_;
 };
 
@@ -109,7 +91,7 @@ TEST_P(EveryCommandThroughSer2net, GetSetDumpApply) {
     ASSERT_EQ(applied.status, 0) << applied.describe();
     EXPECT_EQ(step({"get", "floor", "3"}).out, "123\n");
     // The unit read each request exactly as sent: its 0xFF bytes neither doubled nor lost.
-    const std::string log = sim_->log();
+    const std::string log = simLog();
     EXPECT_NE(log.find("<- 82 02 03 8F FF FF FF"), std::string::npos) << log;
     EXPECT_EQ(log.find("wrong speed"), std::string::npos) << log;
     EXPECT_EQ(log.find("no valid frame"), std::string::npos) << log;
@@ -128,7 +110,7 @@ TEST_F(ThroughSer2net, TheSpeedIsSetOverRfc2217AndFindTriesTheSpeeds) {
     const Finished wrong = run({"--baud", "9600", "--timeout", "200", "--retries", "0", "get", "function"});
     EXPECT_EQ(wrong.status, 1) << wrong.describe();
     EXPECT_NE(wrong.err.find("no answer"), std::string::npos) << wrong.err;
-    ASSERT_TRUE(test::waitForText(sim_->logPath(), "at a wrong speed")) << sim_->log();
+    ASSERT_TRUE(test::waitForText(simLog_, "at a wrong speed")) << simLog();
 
     const Finished found = run({"--timeout", "1000", "find"});
     EXPECT_EQ(found.status, 0) << found.describe() << converter_->log();
@@ -158,7 +140,7 @@ TEST_F(ThroughSer2net, AConverterThatClosesMidFrameEndsTheCommand) {
                            "--retries", "0", "get", "floor", "3"},
                           dir_.file("get.out"), dir_.file("get.err")));
     // The unit has answered: the first half is on its way, the second due a minute later.
-    ASSERT_TRUE(test::waitForText(sim_->logPath(), "-> 63")) << sim_->log() << get.err() << converter_->log();
+    ASSERT_TRUE(test::waitForText(simLog_, "-> 63")) << simLog() << get.err() << converter_->log();
     converter_->stop();
     ASSERT_TRUE(get.endsWithin());
     EXPECT_EQ(get.wait(), 1);
