@@ -89,7 +89,11 @@ TEST_P(EveryCommandThroughSer2net, GetSetDumpApply) {
     ASSERT_EQ(step({"set", "floor", "3", "456"}).status, 0);
     const Finished applied = step({"apply", profile});
     ASSERT_EQ(applied.status, 0) << applied.describe();
-    EXPECT_EQ(step({"get", "floor", "3"}).out, "123\n");
+    // LIFTDESK_PORT names the converter as --port does.
+    std::vector<std::string> fromEnv = c.baud;
+    fromEnv.insert(fromEnv.end(), {"get", "floor", "3"});
+    const Finished got = liftctl(fromEnv, {{"LIFTDESK_PORT", converter_->name()}});
+    EXPECT_EQ(got.out, "123\n") << got.describe();
     // The unit read each request exactly as sent: its 0xFF bytes neither doubled nor lost.
     const std::string log = simLog();
     EXPECT_NE(log.find("<- 82 02 03 8F FF FF FF"), std::string::npos) << log;
