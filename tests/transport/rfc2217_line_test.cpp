@@ -139,6 +139,20 @@ TEST_F(Rfc2217LineTest, RefusesOtherOptionsOnceAndLeavesRepeatsUnanswered) {
     EXPECT_EQ(listener_.receive(4), (Bytes{0xFF, 0xFE, 0x03, 0x82}));
 }
 
+// A server that keeps switching an option on and off gets a bounded number of answers: no loop.
+TEST_F(Rfc2217LineTest, AServerThatKeepsChangingItsMindIsAnsweredABoundedNumberOfTimes) {
+    openLikeSer2net();
+    Bytes flips;
+    for (int i = 0; i < 50; ++i) flips.insert(flips.end(), {0xFF, 0xFC, 0x03, 0xFF, 0xFB, 0x03});  // WONT SGA, WILL SGA
+    flips.push_back(0x63);
+    ASSERT_TRUE(listener_.send(flips));
+    EXPECT_EQ(receive(1), Bytes{0x63});
+    const Bytes mark{0x82};
+    ASSERT_TRUE(line_->write(mark.data(), mark.size()));
+    // DONT, DO, DONT (the answers SGA had left after the one at open), then the data.
+    EXPECT_EQ(listener_.receive(10), (Bytes{0xFF, 0xFE, 0x03, 0xFF, 0xFD, 0x03, 0xFF, 0xFE, 0x03, 0x82}));
+}
+
 TEST_F(Rfc2217LineTest, ChangesSpeedWhileOpenAndWaitsForTheReport) {
     openLikeSer2net();
     auto changed = std::async(std::launch::async, [this] { return line_->setSpeed(19200); });
