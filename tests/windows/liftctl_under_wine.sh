@@ -23,7 +23,7 @@ tcp)
   missing_port=tcp://127.0.0.1:1 missing_words='127.0.0.1:1 refused the connection'
   ;;
 rfc2217)
-  start_unit rfc2217
+  start_unit rfc2217 19200
   speed=(--baud 19200)
   missing_port=rfc2217://127.0.0.1:1 missing_words='127.0.0.1:1 refused the connection'
   ;;

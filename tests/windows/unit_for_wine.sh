@@ -5,10 +5,10 @@
 #   start_unit com COMN   through COM port N, mapped to the unit's pseudo-terminal (a link in the
 #                         prefix's dosdevices folder; Wine takes it at the next open)
 #   start_unit tcp        over tcp://127.0.0.1:PORT to the unit listening on a port the system picks
-#   start_unit rfc2217    over rfc2217://127.0.0.1:PORT to the host's ser2net (telnet(rfc2217)
+#   start_unit rfc2217 SPEED  over rfc2217://127.0.0.1:PORT to the host's ser2net (telnet(rfc2217)
 #                         accepter) in front of the unit's pseudo-terminal; the unit answers at
-#                         19200 bit/s only, which ser2net's configuration (9600) does not give it.
-#                         Exits 77 (skipped) when ser2net is not installed.
+#                         SPEED bit/s only, which ser2net's configuration (1200) does not give it:
+#                         the program must set it. Exits 77 (skipped) when ser2net is not installed.
 
 work=$(mktemp -d)
 sim_pid=
@@ -32,7 +32,7 @@ start_pty_unit() {  # start_pty_unit [SIM OPTION...]
 # Whether something listens on 127.0.0.1:PORT (the kernel's table; state 0A is LISTEN).
 listening() { grep -qi "^ *[0-9]*: 0100007F:$(printf '%04X' "$1") 00000000:0000 0A" /proc/net/tcp; }
 
-start_unit() {  # start_unit com|tcp|rfc2217 [COMN]
+start_unit() {  # start_unit com|tcp|rfc2217 [COMN|SPEED]
   case $1 in
   com)
     start_pty_unit
@@ -52,13 +52,13 @@ start_unit() {  # start_unit com|tcp|rfc2217 [COMN]
     local ser2net
     ser2net=$(command -v ser2net || { [ -x /usr/sbin/ser2net ] && echo /usr/sbin/ser2net; } || true)
     [ -n "$ser2net" ] || { echo "SKIP: ser2net is not installed (Debian package ser2net)"; exit 77; }
-    start_pty_unit --unit-speed 19200
+    start_pty_unit --unit-speed "$2"
     # A port from the upper range; another one when ser2net cannot take it.
     local p
     for _ in 1 2 3 4 5; do
       p=$((20000 + RANDOM % 30000))
       listening "$p" && continue
-      printf 'connection: &unit\n  accepter: telnet(rfc2217),tcp,127.0.0.1,%s\n  connector: serialdev,%s,9600n81,local\n' \
+      printf 'connection: &unit\n  accepter: telnet(rfc2217),tcp,127.0.0.1,%s\n  connector: serialdev,%s,1200n81,local\n' \
         "$p" "$(readlink -f "$work/unit")" >"$work/ser2net.yaml"
       "$ser2net" -n -u -c "$work/ser2net.yaml" -P "$work/ser2net.pid" >"$work/ser2net.log" 2>&1 &
       ser2net_pid=$!
