@@ -4,6 +4,7 @@
 
 #include "files/system_error.h"
 #include "transport/line.h"
+#include "transport/line_description.h"
 #include "transport/port_name.h"
 #include "transport/rfc2217_line.h"
 
@@ -11,10 +12,7 @@ namespace liftdesk {
 
 namespace {
 // "HOST:PORT" of a tcp:// name, or the name itself when it cannot be read.
-std::string endpointOf(const std::string& name) {
-    TcpAddress address;
-    return parseTcpPortName(name, address) ? tcpEndpointText(address) : name;
-}
+std::string endpointOf(const std::string& name) { return describePort(name).shownName; }
 
 std::string hostOf(const std::string& name) {
     TcpAddress address;
@@ -116,7 +114,7 @@ std::string telnetConverterText() { return "the converter speaks Telnet/RFC 2217
 std::string tcpNameText(const std::string& name) {
     const TcpNameReading reading = readTcpPortName(name);
     if (reading.problem == TcpNameProblem::None) return {};
-    return "\"" + name + "\" is not a network port name (" + std::string(isRfc2217PortName(name) ? "rfc2217" : "tcp") + "://HOST:PORT): " + tcpNameProblemWords(reading) + ".";
+    return "\"" + name + "\" is not a network port name (" + std::string(describePort(name).kind == LineKind::Rfc2217 ? "rfc2217" : "tcp") + "://HOST:PORT): " + tcpNameProblemWords(reading) + ".";
 }
 
 std::string lineErrorText(const Error& error) {
@@ -129,7 +127,7 @@ std::string lineErrorText(const Error& error) {
     default: break;
     }
     if (error.code == ErrorCode::TelnetConverter) return telnetConverterText();
-    return isNetworkPortName(error.subject) ? networkOpenText(error) : serialOpenText(error);
+    return describePort(error.subject).network ? networkOpenText(error) : serialOpenText(error);
 }
 
 }  // namespace liftdesk

@@ -52,7 +52,7 @@ ErrorCode LineTransport::goneCode() const {
     if (line_->telnetSeen()) return ErrorCode::TelnetConverter;
     // An RFC 2217 converter that reported its line's speed has answered this client already.
     const bool converterSpoke = receivedAny_ || line_->speed() > 0;
-    return !converterSpoke && !line_->endpoint().empty() ? ErrorCode::ClosedAtOnce : ErrorCode::LineGone;
+    return !converterSpoke && line_->description().network ? ErrorCode::ClosedAtOnce : ErrorCode::LineGone;
 }
 
 Error LineTransport::goneError() const {

@@ -1,6 +1,5 @@
 #include "transport/line.h"
 
-#include "transport/port_name.h"
 #include "transport/rfc2217_line.h"
 #include "transport/tcp_connection.h"
 
@@ -20,11 +19,7 @@ namespace liftdesk {
 // Windows lines wait on events of their own (WindowsSerialPort and TcpConnection override this).
 Line::Wait Line::waitReadable(int, void*) const { return Wait::Closed; }
 
-std::unique_ptr<Line> makeLine(const std::string& name) {
-    if (isRfc2217PortName(name)) return std::make_unique<Rfc2217Line>();
-    if (isTcpPortName(name)) return std::make_unique<TcpConnection>();
-    return std::make_unique<WindowsSerialPort>();
-}
+using PlatformSerialPort = WindowsSerialPort;
 #else
 Line::Wait Line::waitReadable(int waitMs, void*) const {
     const int fd = waitHandle();
@@ -36,17 +31,23 @@ Line::Wait Line::waitReadable(int waitMs, void*) const {
     return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ? Wait::HungUp : Wait::Readable;
 }
 
-std::unique_ptr<Line> makeLine(const std::string& name) {
-    if (isRfc2217PortName(name)) return std::make_unique<Rfc2217Line>();
-    if (isTcpPortName(name)) return std::make_unique<TcpConnection>();
-    return std::make_unique<SerialPort>();
-}
+using PlatformSerialPort = SerialPort;
 #endif
+
+std::unique_ptr<Line> makeLine(const std::string& name) {
+    switch (describePort(name).kind) {
+    case LineKind::Rfc2217: return std::make_unique<Rfc2217Line>();
+    case LineKind::RawTcp: return std::make_unique<TcpConnection>();
+    case LineKind::SerialPort: break;
+    }
+    return std::make_unique<PlatformSerialPort>();
+}
 
 Result<Done> Line::setSpeed(long) { return Error{ErrorCode::Other, 0, name(), {}, {}, "cannot change speed while open"}; }
 
-Result<std::unique_ptr<Line>> openLine(const std::string& name, long speed) {
+Result<std::unique_ptr<Line>> openLine(const std::string& name, long speed, OpenersLook look) {
     std::unique_ptr<Line> line = makeLine(name);
+    line->setOpenersLook(look);
     Result<Done> opened = line->open(name, speed);
     if (!opened) return opened.error();
     return line;

@@ -40,7 +40,6 @@ bool isTcpPortName(const std::string& name) { return hasScheme(name, kTcpScheme)
 
 bool isRfc2217PortName(const std::string& name) { return hasScheme(name, kRfc2217Scheme); }
 
-bool isNetworkPortName(const std::string& name) { return isTcpPortName(name) || isRfc2217PortName(name); }
 
 TcpNameReading readTcpPortName(const std::string& name) {
     TcpNameReading reading;
@@ -49,7 +48,7 @@ TcpNameReading readTcpPortName(const std::string& name) {
         reading.address = {};
         return reading;
     };
-    if (!isNetworkPortName(name)) return refuse(TcpNameProblem::NotTcp);
+    if (!isTcpPortName(name) && !isRfc2217PortName(name)) return refuse(TcpNameProblem::NotTcp);
     const std::string rest = name.substr(name.find("://") + 3);
     TcpAddress& address = reading.address;
     if (!rest.empty() && rest[0] == '[') {

@@ -16,10 +16,8 @@ struct TcpAddress {
 // True for every name that starts with "tcp://" (any letter case), well formed or not: such a name
 // never falls back to a device path.
 bool isTcpPortName(const std::string& name);
-// The same for "rfc2217://".
+// The same for "rfc2217://". (What kind of line a name opens is describePort's to say.)
 bool isRfc2217PortName(const std::string& name);
-// Either of the two: a unit behind a network converter.
-bool isNetworkPortName(const std::string& name);
 
 // Why a name is not of the form `tcp://HOST:PORT` (or `rfc2217://HOST:PORT`, read alike); the
 // words for it are the edge's.

@@ -58,7 +58,7 @@ public:
 
     bool gone() const override { return tcp_.gone(); }
     std::string name() const override { return tcp_.name(); }
-    std::string endpoint() const override { return tcp_.endpoint(); }
+    LineDescription description() const override { return LineDescription{LineKind::Rfc2217, true, true, tcp_.endpoint()}; }
     // The speed the converter last reported for its line; 0 when closed or not yet reported.
     long speed() const override { return isOpen() ? reportedSpeed_.load() : 0; }
 

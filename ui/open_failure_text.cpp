@@ -2,7 +2,7 @@
 
 #include "i18n/placeholder_text.h"
 #include "transport/device_diagnosis.h"
-#include "transport/port_name.h"
+#include "transport/line_description.h"
 #include "transport/rfc2217_line.h"
 
 namespace liftdesk {
@@ -18,7 +18,7 @@ const char* keyFor(const Error& error) {
         if (error.detail == kHeldOpen) return "IDD_OPENFAIL_INUSE_OPEN";
         if (error.detail == kHeldByLockFile) return "IDD_OPENFAIL_INUSE_LOCKFILE";
         return "IDD_OPENFAIL_INUSE";
-    case ErrorCode::BadSpeed: return isRfc2217PortName(error.subject) ? "IDD_OPENFAIL_CONVERTERSPEED" : "IDD_OPENFAIL_SPEED";
+    case ErrorCode::BadSpeed: return describePort(error.subject).kind == LineKind::Rfc2217 ? "IDD_OPENFAIL_CONVERTERSPEED" : "IDD_OPENFAIL_SPEED";
     case ErrorCode::NotSerial: return "IDD_OPENFAIL_NOTSERIAL";
     case ErrorCode::OwnTerminal: return "IDD_OPENFAIL_OWNTERMINAL";
     case ErrorCode::BadAddress: return "IDD_OPENFAIL_BADADDRESS";
@@ -37,8 +37,7 @@ const char* keyFor(const Error& error) {
 }  // namespace
 
 std::string networkAddressText(const std::string& name) {
-    TcpAddress address;
-    return parseTcpPortName(name, address) ? tcpEndpointText(address) : name;
+    return describePort(name).shownName;
 }
 
 std::string openFailureText(const Error& error, const TextLookup& lookup) {

@@ -7,6 +7,7 @@
 
 #include "base/result.h"
 #include "i18n/text_lookup.h"
+#include "transport/line_description.h"
 #include "window/link_status.h"
 
 namespace liftdesk {
@@ -14,7 +15,7 @@ namespace liftdesk {
 // The port the link has open (or last had open): a network converter by its address, a serial
 // port by its name and speed.
 struct LinkPlace {
-    std::string endpoint;  // "HOST:PORT" of a network line, "" for a serial port
+    LineDescription line;  // the line's kind and shown name ("HOST:PORT" of a network line)
     std::string portName;  // the name the Open was given
     long speed = 0;
 };

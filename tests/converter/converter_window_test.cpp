@@ -46,6 +46,10 @@ TEST_F(WindowThroughSer2net, OpensAtTheChosenSpeedAndQueriesAll) {
     if (HasFatalFailure()) return;
     // The port function asked at Open came back: the converter's line is at 19200.
     ASSERT_TRUE(window()->portFunctionKnown()) << converter->log();
+    std::string connected = longText("IDD_STATUS_CONNECTED_PORT");
+    connected.replace(connected.find("{port}"), 6, "127.0.0.1:" + std::to_string(converter->port()));
+    connected.replace(connected.find("{speed}"), 7, "19200");
+    EXPECT_EQ(text(C::StatusLine), connected);
 
     window()->setControlText(portRow(3).floorBox, "321");
     click(portRow(3).set);

@@ -1,3 +1,4 @@
+#include "transport/line_description.h"
 #include "transport/port_name.h"
 
 #include "cli/line_error_text.h"
@@ -77,7 +78,7 @@ TEST(TcpPortName, AnyTcpPrefixIsANetworkNameAndNothingElseIs) {
     EXPECT_FALSE(isTcpPortName("socket://x:1"));
 }
 
-TEST(Rfc2217PortName, EitherSchemeIsANetworkNameEachOfItsOwnKind) {
+TEST(Rfc2217PortName, EachSchemeIsKnownByItsPrefixAlone) {
     const struct {
         const char* name;
         bool tcp, rfc2217;
@@ -89,7 +90,34 @@ TEST(Rfc2217PortName, EitherSchemeIsANetworkNameEachOfItsOwnKind) {
     for (const auto& c : cases) {
         EXPECT_EQ(isTcpPortName(c.name), c.tcp) << c.name;
         EXPECT_EQ(isRfc2217PortName(c.name), c.rfc2217) << c.name;
-        EXPECT_EQ(isNetworkPortName(c.name), c.tcp || c.rfc2217) << c.name;
+    }
+}
+
+// A line's kind is asked of the transport layer: the name decides it there and nowhere else.
+TEST(LineDescription, APortNameSaysItsKindWhetherItsSpeedIsSetAndHowItIsShown) {
+    struct Case {
+        const char* name;
+        LineKind kind;
+        bool network;
+        bool speedSettable;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"/dev/ttyUSB0", LineKind::SerialPort, false, true, "/dev/ttyUSB0"},
+        {"COM3", LineKind::SerialPort, false, true, "COM3"},
+        {"tcp://192.168.1.20:4001", LineKind::RawTcp, true, false, "192.168.1.20:4001"},
+        {"TCP://[::1]:4001", LineKind::RawTcp, true, false, "[::1]:4001"},
+        {"tcp://bad name:1", LineKind::RawTcp, true, false, "tcp://bad name:1"},  // shown as written
+        {"rfc2217://192.168.1.20:4001", LineKind::Rfc2217, true, true, "192.168.1.20:4001"},
+        {"RFC2217://[fd00::7]:2217", LineKind::Rfc2217, true, true, "[fd00::7]:2217"},
+        {"rfc2217://converter", LineKind::Rfc2217, true, true, "rfc2217://converter"},
+    };
+    for (const Case& c : cases) {
+        const LineDescription d = describePort(c.name);
+        EXPECT_EQ(d.kind, c.kind) << c.name;
+        EXPECT_EQ(d.network, c.network) << c.name;
+        EXPECT_EQ(d.speedSettable, c.speedSettable) << c.name;
+        EXPECT_EQ(d.shownName, c.shown) << c.name;
     }
 }
 

@@ -93,7 +93,10 @@ TEST_F(Rfc2217LineTest, NegotiatesOnceSetsTheLineAndKeepsTheSpeedReported) {
     openLikeSer2net();
     EXPECT_EQ(line_->speed(), 9600);
     EXPECT_EQ(line_->name(), name());
-    EXPECT_EQ(line_->endpoint(), "127.0.0.1:" + std::to_string(listener_.port()));
+    const LineDescription described = line_->description();
+    EXPECT_EQ(described.kind, LineKind::Rfc2217);
+    EXPECT_TRUE(described.network && described.speedSettable);
+    EXPECT_EQ(described.shownName, "127.0.0.1:" + std::to_string(listener_.port()));
     // The same offers again change nothing: no answer goes out, so the next bytes are the data.
     ASSERT_TRUE(listener_.send(kSer2netOffers));
     ASSERT_TRUE(listener_.send({0x63}));
