@@ -86,12 +86,11 @@ SearchLineOpener searchLineOpener() {
     auto shared = std::make_shared<Shared>();
     return [shared](const std::string& port, long speed) -> Result<SearchLine> {
         const LineDescription described = describePort(port);
-        const bool network = described.network;
         // A serial port and an RFC 2217 converter set their line; a raw TCP converter has its own.
         const bool speedSettable = described.speedSettable;
         std::unique_ptr<Line> line = makeLine(port);
 #ifndef _WIN32
-        if (!network) {
+        if (!described.network) {
             const std::string path = devicePath(port);
             struct stat st {};
             if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) {
