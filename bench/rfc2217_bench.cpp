@@ -87,7 +87,7 @@ struct ConvertersInTurn {
 void BM_RoundTripRfc2217VsRawThroughSer2net(benchmark::State& state) {
     ConvertersInTurn converters(0);
     if (!converters.problem.empty()) return state.SkipWithError(converters.problem.c_str());
-    constexpr int kTrips = 100;
+    constexpr int kTrips = 300;
     double rawSeconds = 0, rfcSeconds = 0;
     std::vector<double> ratios;  // per iteration: a burst of load on the machine spoils one, not the figure
     for (auto _ : state) {
@@ -107,7 +107,7 @@ void BM_RoundTripRfc2217VsRawThroughSer2net(benchmark::State& state) {
     state.counters["rfc2217_us"] = rfcSeconds / runs * 1e6;
     state.counters["rfc2217_vs_raw"] = ratios[ratios.size() / 2];  // the median
 }
-BENCHMARK(BM_RoundTripRfc2217VsRawThroughSer2net)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoundTripRfc2217VsRawThroughSer2net)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DumpOverRfc2217At9600(benchmark::State& state) {
     constexpr int kBaud = 9600;
