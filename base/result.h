@@ -18,15 +18,18 @@ enum class ErrorCode {
     BadSpeed,
     NotSerial,
     OwnTerminal,       // the terminal the program itself runs in
-    BadAddress,        // a tcp:// name that is not HOST:PORT (readTcpPortName says why)
+    BadAddress,        // a tcp:// or rfc2217:// name that is not HOST:PORT (readTcpPortName says why)
     NameNotFound,      // a host name that does not resolve
     ConnectionRefused,
     Unreachable,
     TimedOut,
+    SpeedUnconfirmed,  // an rfc2217:// converter did not report the speed set; detail: the limit
+                       // waited ("3 s"), or "refused" when it refused the Com Port option
     // Using an open line
     WriteTimedOut,     // the line took no byte within the write limit
     LineGone,          // the device went away or the peer closed the connection
     ClosedAtOnce,      // a network converter closed the connection before sending anything
+    TelnetConverter,   // a tcp:// converter began with Telnet negotiation: it wants rfc2217://
     LineWriteFailed,   // the line took a request only in part or not at all, for no reason it gave
     // A request to the unit (subject: its label, "get floor 3")
     NoAnswer,          // attempts, waitMs, unsent and cause, passedOver, noiseBytes and noise

@@ -92,6 +92,17 @@ inline void countLineTime(benchmark::State& state, const char* name, double seco
     state.counters["vs_paced_part"] = secondsPerRun / (pacedRequests ? lineTime : answerTime);
 }
 
+// The counters of `seconds` spent on the benchmark's dumps of the full unit, its answers paced at
+// `baud`: against the line time of every eight-byte answer, ten bits a byte (the requests reach
+// the unit unpaced, as over a network to a converter).
+inline void countDumpLineTime(benchmark::State& state, double seconds, int baud) {
+    const double lineTime = kFullUnitDumpRoundTrips * 8 * byteSeconds(baud);
+    const double perDump = seconds / static_cast<double>(state.iterations());
+    state.counters["line_time_s"] = lineTime;
+    state.counters["dump_s"] = perDump;
+    state.counters["vs_line_time"] = perDump / lineTime;
+}
+
 // A line in a dump of that unit that only a complete dump holds.
 constexpr const char* kFullUnitDumpLastLine = "id16.port16=54321";
 

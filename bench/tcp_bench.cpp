@@ -158,13 +158,7 @@ void BM_DumpOverTcp(benchmark::State& state) {
         const std::string failure = timedFullUnitDump(unit.tcpName(), kBaud, openLineTransport, seconds);
         if (!failure.empty()) return state.SkipWithError(failure.c_str());
     }
-    // The line time the unit paces: every eight-byte answer, ten bits a byte (the requests cross
-    // the network unpaced, as to a converter).
-    const double lineTime = kFullUnitDumpRoundTrips * 8 * byteSeconds(kBaud);
-    const double perDump = seconds / static_cast<double>(state.iterations());
-    state.counters["line_time_s"] = lineTime;
-    state.counters["dump_s"] = perDump;
-    state.counters["vs_line_time"] = perDump / lineTime;
+    countDumpLineTime(state, seconds, kBaud);
 }
 BENCHMARK(BM_DumpOverTcp)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

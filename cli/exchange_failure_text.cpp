@@ -14,6 +14,7 @@ std::string closedAtOnceText() { return "the converter closed the connection at 
 // "the request 'get floor 3' could not be written within 3 s (...)". A line that gave no reason
 // says only that the request did not go out.
 std::string unsentText(const Error& error) {
+    if (error.cause == ErrorCode::TelnetConverter) return telnetConverterText();
     if (error.cause == ErrorCode::ClosedAtOnce) return "the request " + quoted(error.subject) + " could not be written: " + closedAtOnceText();
     const bool known = error.cause == ErrorCode::WriteTimedOut || error.cause == ErrorCode::LineGone;
     return "the request " + quoted(error.subject) + " " +
@@ -41,6 +42,7 @@ std::string exchangeFailureText(const Error& error) {
     case ErrorCode::NoAnswer: return noAnswerText(error);
     case ErrorCode::RequestUnsent:
         if (error.cause == ErrorCode::ClosedAtOnce) return closedAtOnceText();
+        if (error.cause == ErrorCode::TelnetConverter) return telnetConverterText();
         return unsentText(error) + (error.unsent > 1 ? " (" + attemptsText(error.unsent) + ")" : std::string());
     case ErrorCode::LineGone: return "the line closed (is the device still there?)";
     case ErrorCode::ClosedAtOnce: return closedAtOnceText();

@@ -20,8 +20,10 @@ Results go to standard output, errors to standard error.
 
 Options (anywhere on the line):
   --port DEV      serial device of the unit (default: the environment variable LIFTDESK_PORT),
-                  or tcp://HOST:PORT for a unit behind a network converter in raw TCP mode
-  --baud N        line speed (default 9600; the line is 8N1; ignored for tcp://)
+                  or a unit behind a network converter: rfc2217://HOST:PORT in RFC 2217 (Telnet)
+                  mode, tcp://HOST:PORT in raw TCP mode
+  --baud N        line speed (default 9600; the line is 8N1; over rfc2217:// the converter's line
+                  is set; ignored for tcp://)
   --timeout MS    wait for each answer, 1 to 60000 ms (default 500)
   --retries N     repeat an unanswered request up to N more times, 0 to 10 (default 2)
   --speeds N,N,.. the speeds find tries, in this order (default 9600,1200,4800,19200,38400,115200)
@@ -73,7 +75,7 @@ Exit status:
        unit answered
 
 Environment:
-  LIFTDESK_PORT   the device when no --port is given: /dev/ttyUSB0, tcp://HOST:PORT, ...
+  LIFTDESK_PORT   the device when no --port is given: /dev/ttyUSB0, rfc2217://HOST:PORT, ...
 
 Examples:
   export LIFTDESK_PORT=/dev/ttyUSB0
@@ -215,8 +217,8 @@ Example:
 )"},
     {"find", R"(Usage: liftctl [--port DEV]... [--speeds N,N,...] [--timeout MS] find
 
-Looks for the unit on every serial port of `liftctl ports` (or on each --port given, tcp:// names
-too), trying each speed in turn, 9600 first, then 1200, 4800, 19200, 38400 and 115200 (or the
+Looks for the unit on every serial port of `liftctl ports` (or on each --port given, network names
+too: rfc2217:// ones at each speed, tcp:// ones once), trying each speed in turn, 9600 first, then 1200, 4800, 19200, 38400 and 115200 (or the
 --speeds given), with one query of the port function per speed that waits --timeout ms; nothing is
 ever written to a unit. The ports are searched at the same time. A port another program holds is
 left alone, a terminal that is not a serial port is skipped. One line per port; the exit status is
@@ -298,7 +300,7 @@ Examples:
 
 Lists the serial ports this computer has, one a line: the name as --port takes it, then what is
 known of the device (its driver or USB adapter). Nothing is opened or sent. A unit behind a
-network converter is not listed: give it as --port tcp://HOST:PORT.
+network converter is not listed: give it as --port rfc2217://HOST:PORT or tcp://HOST:PORT.
 With --json, one object: {"command":"ports","ports":[{"port":...,"description":...}],"ok":true}.
 
 Examples:

@@ -6,6 +6,7 @@
 #include "transport/line.h"
 #include "transport/line_description.h"
 #include "transport/port_name.h"
+#include "transport/rfc2217_line.h"
 
 namespace liftdesk {
 
@@ -93,16 +94,27 @@ std::string networkOpenText(const Error& e) {
     case ErrorCode::TimedOut:
         return endpoint + " did not answer within " + e.detail +
                ": check the address, and that the converter is switched on and on this network.";
+    case ErrorCode::SpeedUnconfirmed:
+        if (e.detail == kSpeedRefused)
+            return endpoint + " refused to set the line (no RFC 2217 Com Port Control): enable it in the converter, "
+                              "or set the converter's speed by hand and name it tcp://" + endpoint + ".";
+        return endpoint + " did not confirm the line speed within " + e.detail +
+               ": is the converter in Telnet/RFC 2217 mode? A converter in raw TCP mode is named tcp://" + endpoint + ".";
+    case ErrorCode::BadSpeed: return "The converter at " + endpoint + " cannot set its line to " + e.detail + " bit/s.";
+    case ErrorCode::ClosedAtOnce: return endpoint + " closed the connection at once (another client may hold it).";
+    case ErrorCode::TelnetConverter: return telnetConverterText();
     default: break;
     }
     return "Cannot connect to " + endpoint + ": " + systemWords(e.systemError) + ".";
 }
 }  // namespace
 
+std::string telnetConverterText() { return "the converter speaks Telnet/RFC 2217: use rfc2217://HOST:PORT"; }
+
 std::string tcpNameText(const std::string& name) {
     const TcpNameReading reading = readTcpPortName(name);
     if (reading.problem == TcpNameProblem::None) return {};
-    return "\"" + name + "\" is not a network port name (tcp://HOST:PORT): " + tcpNameProblemWords(reading) + ".";
+    return "\"" + name + "\" is not a network port name (" + std::string(describePort(name).kind == LineKind::Rfc2217 ? "rfc2217" : "tcp") + "://HOST:PORT): " + tcpNameProblemWords(reading) + ".";
 }
 
 std::string lineFailureText(const Error& error) {
@@ -114,6 +126,7 @@ std::string lineFailureText(const Error& error) {
     case ErrorCode::LineGone: return "could not be written: the line closed (is the device still there?)";
     default: break;
     }
+    if (error.code == ErrorCode::TelnetConverter) return telnetConverterText();
     return describePort(error.subject).network ? networkOpenText(error) : serialOpenText(error);
 }
 

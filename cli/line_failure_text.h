@@ -11,7 +11,11 @@ namespace liftdesk {
 std::string lineFailureText(const Error& error);
 
 // Why a name is not a network port name: "\"tcp://converter\" is not a network port name
-// (tcp://HOST:PORT): the port is missing: add :PORT."; "" for a well-formed one.
+// (tcp://HOST:PORT): the port is missing: add :PORT." (an rfc2217:// name is told its own form);
+// "" for a well-formed one.
 std::string tcpNameText(const std::string& name);
+
+// A tcp:// converter that speaks Telnet: "the converter speaks Telnet/RFC 2217: use rfc2217://HOST:PORT".
+std::string telnetConverterText();
 
 }  // namespace liftdesk

@@ -48,7 +48,10 @@ Error LineTransport::sendError() const {
 }
 
 ErrorCode LineTransport::goneCode() const {
-    return !receivedAny_ && line_->description().network ? ErrorCode::ClosedAtOnce : ErrorCode::LineGone;
+    if (line_->telnetSeen()) return ErrorCode::TelnetConverter;
+    // An RFC 2217 converter that reported its line's speed has answered this client already.
+    const bool converterSpoke = receivedAny_ || line_->speed() > 0;
+    return !converterSpoke && line_->description().network ? ErrorCode::ClosedAtOnce : ErrorCode::LineGone;
 }
 
 Error LineTransport::goneError() const {

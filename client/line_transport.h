@@ -28,7 +28,8 @@ public:
 
 private:
     // A converter that closes a connection it never sent a byte on refuses this client (it serves
-    // another); a serial line that goes away was unplugged.
+    // another); one that began with Telnet negotiation over tcp:// wants rfc2217:// (TelnetConverter);
+    // a serial line that goes away was unplugged.
     ErrorCode goneCode() const;
     // Waits at most the line's write limit until it takes bytes (or says it went away): WriteTimedOut
     // or Interrupted when it does not; Other: go on and write (the write tells any failure).

@@ -19,8 +19,9 @@ public:
     // or Interrupted when a stop came while the line was not taking the request (nothing was sent).
     virtual Error sendError() const { return Error{ErrorCode::LineWriteFailed}; }
 
-    // Why the line went away once receive() said so: LineGone, or ClosedAtOnce when a network
-    // converter closed the connection before anything came from it.
+    // Why the line went away once receive() said so: LineGone, ClosedAtOnce when a network
+    // converter closed the connection before anything came from it, or TelnetConverter when a
+    // tcp:// converter began with Telnet negotiation.
     virtual Error goneError() const { return Error{ErrorCode::LineGone}; }
 
     // A program that has the line open without a lock too, which may have taken the unit's

@@ -81,6 +81,12 @@ PortFinding UnitFinder::searchPort(const std::string& port, const std::atomic<bo
             finding.kind = PortFinding::Kind::Cancelled;
             return done();
         }
+        // A converter in Telnet mode named as tcp:// corrupts every query alike: it is said at once.
+        if (answer.error().code == ErrorCode::TelnetConverter) {
+            finding.kind = PortFinding::Kind::Failed;
+            finding.error = Error::line(ErrorCode::TelnetConverter, port);
+            return done();
+        }
         // A line that takes no query at one speed takes none at the next: its output is held.
         if (answer.error().code == ErrorCode::RequestUnsent) {
             finding.kind = answer.error().cause == ErrorCode::WriteTimedOut ? PortFinding::Kind::NotSent

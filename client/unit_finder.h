@@ -29,7 +29,7 @@ std::vector<long> searchSpeeds();
 inline constexpr int kSearchWorkers = 32;
 
 // A line opened for the search. `speedApplies` is false for a line whose speed is set elsewhere
-// (a network converter): it is tried once, whatever the speeds. `changeSpeed` puts the open line
+// (a converter in raw TCP mode): it is tried once, whatever the speeds. `changeSpeed` puts the open line
 // at another speed, dropping what the old one left (BadSpeed: not this one); unset, or failing
 // otherwise, the line is closed and opened again at the next speed.
 struct SearchLine {
@@ -53,7 +53,7 @@ struct PortFinding {
         NoAnswer,  // opened at every speed, nothing answered
         Busy,      // held by another program (error.holder), left alone
         Skipped,   // a terminal or no serial port at all: nothing was sent
-        Failed,    // could not be opened (error says why)
+        Failed,    // could not be opened, or a tcp:// converter speaks Telnet (error says why)
         Cancelled, // stopped before every speed was tried
         NotSent,   // opened, but the line took no query (flow control or a stalled line): error
     };

@@ -85,10 +85,12 @@ SearchLineOpener searchLineOpener() {
     };
     auto shared = std::make_shared<Shared>();
     return [shared](const std::string& port, long speed) -> Result<SearchLine> {
-        const bool network = describePort(port).network;
+        const LineDescription described = describePort(port);
+        // A serial port and an RFC 2217 converter set their line; a raw TCP converter has its own.
+        const bool speedSettable = described.speedSettable;
         std::unique_ptr<Line> line = makeLine(port);
 #ifndef _WIN32
-        if (!network) {
+        if (!described.network) {
             const std::string path = devicePath(port);
             struct stat st {};
             if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) {
@@ -104,8 +106,8 @@ SearchLineOpener searchLineOpener() {
         Result<Done> opened = line->open(port, speed);
         if (!opened) return opened.error();
         Line* open = line.get();
-        SearchLine search{std::make_unique<LineTransport>(std::move(line)), !network};
-        if (!network) search.changeSpeed = [open](long next) { return open->setSpeed(next); };
+        SearchLine search{std::make_unique<LineTransport>(std::move(line)), speedSettable};
+        if (speedSettable) search.changeSpeed = [open](long next) { return open->setSpeed(next); };
         return search;
     };
 }

@@ -1,6 +1,6 @@
 #include "transport/line.h"
 
-#include "transport/port_name.h"
+#include "transport/rfc2217_line.h"
 #include "transport/stop_event.h"
 #include "transport/tcp_connection.h"
 
@@ -16,10 +16,7 @@ namespace liftdesk {
 // Windows lines wait on events of their own (WindowsSerialPort and TcpConnection override this).
 Line::Wait Line::waitReadable(int, const StopEvent*) const { return Wait::Closed; }
 
-std::unique_ptr<Line> makeLine(const std::string& name) {
-    if (isTcpPortName(name)) return std::make_unique<TcpConnection>();
-    return std::make_unique<WindowsSerialPort>();
-}
+using PlatformSerialPort = WindowsSerialPort;
 #else
 Line::Wait Line::waitReadable(int waitMs, const StopEvent* stop) const {
     const int fd = waitHandle();
@@ -29,10 +26,7 @@ Line::Wait Line::waitReadable(int waitMs, const StopEvent* stop) const {
     return waitEndOf(waitForInput(&place, 1, stop, waitLimit(waitMs)), place);
 }
 
-std::unique_ptr<Line> makeLine(const std::string& name) {
-    if (isTcpPortName(name)) return std::make_unique<TcpConnection>();
-    return std::make_unique<SerialPort>();
-}
+using PlatformSerialPort = SerialPort;
 #endif
 
 Line::Wait waitEndOf(WaitEnd end, const WaitPlace& place) {
@@ -44,6 +38,15 @@ Line::Wait waitEndOf(WaitEnd end, const WaitPlace& place) {
     case WaitEnd::Failed: break;
     }
     return Line::Wait::Closed;
+}
+
+std::unique_ptr<Line> makeLine(const std::string& name) {
+    switch (describePort(name).kind) {
+    case LineKind::Rfc2217: return std::make_unique<Rfc2217Line>();
+    case LineKind::RawTcp: return std::make_unique<TcpConnection>();
+    case LineKind::SerialPort: break;
+    }
+    return std::make_unique<PlatformSerialPort>();
 }
 
 Result<Done> Line::setSpeed(long) { return Error::line(ErrorCode::Other, name()).withDetail("cannot change speed while open"); }

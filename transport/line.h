@@ -1,6 +1,6 @@
 #pragma once
-// One line to the unit, whatever carries it: a serial port or a raw TCP connection to a network
-// converter. No thread of its own: one thread reads (and waits), another may write at the same
+// One line to the unit, whatever carries it: a serial port, or a TCP connection to a network
+// converter in raw mode (tcp://) or in Telnet mode with Com Port Control (rfc2217://). No thread of its own: one thread reads (and waits), another may write at the same
 // time; open and close only while neither runs. Failures come back as an Error, never as words.
 
 #include <cstddef>
@@ -33,7 +33,7 @@ public:
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
 
-    // Opens the named line; `speed` in bit/s where the backend sets one (a converter ignores it).
+    // Opens the named line; `speed` in bit/s where the backend sets one (a raw TCP converter ignores it).
     // Any failure leaves the line closed.
     virtual Result<Done> open(const std::string& name, long speed) = 0;
     virtual void close() = 0;  // a closed line is left alone
@@ -56,9 +56,13 @@ public:
 
     // The device went away or the peer closed the connection while open; cleared by the next open.
     virtual bool gone() const = 0;
-    // The device path or the tcp:// name of the last open.
+    // A tcp:// converter began with Telnet negotiation: it is in Telnet/RFC 2217 mode, and the line
+    // is taken as gone. Cleared by the next open.
+    virtual bool telnetSeen() const { return false; }
+    // The device path or the network name of the last open.
     virtual std::string name() const = 0;
-    // The line speed as the driver reports it; 0 when closed or set elsewhere (a converter).
+    // The line speed as the driver (or an RFC 2217 converter) reports it; 0 when closed or set
+    // elsewhere (a raw TCP converter).
     virtual long speed() const { return 0; }
     // What kind of line this is and how a person knows it; a network line names its far end as
     // reached by the last open. By default, what the name of the last open describes.
@@ -76,8 +80,8 @@ public:
     virtual Wait waitReadable(int waitMs, const StopEvent* stop = nullptr) const;
 };
 
-// The backend for a port name: `tcp://HOST:PORT` a TcpConnection, any other name the platform's
-// serial port. Closed.
+// The backend for a port name: `tcp://HOST:PORT` a TcpConnection, `rfc2217://HOST:PORT` an
+// Rfc2217Line, any other name the platform's serial port. Closed.
 std::unique_ptr<Line> makeLine(const std::string& name);
 
 // makeLine, then open: the open line, or why it could not be opened.

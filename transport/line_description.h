@@ -10,6 +10,7 @@ namespace liftdesk {
 enum class LineKind {
     SerialPort,  // a local serial device: /dev/ttyUSB0, COM3
     RawTcp,      // a network converter in raw TCP mode: tcp://HOST:PORT
+    Rfc2217,     // a network converter in Telnet mode with Com Port Control: rfc2217://HOST:PORT
 };
 
 struct LineDescription {

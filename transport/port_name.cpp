@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <strings.h>
 
 namespace liftdesk {
 
 namespace {
-constexpr char kScheme[] = "tcp://";
-constexpr std::size_t kSchemeLength = sizeof kScheme - 1;
+constexpr char kTcpScheme[] = "tcp://";
+constexpr char kRfc2217Scheme[] = "rfc2217://";
+
+bool hasScheme(const std::string& name, const char* scheme) {
+    const std::size_t length = std::char_traits<char>::length(scheme);
+    return name.size() >= length && strncasecmp(name.c_str(), scheme, length) == 0;
+}
 constexpr std::size_t kHostLimit = 253;  // the longest name the DNS can carry
 
 bool isHostNameChar(char c) {
@@ -30,9 +36,10 @@ TcpNameProblem parsePort(const std::string& text, std::uint16_t& out) {
 }
 }  // namespace
 
-bool isTcpPortName(const std::string& name) {
-    return name.size() >= kSchemeLength && strncasecmp(name.c_str(), kScheme, kSchemeLength) == 0;
-}
+bool isTcpPortName(const std::string& name) { return hasScheme(name, kTcpScheme); }
+
+bool isRfc2217PortName(const std::string& name) { return hasScheme(name, kRfc2217Scheme); }
+
 
 TcpNameReading readTcpPortName(const std::string& name) {
     TcpNameReading reading;
@@ -41,8 +48,8 @@ TcpNameReading readTcpPortName(const std::string& name) {
         reading.address = {};
         return reading;
     };
-    if (!isTcpPortName(name)) return refuse(TcpNameProblem::NotTcp);
-    const std::string rest = name.substr(kSchemeLength);
+    if (!isTcpPortName(name) && !isRfc2217PortName(name)) return refuse(TcpNameProblem::NotTcp);
+    const std::string rest = name.substr(name.find("://") + 3);
     TcpAddress& address = reading.address;
     if (!rest.empty() && rest[0] == '[') {
         const std::size_t close = rest.find(']');

@@ -1,6 +1,7 @@
 #pragma once
-// Port names: a serial device (/dev/ttyUSB0, ttyUSB0) or a unit behind a network converter in raw
-// TCP mode, `tcp://HOST:PORT` with HOST an IPv4 address, an IPv6 address in brackets or a host name.
+// Port names: a serial device (/dev/ttyUSB0, ttyUSB0) or a unit behind a network converter, in raw
+// TCP mode `tcp://HOST:PORT`, in Telnet mode with Com Port Control (RFC 2217) `rfc2217://HOST:PORT`;
+// HOST an IPv4 address, an IPv6 address in brackets or a host name.
 
 #include <cstdint>
 #include <string>
@@ -15,11 +16,14 @@ struct TcpAddress {
 // True for every name that starts with "tcp://" (any letter case), well formed or not: such a name
 // never falls back to a device path.
 bool isTcpPortName(const std::string& name);
+// The same for "rfc2217://". (What kind of line a name opens is describePort's to say.)
+bool isRfc2217PortName(const std::string& name);
 
-// Why a name is not of the form `tcp://HOST:PORT`; the words for it are the edge's.
+// Why a name is not of the form `tcp://HOST:PORT` (or `rfc2217://HOST:PORT`, read alike); the
+// words for it are the edge's.
 enum class TcpNameProblem {
     None,
-    NotTcp,               // it does not start with tcp://
+    NotTcp,               // it starts with neither tcp:// nor rfc2217://
     NoClosingBracket,     // "[::1:4001"
     EmptyBrackets,        // "[]:4001"
     NotIpv6InBrackets,    // the brackets hold something other than an IPv6 address
@@ -39,7 +43,7 @@ struct TcpNameReading {
     std::string portText;  // the port as written (for PortNotNumber and PortOutOfRange)
 };
 
-// Reads `tcp://HOST:PORT`: the address, or what is wrong with the name.
+// Reads `tcp://HOST:PORT` or `rfc2217://HOST:PORT`: the address, or what is wrong with the name.
 TcpNameReading readTcpPortName(const std::string& name);
 // The same, for callers that need only the address: false when the name is not of that form.
 bool parseTcpPortName(const std::string& name, TcpAddress& out);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <chrono>
 
+#include "transport/telnet_codec.h"
+
 namespace liftdesk {
 
 namespace {
@@ -47,6 +49,8 @@ Result<Done> TcpConnection::open(const std::string& name, long /*speed: the conv
     name_ = name;
     endpoint_.clear();
     gone_ = false;
+    telnetSeen_ = false;
+    firstCount_ = 0;
 
     TcpAddress address;
     // The edge words what is wrong with the name from the name itself (readTcpPortName).
@@ -115,8 +119,21 @@ std::size_t TcpConnection::read(std::uint8_t* buffer, std::size_t capacity) {
     const tcp_socket::Handle handle = current();
     if (handle.socket == -1 || capacity == 0) return 0;
     const long n = tcp_socket::receiveSome(handle, buffer, capacity);
-    if (n > 0) return static_cast<std::size_t>(n);
+    if (n > 0) return watchTelnet_ ? watchFirstBytes(buffer, static_cast<std::size_t>(n)) : static_cast<std::size_t>(n);
     if (n < 0) gone_ = true;
+    return 0;
+}
+
+std::size_t TcpConnection::watchFirstBytes(const std::uint8_t* bytes, std::size_t count) {
+    if (firstCount_ >= sizeof firstBytes_) return count;
+    for (std::size_t i = 0; i < count && firstCount_ < sizeof firstBytes_; ++i) firstBytes_[firstCount_++] = bytes[i];
+    if (firstBytes_[0] != telnet::kIac) {
+        firstCount_ = sizeof firstBytes_;  // data: nothing more to watch
+        return count;
+    }
+    if (firstCount_ < sizeof firstBytes_ || !telnet::startsWithNegotiation(firstBytes_, firstCount_)) return count;
+    telnetSeen_ = true;
+    gone_ = true;
     return 0;
 }
 

@@ -34,13 +34,18 @@ public:
 
     // Once the line is gone, every write fails with LineGone.
     Result<Done> write(const std::uint8_t* data, std::size_t count) override;
-    // The peer having closed (or reset) the connection sets gone().
+    // The peer having closed (or reset) the connection sets gone(). So does a converter whose
+    // first bytes are a Telnet negotiation (IAC WILL, WONT, DO or DONT; no frame begins with 0xFF):
+    // its data would be corrupted, so those bytes are dropped and telnetSeen() says why.
     std::size_t read(std::uint8_t* buffer, std::size_t capacity) override;
     // Linux: the socket's descriptor, -1 when closed. Windows: always -1 (wait with waitReadable).
     int waitHandle() const override;
     Wait waitReadable(int waitMs, const StopEvent* stop = nullptr) const override;
 
     bool gone() const override { return gone_.load(); }
+    bool telnetSeen() const override { return telnetSeen_.load(); }
+    // For a Telnet client on this connection (Rfc2217Line): negotiation is expected, not a fault.
+    void expectTelnet() { watchTelnet_ = false; }
     std::string name() const override { return name_; }          // as given to the last open
     std::string endpoint() const { return endpoint_; }  // "HOST:PORT" of the last open
     LineDescription description() const override { return LineDescription{LineKind::RawTcp, true, false, endpoint_}; }
@@ -48,12 +53,19 @@ public:
 private:
     Error fail(ErrorCode code, int systemError, std::string detail) const;
     tcp_socket::Handle current() const;
+    // Notes the first bytes of the connection; the bytes to pass on (none once Telnet is seen).
+    std::size_t watchFirstBytes(const std::uint8_t* bytes, std::size_t count);
 
     const int connectTimeoutMs_;
     std::mutex writeMutex_;
     std::atomic<std::intptr_t> socket_{-1};
     std::atomic<void*> inputEvent_{nullptr};  // Windows: set before socket_, cleared after it
     std::atomic<bool> gone_{false};
+    std::atomic<bool> telnetSeen_{false};
+    bool watchTelnet_ = true;
+    // The first bytes received since the open, until two tell whether they are a negotiation.
+    std::uint8_t firstBytes_[2] = {};
+    std::size_t firstCount_ = 0;
     std::string name_;
     std::string endpoint_;
 };

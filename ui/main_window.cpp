@@ -408,9 +408,12 @@ void MainWindow::applyEffect(const WindowEffect& effect) {
     case WindowEffect::Kind::LinkLost: {
         // A job on the lost line ends first (its reads fail at once): it uses the port being closed.
         if (job_) endWholeUnit();
-        link_->handleLinkLost([this, why = effect.text] {
+        // A tcp:// converter that began with Telnet negotiation: the notice says to name it rfc2217://.
+        const bool telnet = link_->line() && link_->line()->telnetSeen();
+        link_->handleLinkLost([this, why = effect.text, telnet] {
             // The status line says which port went away, in the window's language.
             control(ControlId::StatusLine)->setToolTip(controlText(ControlId::StatusLine));
+            if (telnet) showNotice(lookup("IDD_EXCHANGE_TELNET", kLongText));
             forgetReadings();
             // Its buttons gone, the focus goes back to the port box, never on to Delete all.
             QWidget* focus = focusWidget();

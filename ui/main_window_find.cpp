@@ -52,7 +52,7 @@ void MainWindow::findUnit() {
     if (!canFindUnit()) return;
     auto* ports = static_cast<PortComboBox*>(list(ControlId::PortBox));
     std::vector<std::string> names = ports->systemPortPaths();
-    // The port typed in the box (a serial port, or a network converter's tcp:// address) is tried too.
+    // The port typed in the box (a serial port, or a network converter's address) is tried too.
     const std::string typed = portDevicePath(controlText(ControlId::PortBox).trimmed().toStdString());
     if (!controlText(ControlId::PortBox).trimmed().isEmpty() &&
         std::find(names.begin(), names.end(), typed) == names.end())
@@ -140,6 +140,8 @@ void MainWindow::endFindUnit(const std::vector<PortFinding>& findings,
                 text += "\n" + filledPlaceholders(lookup(finding.error.holder.empty() ? "IDD_FIND_BUSY_UNKNOWN" : "IDD_FIND_BUSY",
                                                           kLongText),
                                                    {{"{port}", finding.port}, {"{holder}", finding.error.holder}});
+            else if (finding.kind == PortFinding::Kind::Failed && finding.error.code == ErrorCode::TelnetConverter)
+                text += "\n" + finding.port + ": " + lookup("IDD_OPENFAIL_TELNET", kLongText);
         showNotice(text);
         return;
     }

@@ -3,6 +3,7 @@
 #include "i18n/placeholder_text.h"
 #include "transport/device_diagnosis.h"
 #include "transport/line_description.h"
+#include "transport/rfc2217_line.h"
 
 namespace liftdesk {
 
@@ -17,7 +18,7 @@ const char* keyFor(const Error& error) {
         if (error.detail == kHeldOpen) return "IDD_OPENFAIL_INUSE_OPEN";
         if (error.detail == kHeldByLockFile) return "IDD_OPENFAIL_INUSE_LOCKFILE";
         return "IDD_OPENFAIL_INUSE";
-    case ErrorCode::BadSpeed: return "IDD_OPENFAIL_SPEED";
+    case ErrorCode::BadSpeed: return describePort(error.subject).kind == LineKind::Rfc2217 ? "IDD_OPENFAIL_CONVERTERSPEED" : "IDD_OPENFAIL_SPEED";
     case ErrorCode::NotSerial: return "IDD_OPENFAIL_NOTSERIAL";
     case ErrorCode::OwnTerminal: return "IDD_OPENFAIL_OWNTERMINAL";
     case ErrorCode::BadAddress: return "IDD_OPENFAIL_BADADDRESS";
@@ -25,6 +26,10 @@ const char* keyFor(const Error& error) {
     case ErrorCode::ConnectionRefused: return "IDD_OPENFAIL_REFUSED";
     case ErrorCode::Unreachable: return "IDD_OPENFAIL_UNREACHABLE";
     case ErrorCode::TimedOut: return "IDD_OPENFAIL_TIMEOUT";
+    case ErrorCode::SpeedUnconfirmed:
+        return error.detail == kSpeedRefused ? "IDD_OPENFAIL_COMPORTREFUSED" : "IDD_OPENFAIL_SPEEDUNCONFIRMED";
+    case ErrorCode::ClosedAtOnce: return "IDD_OPENFAIL_CLOSEDATONCE";
+    case ErrorCode::TelnetConverter: return "IDD_OPENFAIL_TELNET";
     default: break;
     }
     return "IDD_OPENFAIL_OTHER";

@@ -22,6 +22,7 @@ const char* mainKey(const Error& error) {
     case ErrorCode::NoAnswer: return "IDD_EXCHANGE_NOANSWER";
     case ErrorCode::RequestUnsent: return unsentKey(error.cause);
     case ErrorCode::AnswerUnreadable: return "IDD_EXCHANGE_BADVALUE";
+    case ErrorCode::TelnetConverter: return "IDD_EXCHANGE_TELNET";
     case ErrorCode::Interrupted:
         return error.subject.empty() ? "IDD_EXCHANGE_STOPPED" : "IDD_EXCHANGE_STOPPED_WAITING";
     default: break;

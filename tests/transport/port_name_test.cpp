@@ -41,6 +41,11 @@ const NameCase kNames[] = {
     {"tcp://a b:4001", false, "", 0, "no host name has"},
     {"tcp://user@host:4001", false, "", 0, "no host name has"},
     {"/dev/ttyUSB0", false, "", 0, "does not start with tcp://"},
+    // rfc2217:// names are read alike, and told their own form.
+    {"rfc2217://192.0.2.10:4001", true, "192.0.2.10", 4001, ""},
+    {"RFC2217://[fd00::7]:2217", true, "fd00::7", 2217, ""},
+    {"rfc2217://converter", false, "", 0, "(rfc2217://HOST:PORT): the port is missing"},
+    {"rfc2217://::1:4001", false, "", 0, "IPv6 address goes in brackets"},
 };
 
 class TcpPortNames : public testing::TestWithParam<NameCase> {};
@@ -73,6 +78,21 @@ TEST(TcpPortName, AnyTcpPrefixIsANetworkNameAndNothingElseIs) {
     EXPECT_FALSE(isTcpPortName("socket://x:1"));
 }
 
+TEST(Rfc2217PortName, EachSchemeIsKnownByItsPrefixAlone) {
+    const struct {
+        const char* name;
+        bool tcp, rfc2217;
+    } cases[] = {
+        {"tcp://x:1", true, false},        {"rfc2217://x:1", false, true}, {"Rfc2217://", false, true},
+        {"rfc2217:/x:1", false, false},    {"rfc2217x://x:1", false, false}, {"telnet://x:1", false, false},
+        {"/dev/ttyUSB0", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isTcpPortName(c.name), c.tcp) << c.name;
+        EXPECT_EQ(isRfc2217PortName(c.name), c.rfc2217) << c.name;
+    }
+}
+
 // A line's kind is asked of the transport layer: the name decides it there and nowhere else.
 TEST(LineDescription, APortNameSaysItsKindWhetherItsSpeedIsSetAndHowItIsShown) {
     struct Case {
@@ -88,6 +108,9 @@ TEST(LineDescription, APortNameSaysItsKindWhetherItsSpeedIsSetAndHowItIsShown) {
         {"tcp://192.168.1.20:4001", LineKind::RawTcp, true, false, "192.168.1.20:4001"},
         {"TCP://[::1]:4001", LineKind::RawTcp, true, false, "[::1]:4001"},
         {"tcp://bad name:1", LineKind::RawTcp, true, false, "tcp://bad name:1"},  // shown as written
+        {"rfc2217://192.168.1.20:4001", LineKind::Rfc2217, true, true, "192.168.1.20:4001"},
+        {"RFC2217://[fd00::7]:2217", LineKind::Rfc2217, true, true, "[fd00::7]:2217"},
+        {"rfc2217://converter", LineKind::Rfc2217, true, true, "rfc2217://converter"},
     };
     for (const Case& c : cases) {
         const LineDescription d = describePort(c.name);

@@ -5,9 +5,13 @@
 # com: through a COM port mapped to the unit's pseudo-terminal (COM port N is a link in the
 #      prefix's dosdevices folder; Wine takes it at the next open).
 # tcp: over tcp://127.0.0.1:PORT to the unit listening on a loopback port the system picks.
+# rfc2217: over rfc2217://127.0.0.1:PORT through the host's ser2net in front of the unit's
+#      pseudo-terminal, every command at --baud 19200, the one speed the unit answers at (exit 77,
+#      skipped, without ser2net).
 set -euo pipefail
 wine_run=$1 prefix=$2 liftctl=$3 sim=$4 way=$5
 source "$(dirname "$0")/unit_for_wine.sh"
+speed=()
 case $way in
 com)
   start_unit com com57
@@ -18,10 +22,15 @@ tcp)
   # Port 1 is privileged and never handed out by the system: nothing on this machine serves it.
   missing_port=tcp://127.0.0.1:1 missing_words='127.0.0.1:1 refused the connection'
   ;;
-*) echo "usage: $0 WINE_RUN WINE_PREFIX LIFTCTL_EXE LIFTDESK_SIM com|tcp"; exit 2 ;;
+rfc2217)
+  start_unit rfc2217 19200
+  speed=(--baud 19200)
+  missing_port=rfc2217://127.0.0.1:1 missing_words='127.0.0.1:1 refused the connection'
+  ;;
+*) echo "usage: $0 WINE_RUN WINE_PREFIX LIFTCTL_EXE LIFTDESK_SIM com|tcp|rfc2217"; exit 2 ;;
 esac
 
-liftctl() { (cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" "$@" | tr -d '\r'); }
+liftctl() { (cd "$work" && "$wine_run" "$prefix" "$liftctl" --port "$port" ${speed[@]+"${speed[@]}"} "$@" | tr -d '\r'); }
 
 expect "set floor" "set floor 3 123: done" "$(liftctl set floor 3 123)"
 expect "get floor" "123" "$(liftctl get floor 3)"
