@@ -93,6 +93,8 @@ MainWindow::MainWindow(LanguageCatalog& catalog, Options options, QWidget* paren
     };
     callbacks.openEnded = [this] { openEnded(); };
     callbacks.asked = &asked_;
+    // Answers become effects on this thread, in their turn among the rest.
+    callbacks.postAnswers = [this](LinkAnswers&& answers) { effects_.post(std::move(answers)); };
     link_ = std::make_unique<LinkController>(catalog_.textLookup(), extensionMode_, std::move(callbacks));
 
     new CaretBlinkLimit(this);
@@ -376,6 +378,10 @@ void MainWindow::drainEffects() {
     while (effects_.pop(work)) {
         if (work.task) {
             work.task();
+            continue;
+        }
+        if (!work.answers.empty()) {
+            effects_.putFirst(link_->effectsOf(work.answers));
             continue;
         }
         // An answer has come: the request in flight is answered.

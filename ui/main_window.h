@@ -23,14 +23,14 @@
 #include "ui/notice_presenter.h"
 #include "ui/qt_translations.h"
 #include "ui/whole_unit_prompts.h"
-#include "window/answer_wait.h"
-#include "window/line_tap.h"
-#include "window/unit_search_job.h"
+#include "session/answer_wait.h"
+#include "session/line_tap.h"
+#include "session/unit_search_job.h"
 #include "window/set_all_plan.h"
 #include "window/profile_files.h"
 #include "window/setting_rows.h"
-#include "window/requests_in_flight.h"
-#include "window/whole_unit_job.h"
+#include "session/requests_in_flight.h"
+#include "session/whole_unit_job.h"
 
 class QScrollArea;
 class QTimer;

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "window/option_lists.h"
-#include "window/link_status.h"
+#include "session/link_status.h"
 #include "ui/main_window.h"
 
 namespace liftdesk {

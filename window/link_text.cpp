@@ -1,6 +1,5 @@
 #include "window/link_text.h"
 
-#include "base/shown_name.h"
 #include "i18n/placeholder_text.h"
 
 namespace liftdesk {
@@ -26,11 +25,5 @@ std::string linkStatusText(const TextLookup& lookup, LinkStatus status, const Li
     if (!named.empty()) return named;
     return looked(lookup, statusKey(status), capacity);  // a language file without the named texts
 }
-
-Error receiveThreadFailure(const std::string& portName) {
-    return Error{ErrorCode::Other, 0, portName, {}, {}, "the receive thread could not start"};
-}
-
-std::string lineGoneText(const std::string& lineName) { return shownName(lineName) + " went away"; }
 
 }  // namespace liftdesk
