@@ -7,7 +7,7 @@ namespace liftdesk {
 
 UnitSearchJob::UnitSearchJob(SearchLineOpener opener, UnitSearchOptions options, std::vector<std::string> ports,
                              Events events) {
-    thread_ = std::thread([this, opener = std::move(opener), options = std::move(options), ports = std::move(ports),
+    thread_.post([this, opener = std::move(opener), options = std::move(options), ports = std::move(ports),
                            events = std::move(events)] {
         UnitFinder::Events portEvents;
         portEvents.trying = events.trying;
@@ -25,7 +25,7 @@ UnitSearchJob::UnitSearchJob(SearchLineOpener opener, UnitSearchOptions options,
 
 UnitSearchJob::~UnitSearchJob() {
     cancel_ = true;
-    if (thread_.joinable()) thread_.join();
+    thread_.drain();
 }
 
 std::optional<std::string> readPort1Floor(const SearchLineOpener& opener, const PortFinding& found, int waitMs) {

@@ -7,10 +7,10 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "client/unit_finder.h"
+#include "session/task_thread.h"
 
 namespace liftdesk {
 
@@ -34,7 +34,7 @@ public:
 
 private:
     std::atomic<bool> cancel_{false};
-    std::thread thread_;
+    TaskThread thread_;  // last: it ends first
 };
 
 // What tells a unit found apart from another beside its port function: the floor of its port 1,

@@ -36,12 +36,13 @@ WholeUnitJob::~WholeUnitJob() {
 }
 
 void WholeUnitJob::wait() {
-    if (thread_.joinable()) thread_.join();
+    thread_.drain();
 }
 
 void WholeUnitJob::launch(std::function<void()> work) {
-    if (thread_.joinable()) return;
-    thread_ = std::thread([this, work = std::move(work)] {
+    if (launched_) return;
+    launched_ = true;
+    thread_.post([this, work = std::move(work)] {
         work();
         finished_ = true;
         if (events_.finished) events_.finished();

@@ -13,7 +13,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/result.h"
@@ -27,6 +26,7 @@
 #include "session/answer_wait.h"
 #include "client/transport.h"
 #include "session/link_answer.h"
+#include "session/task_thread.h"
 
 namespace liftdesk {
 
@@ -89,7 +89,7 @@ public:
     void planWrite(UnitProfile profile);
 
     void cancel();  // any thread
-    void wait();  // joins the thread
+    void wait();  // until the job's work has ended
     bool finished() const { return finished_.load(); }
     const WholeUnitResult& result() const { return result_; }
 
@@ -110,7 +110,8 @@ private:
     WholeUnitResult result_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> finished_{false};
-    std::thread thread_;
+    bool launched_ = false;
+    TaskThread thread_;  // last: it ends first
 };
 
 }  // namespace liftdesk

@@ -34,7 +34,7 @@ QString MainWindow::writeItemText() const { return textOr("IDD_MENU_WRITE_FILE",
 
 void MainWindow::refreshWholeUnitButtons() {
     if (!link_) return;
-    const bool usable = link_->isOpen() && !job_ && !fileReader_.joinable();
+    const bool usable = link_->isOpen() && !job_ && !readingFile_;
     for (ControlId id : {ControlId::QueryAllButton, ControlId::SetAllButton}) control(id)->setEnabled(usable);
 }
 
@@ -140,7 +140,7 @@ QStringList MainWindow::leftOutLines(const SetAllPlan& plan) const {
 }
 
 void MainWindow::saveUnitToFile() {
-    if (job_ || fileReader_.joinable() || linkClosedNotice("IDD_MENU_SAVE_UNIT")) return;
+    if (job_ || readingFile_ || linkClosedNotice("IDD_MENU_SAVE_UNIT")) return;
     const std::string file = chosenSaveFile();
     if (file.empty() || !link_->isOpen() || job_) return;
     jobFile_ = file;
