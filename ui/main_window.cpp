@@ -211,10 +211,7 @@ void MainWindow::createControls() {
     });
     watchValueLists();
 
-    auto* languages = list(ControlId::LanguageList);
-    connect(languages, &QComboBox::activated, this, [this](int index) { languagePicked(index); });
-    connect(languages->lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { languageShown_ = text; });
+    languages_ = new LanguageSwitch(catalog_, list(ControlId::LanguageList), [this] { relabel(); }, this);
     // F1, Ctrl+S and Ctrl+O belong to the menu bar's items (createMenuBar).
 }
 

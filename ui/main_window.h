@@ -25,6 +25,7 @@
 #include "session/answer_wait.h"
 #include "session/line_tap.h"
 #include "session/task_thread.h"
+#include "ui/language_switch.h"
 #include "ui/unit_finder_part.h"
 #include "window/set_all_plan.h"
 #include "window/profile_files.h"
@@ -73,14 +74,12 @@ public:
     void refreshHeaders(bool extensionMode);  // lookups with capacity 999
     void clearPortBoxes();
 
-    // Language list and switching
-    void fillLanguageList();
-    void languagePicked(int index);  // selection of the language list changed to `index`
+    // Language list and switching (ui/language_switch)
+    void fillLanguageList() { languages_->fill(); }
+    void languagePicked(int index) { languages_->picked(index); }  // the list's selection changed to `index`
     void relocalise();
-    // Start-up goes on while the language file is read (main_window_language.cpp): the language list
-    // waits, and the texts are applied once `ready` says the reading has ended (asked every 50 ms).
-    void waitForLanguage(std::function<bool()> ready);
-    bool languagePending() const { return languagePending_; }
+    void waitForLanguage(std::function<bool()> ready) { languages_->waitFor(std::move(ready)); }
+    bool languagePending() const { return languages_->pending(); }
 
     // Effects of the unit's answers: posted from any thread, applied here in order.
     void postEffects(WindowEffects&& effects);
@@ -179,6 +178,7 @@ private:
     void createControls();
     void setInitialState(const QString& initialPort);
     void afterRelabel();
+    void relabel();  // the texts of the language now selected, applied to every control
     void refreshMnemonics();  // the link bar's Alt keys in every language
     void layoutNotes();
     void refreshAccessibleNames();
@@ -268,7 +268,7 @@ private:
     QWidget* page_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QTimer* timer_ = nullptr;
-    QString languageShown_;  // what the language list displayed before the user picked
+    LanguageSwitch* languages_ = nullptr;  // the language list; a child of this window
     std::unique_ptr<WholeUnitPrompts> ownPrompts_;
     WholeUnitPrompts* prompts_ = nullptr;
     WholeUnitTiming wholeUnitTiming_;
@@ -313,7 +313,6 @@ private:
     bool windowSetsValues_ = false;  // the window itself changes a value list or floor box: no choice of the technician
     QPointer<QWidget> jobStarter_;   // the control that started the whole-unit job
     bool fitOnFirstFrame_ = true;  // fit again once a window manager has framed the window
-    bool languagePending_ = false;
     std::string statusBase_;            // the status line's own text
     std::uint64_t unrequested_ = 0;     // answers nobody asked for, on link countedLink_
     std::uint64_t countedLink_ = 0;      // the number of the link they came on
