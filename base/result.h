@@ -49,7 +49,7 @@ struct Error {
     int systemError = 0;  // errno (Windows: the Win32 error), 0 when the system gave none
     std::string subject{};  // what failed: a device path, a tcp:// name, a file name
     std::string group{};    // PermissionDenied: the group that may use the device
-    std::string holder{};   // InUse: the program holding it
+    std::string holder{};   // InUse: the program holding it; NoAnswer: one that has the port open too
     std::string detail{};   // anything else that explains it, in plain words
     // Counts that explain a request that went unanswered (see the codes above); 0 when none.
     int attempts = 0;     // attempts that waited for an answer

@@ -63,8 +63,8 @@ void BM_DumpFullUnit(benchmark::State& state) {
 
     double seconds = 0;
     const auto openTransport = [paceRequests](const std::string& device, long baud,
-                                              std::string& error) -> std::unique_ptr<Transport> {
-        std::unique_ptr<Transport> line = openLineTransport(device, baud, error);
+                                              OpenersLook look, std::string& error) -> std::unique_ptr<Transport> {
+        std::unique_ptr<Transport> line = openLineTransport(device, baud, look, error);
         if (line && paceRequests) return std::make_unique<PacedTransport>(std::move(line), static_cast<int>(baud));
         return line;
     };

@@ -85,7 +85,7 @@ void BM_QueryAllFullUnit(benchmark::State& state) {
         return;
     }
     std::string error;
-    const std::unique_ptr<Transport> line = openLineTransport(unit.link(), kBaud, error);
+    const std::unique_ptr<Transport> line = openLineTransport(unit.link(), kBaud, OpenersLook::AtOpen, error);
     if (!line) {
         state.SkipWithError(error.c_str());
         return;

@@ -24,11 +24,13 @@ std::string bashCompletionScript() {
         values += std::string("        ") + spec.name + ") words=\"" + options + "\" ;;\n";
     }
 
-    // Every option that takes a value; those but --port take a number, which is not completed.
+    // Every option that takes a value; those but --port, -o and --format take a number, which is
+    // not completed.
     std::string valueOptions, numberOptions;
     for (const std::string option : kValueOptions) {
         valueOptions += (valueOptions.empty() ? "" : " ") + option;
-        if (option != "--port") numberOptions += (numberOptions.empty() ? "" : "|") + option;
+        if (option != "--port" && option != "-o" && option != "--format")
+            numberOptions += (numberOptions.empty() ? "" : "|") + option;
     }
 
     std::string script =
@@ -55,6 +57,8 @@ std::string bashCompletionScript() {
         "        COMPREPLY=($(compgen -W \"$ports\" -- \"$cur\"))\n"
         "        _liftctl_files \"$cur\"\n"
         "        return ;;\n"
+        "    -o) _liftctl_files \"$cur\"; return ;;\n"
+        "    --format) COMPREPLY=($(compgen -W 'html csv json' -- \"$cur\")); return ;;\n"
         "    " + numberOptions + ") return ;;\n"
         "    esac\n"
         "    if [[ $cur == -* ]]; then\n"
@@ -84,6 +88,12 @@ std::string bashCompletionScript() {
         "                esac\n"
         "            fi ;;\n"
         "        dump|apply) [[ ${#args[@]} == 1 ]] && { COMPREPLY=(); _liftctl_files \"$cur\"; return; } ;;\n"
+        "        site)\n"
+        "            if [[ ${#args[@]} == 1 ]]; then\n"
+        "                words='status dump report'\n"
+        "            elif [[ ${#args[@]} == 2 || ( ${#args[@]} == 3 && ${args[1]} == dump ) ]]; then\n"
+        "                COMPREPLY=(); _liftctl_files \"$cur\"; return\n"
+        "            fi ;;\n"
         "        esac ;;\n"
         "    esac\n"
         "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"

@@ -55,6 +55,12 @@ struct Parser {
         } else if (name == "--retries") {
             if (!number(name, value, 0, kMaxRetries, "", n)) return false;
             line.options.retries = static_cast<int>(n);
+        } else if (name == "--format") {
+            if (value != "html" && value != "csv" && value != "json") return fail("--format is html, csv or json");
+            line.options.format = value;
+        } else if (name == "-o") {
+            if (value.empty()) return fail("-o needs a file name");
+            line.options.output = value;
         }
         return true;
     }
@@ -192,6 +198,23 @@ struct Parser {
         } else if (verb == "find") {
             if (!words(w, 1, 0, "find")) return false;
             cmd.verb = CliCommand::Verb::Find;
+        } else if (verb == "site") {
+            const std::string action = w.size() > 1 ? w[1] : std::string();
+            if (action == "status") {
+                if (!words(w, 2, 1, "site status SITE")) return false;
+            } else if (action == "dump") {
+                if (!words(w, 2, 2, "site dump SITE DIR")) return false;
+                cmd.folder = w[3];
+            } else if (action == "report") {
+                if (!words(w, 2, 1, "site report SITE -o FILE [--format html|csv|json]")) return false;
+                if (line.options.output.empty()) return fail("site report needs -o FILE: where the record goes");
+            } else {
+                return fail("site needs status, dump or report: usage: liftctl site status SITE | site dump SITE DIR | "
+                            "site report SITE -o FILE");
+            }
+            cmd.verb = CliCommand::Verb::Site;
+            cmd.siteAction = action;
+            cmd.file = w[2];
         } else if (verb == "monitor") {
             if (!words(w, 1, 0, "monitor")) return false;
             cmd.verb = CliCommand::Verb::Monitor;
@@ -255,6 +278,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const char* p
     const CliCommand& cmd = p.line.command;
     const bool deleteAll = cmd.op.kind == UnitOperation::Kind::DeleteAll &&
                            (cmd.verb == CliCommand::Verb::Operation || cmd.verb == CliCommand::Verb::Encode);
+    const bool report = cmd.verb == CliCommand::Verb::Site && cmd.siteAction == "report";
+    if ((!p.line.options.output.empty() || !p.line.options.format.empty()) && !report) {
+        p.fail("-o and --format only go with site report");
+        return p.line;
+    }
     if (!p.line.options.speeds.empty() && cmd.verb != CliCommand::Verb::Find) {
         p.fail("--speeds only chooses the speeds of find");
         return p.line;

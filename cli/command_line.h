@@ -18,19 +18,24 @@ struct CliOptions {
     std::vector<std::string> ports;  // find: every --port given, in order
     std::vector<long> speeds;        // find: --speeds (empty: the window's speeds, 9600 first)
     bool trace = false;  // --trace, -v: every frame on the error stream
+    std::string output;  // site report: -o FILE
+    std::string format;  // site report: --format html|csv|json ("": from the file's ending, else html)
 };
 
 struct CliCommand {
-    enum class Verb { Operation, Dump, Apply, Monitor, Encode, Decode, Ports, Find };
+    enum class Verb { Operation, Dump, Apply, Monitor, Encode, Decode, Ports, Find, Site };
 
     Verb verb = Verb::Operation;
     UnitOperation op;                   // Operation and Encode
-    std::string file;                   // Dump (empty: standard output) and Apply
+    std::string file;                   // Dump (empty: standard output), Apply, and Site's site file
+    std::string siteAction;             // Site: "status", "dump" or "report"
+    std::string folder;                 // Site dump: where each unit's profile goes
     std::vector<std::string> hexWords;  // Decode
     bool confirmed = false;             // --yes: delete-all, and an apply that deletes, go ahead unasked
 
     bool needsDevice() const {
-        return verb != Verb::Encode && verb != Verb::Decode && verb != Verb::Ports && verb != Verb::Find;
+        return verb != Verb::Encode && verb != Verb::Decode && verb != Verb::Ports && verb != Verb::Find &&
+               verb != Verb::Site;
     }
 };
 
@@ -46,7 +51,7 @@ struct CommandLine {
 
 // The global options that take a value (--port DEV, --speeds=N,N): the parser, the bash completion
 // and liftctl's --json failure object read this one list.
-constexpr const char* kValueOptions[] = {"--port", "--baud", "--timeout", "--retries", "--speeds"};
+constexpr const char* kValueOptions[] = {"--port", "--baud", "--timeout", "--retries", "--speeds", "--format", "-o"};
 bool takesValue(const std::string& option);
 
 // `args` without the program name. portFromEnvironment may be null.

@@ -30,6 +30,8 @@ std::string noAnswerText(const Error& error) {
         if (!error.noise.empty())
             text += " (" + error.noise + (error.noiseBytes > static_cast<long>((error.noise.size() + 1) / 3) ? " ..." : "") + ")";
     }
+    if (!error.holder.empty())
+        text += "; " + error.holder + " has the port open (without a lock) and may have taken the answers";
     return text;
 }
 }  // namespace

@@ -41,6 +41,9 @@ Device commands:
   apply FILE        write a profile into the unit, asking before it deletes; read it all back
   monitor           print every frame received until interrupted
   find              which port, at which speed, has a unit that answers (queries only)
+  site status SITE  every unit of a site file at once: answers? holds its profile? (queries only)
+  site dump SITE DIR  save every unit of a site into DIR, one profile per unit
+  site report SITE -o FILE  the commissioning record of a site (HTML, CSV or JSON)
 Offline commands:
   encode COMMAND... print the request frame of a get, set or delete command
   decode HEX...     explain a request or answer frame
@@ -70,7 +73,7 @@ Examples:
   liftctl --trace get docking
 )";
 
-const std::array<std::pair<const char*, const char*>, 11> kTopics = {{
+const std::array<std::pair<const char*, const char*>, 12> kTopics = {{
     {"get", R"(Usage: liftctl get floor PORT
        liftctl get ext ID PORT
        liftctl get SETTING
@@ -182,6 +185,38 @@ Example:
   /dev/ttyUSB0  19200  unit answers (port function: set-floor)
   /dev/ttyUSB1  no answer
   /dev/ttyS0  busy: picocom (pid 123)
+)"},
+    {"site", R"(Usage: liftctl [--timeout MS] [--retries N] [--json] site status SITE
+       liftctl [--timeout MS] [--retries N] [--json] site dump SITE DIR
+       liftctl [--timeout MS] [--retries N] site report SITE -o FILE [--format html|csv|json]
+
+Works on every unit of a building at once, as a site file lists them (see docs/site.md):
+  [Site]
+  Name=Tower A
+  Technician=Li Wei
+  [Unit Lobby]
+  Port=/dev/ttyUSB0        ; or COM3, tcp://HOST:PORT
+  Baud=9600                ; optional, default 9600
+  Profile=lobby.ini        ; optional: the profile the unit must hold, beside the site file
+  Location=Ground floor    ; optional
+
+Units on different lines are read at the same time, units on one line in turn; each is read
+whole with queries only: nothing is written to any unit. status prints one line per unit: whether
+it answers (or why not) and, with a profile, whether it holds it (or which values differ); the
+exit status is 0 only when every unit answers and holds its profile. dump saves each unit's
+values into DIR as NAME.ini. report writes the commissioning record to FILE: the site, its
+technician, the date and time, this tool's version, and per unit its line, location, state and
+every setting and floor as read now against its profile; --format html (a printable page, the
+default), csv (a row per unit and item) or json, else from FILE's ending. Its exit status is that
+of status, once the record is written. --port, --baud and LIFTDESK_PORT are not used.
+
+Examples:
+  liftctl site status tower-a.ini
+  Lobby (/dev/ttyUSB0): answers, matches lobby.ini
+  Roof (tcp://192.168.1.20:4001): answers, differs from roof.ini in 1 value: [floors] port3 is 7 (the profile: 5)
+  Garage (/dev/ttyUSB1): no answer to 'get docking' after 3 attempts of 500 ms
+  liftctl site dump tower-a.ini backup/
+  liftctl site report tower-a.ini -o tower-a-record.html
 )"},
     {"encode", R"(Usage: liftctl encode get|set|delete ... | encode delete-all
 

@@ -16,6 +16,7 @@
 #include "cli/line_error_text.h"
 #include "cli/json_writer.h"
 #include "cli/profile_error_text.h"
+#include "cli/site_command.h"
 #include "cli/traffic_trace.h"
 #include "client/apply_plan.h"
 #include "client/profile_transfer.h"
@@ -210,6 +211,7 @@ std::string LiftctlApp::commandName(const std::vector<std::string>& args) const 
     case CliCommand::Verb::Encode: return "encode";
     case CliCommand::Verb::Ports: return "ports";
     case CliCommand::Verb::Find: return "find";
+    case CliCommand::Verb::Site: return "site";
     case CliCommand::Verb::Decode: break;
     }
     return "decode";
@@ -256,15 +258,23 @@ int LiftctlApp::runCommand() {
     case CliCommand::Verb::Encode: return runEncode();
     case CliCommand::Verb::Ports: return runPorts();
     case CliCommand::Verb::Find: return runFind();
+    case CliCommand::Verb::Site: return runSite();
     case CliCommand::Verb::Decode: break;
     }
     return runDecode();
 }
 
+OpenersLook LiftctlApp::openersLook() const {
+    const CliCommand& command = line_.command;
+    const bool asksOnly = command.verb == CliCommand::Verb::Dump ||
+                          (command.verb == CliCommand::Verb::Operation && command.op.isQuery());
+    return asksOnly ? OpenersLook::WhenAnswersFail : OpenersLook::AtOpen;
+}
+
 std::unique_ptr<Transport> LiftctlApp::openLine(int& status) {
     std::string error;
     std::unique_ptr<Transport> transport =
-        env_.openTransport ? env_.openTransport(line_.options.port, line_.options.baud, error) : nullptr;
+        env_.openTransport ? env_.openTransport(line_.options.port, line_.options.baud, openersLook(), error) : nullptr;
     if (!transport) {
         // The reason names the device (or the converter's address) itself as a rule: once is enough.
         const std::string& port = line_.options.port;
@@ -626,6 +636,29 @@ int LiftctlApp::runFind() {
     }
     if (anyAnswered(findings)) return kExitSuccess;
     return env_.interrupted && env_.interrupted->load() ? kExitInterrupted : kExitDeviceFailure;
+}
+
+int LiftctlApp::runSite() {
+    // Ctrl-C ends each unit's reading after the request in hand; what was read is still reported.
+    if (env_.catchInterrupts) env_.catchInterrupts();
+    SiteCommandContext context;
+    context.action = line_.command.siteAction;
+    context.siteFile = line_.command.file;
+    context.folder = line_.command.folder;
+    context.output = line_.options.output;
+    context.format = line_.options.format;
+    context.madeAt = env_.now ? env_.now() : std::string();
+    context.version = "liftctl " + versionLine();
+    context.json = line_.options.json;
+    context.options.timeoutMs = line_.options.timeoutMs;
+    context.options.retries = line_.options.retries;
+    context.openLine = env_.openSiteLine;
+    context.identity = env_.searchPortIdentity;
+    context.stop = env_.interrupted;
+    context.out = env_.out;
+    context.err = env_.err;
+    const int status = runSiteCommand(context);
+    return status != kExitSuccess && env_.interrupted && env_.interrupted->load() ? kExitInterrupted : status;
 }
 
 int LiftctlApp::runEncode() {

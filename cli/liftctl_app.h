@@ -14,8 +14,10 @@
 #include "client/paired_exchange.h"
 #include "client/unit_profile.h"
 #include "client/transport.h"
+#include "client/site_status.h"
 #include "client/unit_finder.h"
 #include "transport/serial_port_list.h"
+#include "transport/line.h"
 
 namespace liftdesk {
 
@@ -26,7 +28,7 @@ constexpr int kExitInterrupted = 130;  // apply stopped by SIGINT or SIGTERM, as
 
 struct LiftctlEnvironment {
     using TransportOpener =
-        std::function<std::unique_ptr<Transport>(const std::string& device, long baud, std::string& error)>;
+        std::function<std::unique_ptr<Transport>(const std::string& device, long baud, OpenersLook look, std::string& error)>;
 
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
@@ -40,7 +42,9 @@ struct LiftctlEnvironment {
     TransportOpener openTransport;
     std::function<std::vector<SerialPortEntry>()> listPorts;  // liftctl ports
     SearchLineOpener openSearchLine;                           // liftctl find
-    SearchPortIdentity searchPortIdentity;                     // liftctl find: one device, one search
+    SearchPortIdentity searchPortIdentity;                     // liftctl find and site: one device, one line
+    SiteLineOpener openSiteLine;                               // liftctl site: each unit's line, read-only
+    std::function<std::string()> now;                          // site report: "2026-12-18 14:03", local time
     const std::atomic<bool>* interrupted = nullptr;  // monitor runs until it is set; apply and find stop then
     // Makes Ctrl-C set `interrupted` instead of ending the program: called by monitor and find, and
     // by apply once its profile is read and checked (before that nothing was sent, so ending at once
@@ -68,6 +72,10 @@ private:
     struct Session;
     // nullptr, with the exit status set and the reason on the error stream, when the device will not open.
     std::unique_ptr<Transport> openLine(int& status);
+    // Commands that only ask the unit (get, dump) look for a program reading the same port only
+    // when an answer fails to come: the look walks every process. Those that write or listen
+    // refuse such a port before opening it.
+    OpenersLook openersLook() const;
     std::unique_ptr<Session> openSession(int& status);
 
     int runOperation();
@@ -81,6 +89,7 @@ private:
     int runDecode();
     int runPorts();
     int runFind();
+    int runSite();
 
     LiftctlEnvironment env_;
     CommandLine line_;

@@ -4,16 +4,14 @@
 
 #include "files/system_error.h"
 #include "transport/line.h"
+#include "transport/line_description.h"
 #include "transport/port_name.h"
 
 namespace liftdesk {
 
 namespace {
 // "HOST:PORT" of a tcp:// name, or the name itself when it cannot be read.
-std::string endpointOf(const std::string& name) {
-    TcpAddress address;
-    return parseTcpPortName(name, address) ? tcpEndpointText(address) : name;
-}
+std::string endpointOf(const std::string& name) { return describePort(name).shownName; }
 
 std::string hostOf(const std::string& name) {
     TcpAddress address;
@@ -116,7 +114,7 @@ std::string lineErrorText(const Error& error) {
     case ErrorCode::LineGone: return "could not be written: the line closed (is the device still there?)";
     default: break;
     }
-    return isTcpPortName(error.subject) ? networkOpenText(error) : serialOpenText(error);
+    return describePort(error.subject).network ? networkOpenText(error) : serialOpenText(error);
 }
 
 }  // namespace liftdesk

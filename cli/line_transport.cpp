@@ -5,12 +5,10 @@
 
 namespace liftdesk {
 
-std::unique_ptr<Transport> openLineTransport(const std::string& port, long baud, std::string& error) {
-    Result<std::unique_ptr<Line>> line = openLine(port, baud);
-    if (!line) {
-        error = lineErrorText(line.error());
-        return nullptr;
-    }
+namespace {
+Result<std::unique_ptr<Transport>> openInterruptible(const std::string& port, long baud, OpenersLook look) {
+    Result<std::unique_ptr<Line>> line = openLine(port, baud, look);
+    if (!line) return line.error();
     WaitStop stop;
 #ifdef _WIN32
     // Ctrl-C cannot cut a Windows wait short as a signal does: its event is waited on beside the port's.
@@ -18,7 +16,21 @@ std::unique_ptr<Transport> openLineTransport(const std::string& port, long baud,
 #else
     stop.descriptor = interruptDescriptor();
 #endif
-    return std::make_unique<LineTransport>(std::move(line.value()), stop);
+    return std::unique_ptr<Transport>(std::make_unique<LineTransport>(std::move(line.value()), stop));
+}
+}  // namespace
+
+std::unique_ptr<Transport> openLineTransport(const std::string& port, long baud, OpenersLook look, std::string& error) {
+    Result<std::unique_ptr<Transport>> line = openInterruptible(port, baud, look);
+    if (!line) {
+        error = lineErrorText(line.error());
+        return nullptr;
+    }
+    return std::move(line.value());
+}
+
+Result<std::unique_ptr<Transport>> openSiteLine(const std::string& port, long baud) {
+    return openInterruptible(port, baud, OpenersLook::WhenAnswersFail);
 }
 
 }  // namespace liftdesk

@@ -11,6 +11,10 @@ namespace liftdesk {
 
 // Opens the line named by --port or LIFTDESK_PORT (a `tcp://HOST:PORT` name ignores `baud`).
 // nullptr, with a sentence for the user in `error`, when the line cannot be opened.
-std::unique_ptr<Transport> openLineTransport(const std::string& port, long baud, std::string& error);
+// `look`: when the open looks for programs that have the port open without a lock.
+std::unique_ptr<Transport> openLineTransport(const std::string& port, long baud, OpenersLook look, std::string& error);
+
+// A site unit's line, for reading only: as above, the failure as an Error.
+Result<std::unique_ptr<Transport>> openSiteLine(const std::string& port, long baud);
 
 }  // namespace liftdesk

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "base/local_time.h"
 #include "cli/interrupt.h"
 #include "cli/liftctl_app.h"
 #include "cli/line_transport.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     env.interrupted = &interrupted;
     env.catchInterrupts = [] { liftdesk::stopOnInterrupt(interrupted); };
     env.openTransport = liftdesk::openLineTransport;
+    env.openSiteLine = liftdesk::openSiteLine;
+    env.now = [] { return liftdesk::dateAndTimeText(); };
     env.listPorts = liftdesk::systemSerialPorts;
     env.openSearchLine = liftdesk::searchLineOpener();
     env.searchPortIdentity = liftdesk::searchPortIdentity();

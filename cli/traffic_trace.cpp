@@ -1,5 +1,7 @@
 #include "cli/traffic_trace.h"
 
+#include "base/local_time.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -10,20 +12,7 @@
 
 namespace liftdesk {
 
-std::string timeOfDayStamp() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &seconds);
-#else
-    localtime_r(&seconds, &local);
-#endif
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms));
-    return text;
-}
+std::string timeOfDayStamp() { return timeOfDayText(); }
 
 TrafficTrace::TrafficTrace(std::unique_ptr<Transport> line, std::ostream& out, Stamp stamp)
     : line_(std::move(line)),

@@ -30,6 +30,7 @@ public:
     bool send(const std::uint8_t* data, std::size_t count) override;
     Error sendError() const override { return line_->sendError(); }
     Error goneError() const override { return line_->goneError(); }
+    std::string lockLessOpener() const override { return line_->lockLessOpener(); }
     long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override;
 
 private:

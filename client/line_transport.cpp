@@ -49,7 +49,7 @@ Error LineTransport::sendError() const {
 }
 
 ErrorCode LineTransport::goneCode() const {
-    return !receivedAny_ && !line_->endpoint().empty() ? ErrorCode::ClosedAtOnce : ErrorCode::LineGone;
+    return !receivedAny_ && line_->description().network ? ErrorCode::ClosedAtOnce : ErrorCode::LineGone;
 }
 
 Error LineTransport::goneError() const {

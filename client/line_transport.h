@@ -29,6 +29,7 @@ public:
     Error sendError() const override;
     Error goneError() const override;
     long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) override;
+    std::string lockLessOpener() const override { return line_->lockLessOpener(); }
 
 private:
     // A converter that closes a connection it never sent a byte on refuses this client (it serves

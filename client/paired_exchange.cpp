@@ -77,6 +77,8 @@ ExchangeResult PairedExchange::exchange(const UnitOperation& op) {
     if (failure.attempts == 0) return failed(ErrorCode::RequestUnsent);
     failure.waitMs = timeoutMs_;
     failure.noise = bytesToHex(noise.data(), noise.size());
+    // A program reading the same port takes answers: named now, when it can have mattered.
+    failure.holder = transport_.lockLessOpener();
     return failure;
 }
 

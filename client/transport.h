@@ -23,6 +23,10 @@ public:
     // converter closed the connection before anything came from it.
     virtual Error goneError() const { return Error{ErrorCode::LineGone}; }
 
+    // A program that has the line open without a lock too, which may have taken the unit's
+    // answers ("cat (pid 1234)"); "" when none is seen or the line was checked for one at open.
+    virtual std::string lockLessOpener() const { return {}; }
+
     // Waits at most waitMs (0: not at all) for bytes and reads up to `capacity` of them. Returns the
     // count; 0 when nothing came in time or a signal cut the wait short; -1 when the line is gone.
     virtual long receive(std::uint8_t* buffer, std::size_t capacity, int waitMs) = 0;

@@ -1,10 +1,11 @@
 #include "client/unit_finder.h"
 
+#include "client/worker_pool.h"
+
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 #include "client/paired_exchange.h"
 #include "client/unit_client.h"
@@ -117,31 +118,15 @@ std::vector<PortFinding> UnitFinder::search(const std::vector<std::string>& port
     }
 
     std::vector<PortFinding> found(searched.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next.fetch_add(1); i < searched.size(); i = next.fetch_add(1)) {
-            if (stop && stop->load()) {
-                found[i].port = searched[i];
-                found[i].kind = PortFinding::Kind::Cancelled;
-                if (events.found) events.found(found[i]);
-                continue;
-            }
-            found[i] = searchPort(searched[i], stop, events);
+    runOnWorkers(searched.size(), options_.workers, [&](std::size_t i) {
+        if (stop && stop->load()) {
+            found[i].port = searched[i];
+            found[i].kind = PortFinding::Kind::Cancelled;
+            if (events.found) events.found(found[i]);
+            return;
         }
-    };
-    const std::size_t workers =
-        std::min(searched.size(), static_cast<std::size_t>(std::max(1, options_.workers)));
-    std::vector<std::thread> threads;
-    threads.reserve(workers);
-    for (std::size_t w = 1; w < workers; ++w) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer workers than asked for: the ones there are share the ports
-        }
-    }
-    work();  // the caller's thread is one of the workers
-    for (std::thread& thread : threads) thread.join();
+        found[i] = searchPort(searched[i], stop, events);
+    });
 
     std::vector<PortFinding> findings;
     findings.reserve(names.size());

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "client/line_transport.h"
+#include "transport/line_description.h"
 #include "transport/port_name.h"
 #ifndef _WIN32
 #include "transport/device_diagnosis.h"
@@ -59,7 +60,7 @@ bool isSessionTerminal(const std::string& path) { return isSessionTerminalUnder(
 
 SearchPortIdentity searchPortIdentity() {
     return [](const std::string& port) -> std::string {
-        if (isTcpPortName(port)) return port;
+        if (describePort(port).network) return port;
 #ifndef _WIN32
         const std::string path = devicePath(port);
         struct stat st {};
@@ -84,7 +85,7 @@ SearchLineOpener searchLineOpener() {
     };
     auto shared = std::make_shared<Shared>();
     return [shared](const std::string& port, long speed) -> Result<SearchLine> {
-        const bool network = isTcpPortName(port);
+        const bool network = describePort(port).network;
         std::unique_ptr<Line> line = makeLine(port);
 #ifndef _WIN32
         if (!network) {

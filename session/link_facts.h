@@ -5,13 +5,14 @@
 #include <string>
 
 #include "base/result.h"
+#include "transport/line_description.h"
 
 namespace liftdesk {
 
 // The port the link has open (or last had open): a network converter by its address, a serial
 // port by its name and speed.
 struct LinkPlace {
-    std::string endpoint;  // "HOST:PORT" of a network line, "" for a serial port
+    LineDescription line;  // the line's kind and shown name ("HOST:PORT" of a network line)
     std::string portName;  // the name the Open was given
     long speed = 0;
 };

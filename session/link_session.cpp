@@ -50,12 +50,12 @@ bool LinkSession::openLink(const std::string& name, long speed) {
     const Result<Done> opened = line_.open(name, speed);
     const bool ok = opened.ok();
     const Error error = ok ? Error{} : opened.error();
-    const std::string endpoint = ok ? line_.line()->endpoint() : std::string();
-    toHome([this, ok, error, endpoint, name, speed] {
+    const LineDescription described = ok ? line_.line()->description() : LineDescription{};
+    toHome([this, ok, error, described, name, speed] {
         opening_ = false;
         if (ok) {
             open_ = true;
-            place_ = LinkPlace{endpoint, name, speed};
+            place_ = LinkPlace{described, name, speed};
         } else {
             lastOpenError_ = error;
         }

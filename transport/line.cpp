@@ -42,8 +42,9 @@ std::unique_ptr<Line> makeLine(const std::string& name) {
 
 Result<Done> Line::setSpeed(long) { return Error{ErrorCode::Other, 0, name(), {}, {}, "cannot change speed while open"}; }
 
-Result<std::unique_ptr<Line>> openLine(const std::string& name, long speed) {
+Result<std::unique_ptr<Line>> openLine(const std::string& name, long speed, OpenersLook look) {
     std::unique_ptr<Line> line = makeLine(name);
+    line->setOpenersLook(look);
     Result<Done> opened = line->open(name, speed);
     if (!opened) return opened.error();
     return line;

@@ -9,8 +9,14 @@
 #include <string>
 
 #include "base/result.h"
+#include "transport/line_description.h"
 
 namespace liftdesk {
+
+// Whether an Open looks for programs that have the port open without any lock. That look walks
+// every process on the machine (Linux lists a device's openers nowhere else); a line that only asks
+// the unit can leave it until an answer fails to come, when such a program may have taken it.
+enum class OpenersLook { AtOpen, WhenAnswersFail };
 
 class Line {
 public:
@@ -52,8 +58,16 @@ public:
     virtual std::string name() const = 0;
     // The line speed as the driver reports it; 0 when closed or set elsewhere (a converter).
     virtual long speed() const { return 0; }
-    // "HOST:PORT" for a network line, "" for a serial port.
-    virtual std::string endpoint() const { return {}; }
+    // What kind of line this is and how a person knows it; a network line names its far end as
+    // reached by the last open. By default, what the name of the last open describes.
+    virtual LineDescription description() const { return describePort(name()); }
+
+    // When the next Open looks for lock-less openers (AtOpen unless told; lines of other kinds
+    // have no such openers and ignore it).
+    virtual void setOpenersLook(OpenersLook) {}
+    // A program that has the open line open without a lock too ("cat (pid 1234)"), looked for
+    // now when Open left that look for later; "" when none is seen or Open looked already.
+    virtual std::string lockLessOpener() const { return {}; }
 
     // Waits at most waitMs (-1: without limit) for input: Linux polls waitHandle() and a signal
     // cuts the wait short; Windows waits on the port's event, and on `stopEvent` (an event handle,
@@ -66,6 +80,6 @@ public:
 std::unique_ptr<Line> makeLine(const std::string& name);
 
 // makeLine, then open: the open line, or why it could not be opened.
-Result<std::unique_ptr<Line>> openLine(const std::string& name, long speed);
+Result<std::unique_ptr<Line>> openLine(const std::string& name, long speed, OpenersLook look = OpenersLook::AtOpen);
 
 }  // namespace liftdesk

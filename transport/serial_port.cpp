@@ -104,9 +104,10 @@ Result<Done> SerialPort::open(const std::string& name, long speed) {
     // A program that has the port without locking it (a plain reader, a tool that only writes a
     // lock file) would share it and take the unit's answers: refused, with its name, before any
     // setting is touched. The cheap checks first (the lock above, and the exclusive flag, which
-    // failed the open with EBUSY); the walk over /proc only when they found nobody.
+    // failed the open with EBUSY); the walk over /proc only when they found nobody, and not at all
+    // here when the line's user asks for it only once answers fail to come (lockLessOpener).
     DeviceHold hold = lockedHolder(path_, holderSearch_);
-    if (hold.holder.empty()) hold = openHolder(path_, holderSearch_);
+    if (hold.holder.empty() && openersLook_ == OpenersLook::AtOpen) hold = openHolder(path_, holderSearch_);
     if (!hold.holder.empty()) {
         ::close(fd);
         Error busy{ErrorCode::InUse, EBUSY, path_, {}, {}, {}};
@@ -129,6 +130,11 @@ Result<Done> SerialPort::open(const std::string& name, long speed) {
     tcflush(fd, TCIOFLUSH);
     fd_ = fd;
     return Done{};
+}
+
+std::string SerialPort::lockLessOpener() const {
+    if (openersLook_ != OpenersLook::WhenAnswersFail || !isOpen()) return {};
+    return openHolder(path_, holderSearch_).holder;
 }
 
 void SerialPort::close() {

@@ -35,6 +35,8 @@ public:
     Result<Done> open(const std::string& name, long speed) override;
     // Where open looks for other holders (tests: a lock folder of their own).
     void setHolderSearch(HolderSearch where) { holderSearch_ = std::move(where); }
+    void setOpenersLook(OpenersLook look) override { openersLook_ = look; }
+    std::string lockLessOpener() const override;
 
     // Flushes both directions, puts back the line settings found at open and closes.
     void close() override;
@@ -67,6 +69,7 @@ private:
     termios savedSettings_{};  // the line's settings before open, put back at close
     bool haveSavedSettings_ = false;
     HolderSearch holderSearch_;
+    OpenersLook openersLook_ = OpenersLook::AtOpen;
 };
 
 }  // namespace liftdesk

@@ -43,7 +43,8 @@ public:
 
     bool gone() const override { return gone_.load(); }
     std::string name() const override { return name_; }          // as given to the last open
-    std::string endpoint() const override { return endpoint_; }  // "HOST:PORT" of the last open
+    std::string endpoint() const { return endpoint_; }  // "HOST:PORT" of the last open
+    LineDescription description() const override { return LineDescription{LineKind::RawTcp, true, false, endpoint_}; }
 
 private:
     Error fail(ErrorCode code, int systemError, std::string detail) const;

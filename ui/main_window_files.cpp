@@ -14,7 +14,7 @@
 #include "window/file_failure_text.h"
 #include "window/profile_failure_text.h"
 #include "window/port_rows.h"
-#include "window/profile_compare.h"
+#include "client/profile_compare.h"
 #include "ui/main_window.h"
 
 namespace liftdesk {

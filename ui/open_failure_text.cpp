@@ -2,7 +2,7 @@
 
 #include "i18n/placeholder_text.h"
 #include "transport/device_diagnosis.h"
-#include "transport/port_name.h"
+#include "transport/line_description.h"
 
 namespace liftdesk {
 
@@ -32,8 +32,7 @@ const char* keyFor(const Error& error) {
 }  // namespace
 
 std::string networkAddressText(const std::string& name) {
-    TcpAddress address;
-    return parseTcpPortName(name, address) ? tcpEndpointText(address) : name;
+    return describePort(name).shownName;
 }
 
 std::string openFailureText(const Error& error, const TextLookup& lookup) {

@@ -12,14 +12,14 @@ std::string looked(const TextLookup& lookup, const char* key, int capacity) {
 
 std::string linkStatusText(const TextLookup& lookup, LinkStatus status, const LinkPlace& place, int capacity) {
     std::string named;
-    if (status == LinkStatus::Opened && !place.endpoint.empty()) {
-        named = filledPlaceholders(looked(lookup, "IDD_STATUS_CONNECTED", capacity), {{"{address}", place.endpoint}});
+    if (status == LinkStatus::Opened && place.line.network) {
+        named = filledPlaceholders(looked(lookup, "IDD_STATUS_CONNECTED", capacity), {{"{address}", place.line.shownName}});
     } else if (status == LinkStatus::Opened && !place.portName.empty()) {
         named = filledPlaceholders(looked(lookup, "IDD_STATUS_CONNECTED_PORT", capacity),
                                    {{"{port}", place.portName}, {"{speed}", std::to_string(place.speed)}});
     } else if (status == LinkStatus::Lost) {
         named = filledPlaceholders(looked(lookup, statusKey(status), capacity),
-                                   {{"{port}", place.endpoint.empty() ? place.portName : place.endpoint}});
+                                   {{"{port}", place.line.network ? place.line.shownName : place.portName}});
         if (named.empty()) named = looked(lookup, statusKey(LinkStatus::Closed), capacity);
     }
     if (!named.empty()) return named;

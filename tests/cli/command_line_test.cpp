@@ -48,6 +48,10 @@ TEST(CommandLine, AcceptedLinesNameTheirOperation) {
         {{"monitor"}, Verb::Monitor, ""},
         {{"decode", "82", "02", "12", "8F"}, Verb::Decode, ""},
         {{"--", "get", "floor", "9"}, Verb::Operation, "get floor 9"},
+        {{"site", "status", "tower.ini"}, Verb::Site, ""},
+        {{"site", "dump", "tower.ini", "backup"}, Verb::Site, ""},
+        {{"site", "report", "tower.ini", "-o", "r.html"}, Verb::Site, ""},
+        {{"--format=csv", "site", "report", "tower.ini", "-o", "r.txt"}, Verb::Site, ""},
     };
     for (const Accepted& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.args));
@@ -136,6 +140,14 @@ TEST(CommandLine, RefusedLinesSayWhatIsAllowed) {
         {{"--speeds", "9600,fast", "find"}, "--speeds 'fast' is not allowed: give 1 to 4000000"},
         {{"--speeds", "", "find"}, "--speeds '' is not allowed"},
         {{"find", "/dev/ttyUSB0"}, "too many arguments: usage: liftctl find"},
+        {{"site"}, "site needs status, dump or report"},
+        {{"site", "check", "a.ini"}, "site needs status, dump or report"},
+        {{"site", "status"}, "missing arguments: usage: liftctl site status SITE"},
+        {{"site", "dump", "a.ini"}, "missing arguments: usage: liftctl site dump SITE DIR"},
+        {{"site", "report", "a.ini"}, "site report needs -o FILE"},
+        {{"site", "report", "a.ini", "-o", "r.pdf", "--format", "pdf"}, "--format is html, csv or json"},
+        {{"-o", "r.html", "site", "status", "a.ini"}, "-o and --format only go with site report"},
+        {{"--format", "csv", "dump"}, "-o and --format only go with site report"},
         {{"dump", "--yes"}, "--yes only confirms delete-all and apply"},
         {{"get", "floor"}, "missing arguments: usage: liftctl get floor PORT"},
         {{"set", "ext", "1", "2"}, "usage: liftctl set ext ID PORT FLOOR"},

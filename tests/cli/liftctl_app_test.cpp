@@ -81,10 +81,11 @@ protected:
             env.finishOutput = finishOutput_;
         }
         const bool monitor = std::find(args.begin(), args.end(), "monitor") != args.end();
-        env.openTransport = [this, monitor](const std::string& device, long baud, std::string& error) -> std::unique_ptr<Transport> {
+        env.openTransport = [this, monitor](const std::string& device, long baud, OpenersLook look, std::string& error) -> std::unique_ptr<Transport> {
             ++opens_;
             lastDevice_ = device;
             lastBaud_ = baud;
+            lastLook_ = look;
             if (!openError_.empty()) {
                 error = openError_;
                 return nullptr;
@@ -106,6 +107,7 @@ protected:
     int opens_ = 0;
     std::string lastDevice_;
     long lastBaud_ = 0;
+    OpenersLook lastLook_ = OpenersLook::AtOpen;
     std::string openError_;
     std::string input_;       // what is typed at the terminal
     bool terminal_ = false;   // whether standard input is one
@@ -163,6 +165,28 @@ TEST_F(LiftctlAppTest, DeviceCommandsPrintOneResultEach) {
     EXPECT_EQ(lastDevice_, "/dev/ttyFAKE");
     EXPECT_EQ(lastBaud_, 9600);
     EXPECT_EQ(unit_.floor(2), "");
+}
+
+// Commands that only ask the unit leave the costly look for lock-less openers until an answer
+// fails; those that write, or listen to the line, have the port checked before it is used.
+TEST_F(LiftctlAppTest, OnlyCommandsThatAskLeaveTheLookForOtherOpenersUntilAnAnswerFails) {
+    const struct {
+        std::vector<std::string> args;
+        OpenersLook look;
+    } rows[] = {
+        {{"get", "floor", "3"}, OpenersLook::WhenAnswersFail},
+        {{"get", "docking"}, OpenersLook::WhenAnswersFail},
+        {{"dump"}, OpenersLook::WhenAnswersFail},
+        {{"set", "floor", "3", "12"}, OpenersLook::AtOpen},
+        {{"delete", "floor", "3"}, OpenersLook::AtOpen},
+        {{"delete-all", "--yes"}, OpenersLook::AtOpen},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.args));
+        lastLook_ = row.look == OpenersLook::AtOpen ? OpenersLook::WhenAnswersFail : OpenersLook::AtOpen;
+        EXPECT_EQ(run(row.args).status, kExitSuccess);
+        EXPECT_EQ(lastLook_, row.look);
+    }
 }
 
 TEST_F(LiftctlAppTest, RefusedCommandLinesOpenNothingAndSendNothing) {

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -21,8 +23,10 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/eventually.h"
 #include "tests/support/hex.h"
 #include "tests/support/liftctl_fixture.h"
+#include "tests/support/network_unit.h"
 #include "tests/support/pty_pair.h"
 
 namespace liftdesk {
@@ -444,6 +448,95 @@ TEST_F(LiftctlProgram, FindReportsABusyPortWithItsHolderAndFailsWhenNothingAnswe
     EXPECT_EQ(unit.requests(), 1) << "only the holder's own request";
 }
 
+// A program that has the port open without any lock (here one that never reads it) is looked for
+// by a command that only asks the unit once no answer came, and then named: it may have taken the
+// answers. A command that writes refuses such a port before sending anything.
+TEST_F(LiftctlProgram, AProgramSharingThePortIsNamedWhenItCanMatter) {
+    Unit unit(dir_, "ttyUnit");
+    Unit silent(dir_, "ttySilent", {"--silent"});
+    ASSERT_TRUE(unit.ready() && silent.ready());
+    ChildProcess unitSharer({"/bin/sh", "-c", "exec sleep 600 <\"$0\"", unit.link()});
+    ChildProcess silentSharer({"/bin/sh", "-c", "exec sleep 600 <\"$0\"", silent.link()});
+    // Each has the port as its input once the shell has made way for sleep.
+    const auto holds = [](const ChildProcess& sharer, const std::string& link) {
+        char target[PATH_MAX] = {};
+        char device[PATH_MAX] = {};
+        const std::string input = "/proc/" + std::to_string(sharer.pid()) + "/fd/0";
+        return ::realpath(input.c_str(), target) && ::realpath(link.c_str(), device) &&
+               std::string(target) == device && readFile("/proc/" + std::to_string(sharer.pid()) + "/comm") == "sleep\n";
+    };
+    ASSERT_TRUE(test::eventually([&] { return holds(unitSharer, unit.link()) && holds(silentSharer, silent.link()); }));
+
+    const Finished got = liftctl({"--port", unit.link(), "get", "floor", "12"});
+    EXPECT_EQ(got.status, 0) << got.err;
+    const Finished dumped = liftctl({"--port", unit.link(), "dump"});
+    EXPECT_EQ(dumped.status, 0) << dumped.err;
+
+    const Finished set = liftctl({"--port", unit.link(), "set", "floor", "12", "5"});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_NE(set.err.find("is in use by another program: sleep (pid " + std::to_string(unitSharer.pid()) + ")"),
+              std::string::npos)
+        << set.err;
+    EXPECT_EQ(liftctl({"--port", unit.link(), "get", "floor", "12"}).out, "\n") << "nothing was written";
+
+    const Finished unanswered = liftctl({"--port", silent.link(), "--timeout", "50", "--retries", "0", "get", "floor", "12"});
+    EXPECT_EQ(unanswered.status, 1);
+    EXPECT_NE(unanswered.err.find("no answer to 'get floor 12' after 1 attempt of 50 ms; sleep (pid " +
+                                  std::to_string(silentSharer.pid()) +
+                                  ") has the port open (without a lock) and may have taken the answers"),
+              std::string::npos)
+        << unanswered.err;
+}
+
+// A building of units on adapters and behind a converter, one missing and one busy: each is said
+// for itself, the record is written, and nothing is written to any unit.
+TEST_F(LiftctlProgram, ASiteOfUnitsIsReadAtOnceEachSaidForItself) {
+    Unit lobby(dir_, "ttyLobby");
+    Unit busy(dir_, "ttyBusy", {"--silent"});  // its holder waits for an answer that never comes
+    test::NetworkUnit roof(dir_, "roof");
+    ASSERT_TRUE(lobby.ready() && busy.ready() && !roof.name().empty());
+    ASSERT_EQ(liftctl({"--port", lobby.link(), "dump", dir_.file("lobby.ini")}).status, 0);
+    ASSERT_EQ(liftctl({"--port", roof.name(), "dump", dir_.file("roof.ini")}).status, 0);
+    ASSERT_EQ(liftctl({"--port", roof.name(), "set", "floor", "3", "7"}).status, 0);
+    ChildProcess holder;
+    ASSERT_NO_FATAL_FAILURE(holdWithAnotherLiftctl(busy, holder));
+    test::writeFile(dir_.file("tower.ini"), "[Site]\nName=Tower A\nTechnician=李伟\n"
+                                            "[Unit Lobby]\nPort=" + lobby.link() + "\nProfile=lobby.ini\n"
+                                            "[Unit Roof]\nPort=" + roof.name() + "\nProfile=roof.ini\nLocation=屋顶\n"
+                                            "[Unit Busy]\nPort=" + busy.link() + "\n"
+                                            "[Unit Gone]\nPort=" + dir_.file("ttyGone") + "\n");
+    const int lobbyRequests = lobby.requests();
+
+    const Finished status = liftctl({"--timeout", "200", "site", "status", dir_.file("tower.ini")});
+    holder.signal(SIGTERM);
+    holder.wait();
+    EXPECT_EQ(status.status, 1) << status.err;
+    EXPECT_EQ(status.err, "");
+    EXPECT_NE(status.out.find("Lobby (" + lobby.link() + "): answers, matches lobby.ini\n"), std::string::npos) << status.out;
+    EXPECT_NE(status.out.find("Roof (" + roof.name() +
+                              "): answers, differs from roof.ini in 1 value: [floors] port3 is 7 (the profile: no floor)\n"),
+              std::string::npos)
+        << status.out;
+    EXPECT_NE(status.out.find("Busy (" + busy.link() + "): " + busy.link() + " is in use by another program: liftctl (pid "),
+              std::string::npos)
+        << status.out;
+    EXPECT_NE(status.out.find("Gone (" + dir_.file("ttyGone") + "): "), std::string::npos) << status.out;
+    EXPECT_EQ(test::occurrences(status.out, "\n"), 4) << status.out;
+    EXPECT_EQ(lobby.log().find(", set "), std::string::npos) << "queries only";
+    EXPECT_EQ(lobby.requests() - lobbyRequests, 23) << "the whole unit, once";
+
+    const Finished report = liftctl({"--timeout", "200", "site", "report", dir_.file("tower.ini"), "-o", dir_.file("r.html")});
+    EXPECT_EQ(report.status, 1) << "two units did not answer";
+    EXPECT_EQ(report.out, "wrote the record of 4 units (2 answered) to " + dir_.file("r.html") + "\n");
+    const std::string html = readFile(dir_.file("r.html"));
+    EXPECT_NE(html.find("<td>李伟</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td>屋顶</td>"), std::string::npos);
+
+    const Finished dumped = liftctl({"site", "dump", dir_.file("tower.ini"), dir_.path()});
+    EXPECT_EQ(dumped.status, 1) << dumped.out;
+    EXPECT_EQ(readFile(dir_.file("Lobby.ini")), readFile(dir_.file("lobby.ini")));
+}
+
 // A pseudo-terminal that is the controlling terminal of a session (another window's shell) is no
 // serial port: find skips it without writing a byte.
 TEST_F(LiftctlProgram, FindSkipsATerminalInUse) {
@@ -532,10 +625,11 @@ SyscallCount countSyscalls(const std::string& traceText, const std::vector<std::
     return count;
 }
 
-// A guard on the cost of opening a port: one `get` on a pseudo-terminal makes at most a bounded
-// number of system calls besides the look at /proc for programs that hold the port without a lock,
-// and that look reads each process's descriptor list at most once. A find over two ports at six
-// speeds opens each port once and still reads each list at most once (one look for the search).
+// A guard on the cost of opening a port: one `get` on a pseudo-terminal that answers makes a
+// bounded number of system calls, whatever the processes on the machine: it does not look at /proc
+// for programs that hold the port without a lock (that look waits until an answer fails). A find
+// over two ports at six speeds opens each port once and reads each process's descriptor list at
+// most once (one look for the search).
 TEST_F(LiftctlProgram, OpeningAPortCostsOneLookAtEachProcessAndABoundedRest) {
 #ifdef LIFTDESK_SANITIZED
     GTEST_SKIP() << "a sanitizer's runtime makes system calls of its own";
@@ -552,12 +646,11 @@ TEST_F(LiftctlProgram, OpeningAPortCostsOneLookAtEachProcessAndABoundedRest) {
     if (got.status != 0 && got.err.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << got.err;
     ASSERT_EQ(got.status, 0) << got.err;
     SyscallCount get = countSyscalls(readFile(trace), {unit.link()});
-    EXPECT_LE(get.mostOpensOfOneProcess, 1) << "a process's descriptors read twice";
+    EXPECT_EQ(get.walk, 0) << "an answered get looked at every process";
     EXPECT_EQ(get.deviceOpens[unit.link()], 1);
     // Start-up and the C++ runtime (about 60), the open's cheap checks, raw mode, one exchange and
-    // the close: about 120 today. Each process's list read twice fails the line above whatever the
-    // machine; anything else that grows with the processes fails this one.
-    EXPECT_LE(get.total - get.walk, 200) << "system calls besides the look at /proc";
+    // the close: about 115 today. Anything that grows with the processes fails this.
+    EXPECT_LE(get.total, 250) << "system calls of one get";
 
     const std::string findTrace = dir_.file("find.strace");
     const Finished found = test::runProgram(test::ProgramStart(

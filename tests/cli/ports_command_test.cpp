@@ -37,7 +37,7 @@ PortsRun runPorts(const std::vector<std::string>& args, std::vector<SerialPortEn
     LiftctlEnvironment env;
     env.out = &out;
     env.err = &err;
-    env.openTransport = [](const std::string&, long, std::string& error) {
+    env.openTransport = [](const std::string&, long, OpenersLook, std::string& error) {
         error = "no line in this test";
         return std::unique_ptr<Transport>();
     };

@@ -111,6 +111,8 @@ TEST(BashCompletion, CompletesFileNamesAsWholeWordsAndFoldersWithASlash) {
     EXPECT_EQ(completeIn("--port units/"), "units/b.ini|");
     EXPECT_EQ(completeIn("--speeds ''"), "|");
     EXPECT_EQ(completeIn("--sp"), "--speeds|");
+    EXPECT_EQ(completeIn("site status uni"), "unit a.ini|units/|");
+    EXPECT_EQ(completeIn("site report u.ini -o uni"), "unit a.ini|units/|");
 }
 
 TEST(BashCompletion, OffersCommandsSettingsValuesOptionsAndPorts) {
@@ -122,6 +124,8 @@ TEST(BashCompletion, OffersCommandsSettingsValuesOptionsAndPorts) {
     EXPECT_EQ(complete("--port x set car"), "card\n");
     EXPECT_EQ(complete("--tr"), "--trace\n");
     EXPECT_EQ(complete("help po"), "ports\n");
+    EXPECT_EQ(complete("site ''"), "status\ndump\nreport\n");
+    EXPECT_EQ(complete("--format ''"), "html\ncsv\njson\n");
     // --port offers what `liftctl ports` lists, as --port takes it.
     const ProgramResult ports = runProgram({{std::string(LIFTDESK_BUILD_DIR) + "/cli/liftctl", "ports"}, "", {}});
     const std::string first = ports.out.substr(0, ports.out.find_first_of(" \n"));

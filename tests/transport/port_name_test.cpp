@@ -1,3 +1,4 @@
+#include "transport/line_description.h"
 #include "transport/port_name.h"
 
 #include "cli/line_error_text.h"
@@ -70,6 +71,31 @@ TEST(TcpPortName, AnyTcpPrefixIsANetworkNameAndNothingElseIs) {
     EXPECT_FALSE(isTcpPortName("/dev/ttyS0"));
     EXPECT_FALSE(isTcpPortName("ttyUSB0"));
     EXPECT_FALSE(isTcpPortName("socket://x:1"));
+}
+
+// A line's kind is asked of the transport layer: the name decides it there and nowhere else.
+TEST(LineDescription, APortNameSaysItsKindWhetherItsSpeedIsSetAndHowItIsShown) {
+    struct Case {
+        const char* name;
+        LineKind kind;
+        bool network;
+        bool speedSettable;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"/dev/ttyUSB0", LineKind::SerialPort, false, true, "/dev/ttyUSB0"},
+        {"COM3", LineKind::SerialPort, false, true, "COM3"},
+        {"tcp://192.168.1.20:4001", LineKind::RawTcp, true, false, "192.168.1.20:4001"},
+        {"TCP://[::1]:4001", LineKind::RawTcp, true, false, "[::1]:4001"},
+        {"tcp://bad name:1", LineKind::RawTcp, true, false, "tcp://bad name:1"},  // shown as written
+    };
+    for (const Case& c : cases) {
+        const LineDescription d = describePort(c.name);
+        EXPECT_EQ(d.kind, c.kind) << c.name;
+        EXPECT_EQ(d.network, c.network) << c.name;
+        EXPECT_EQ(d.speedSettable, c.speedSettable) << c.name;
+        EXPECT_EQ(d.shownName, c.shown) << c.name;
+    }
 }
 
 // The port box and liftctl's --port read a name alike.

@@ -75,7 +75,7 @@ TEST_F(LinkControllerTcpTest, SetAndQueryMakeTheRoundTripWhateverTheSpeedBoxSays
         const std::size_t before = sink_.effects().size();
         open(speedText);
         EXPECT_EQ(link_.status(), LinkStatus::Opened);
-        EXPECT_FALSE(link_.line()->endpoint().empty());
+        EXPECT_TRUE(link_.line()->description().network);
 
         link_.sendRequest(UnitOperation::setFloor(3, {}), [](int port) { return port == 3 ? std::string("123") : std::string(); });
         EXPECT_EQ(listener_.receive(8), (Bytes{0x82, 0x01, 0x03, 0xBF, 0xFF, 0xF1, 0x23, 0xDA}));

@@ -1,4 +1,4 @@
-#include "window/profile_compare.h"
+#include "client/profile_compare.h"
 
 #include <set>
 #include <utility>
