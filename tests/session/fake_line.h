@@ -17,10 +17,14 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/hex.h"
+#include "protocol/request_encoder.h"
 #include "session/link_line.h"
+#include "tests/support/hex.h"
 
 namespace liftdesk::test {
+
+// The bytes of a request as the link writes them: what a script answers.
+inline Bytes requestOf(const UnitOperation& op) { return bytesOf(encodeRequest(op)->bytes); }
 
 class FakeLine;
 

@@ -15,12 +15,10 @@
 namespace liftdesk {
 namespace {
 
-using test::Bytes;
 using test::bytesOf;
 using test::eventually;
 using test::FakeLineScript;
-
-Bytes requestOf(const UnitOperation& op) { return bytesOf(encodeRequest(op)->bytes); }
+using test::requestOf;
 
 // One session and what it told, on a fake line of its own. Without `toHome` every action runs on
 // the test's thread; answers come on the session's receive worker.

@@ -28,11 +28,10 @@ using test::Bytes;
 using test::bytesOf;
 using test::eventually;
 using test::FakeLineScript;
+using test::requestOf;
 
 // Texts come back as "KEY@capacity", so each test sees which key was looked up and how.
 std::string lookupForTest(const std::string& key, int capacity) { return key + "@" + std::to_string(capacity); }
-
-Bytes requestOf(const UnitOperation& op) { return bytesOf(encodeRequest(op)->bytes); }
 
 const std::string kPort = "ttyFAKE0";
 const Bytes kFloorOfPort12 = requestOf(UnitOperation::getFloor(12));
