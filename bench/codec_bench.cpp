@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "i18n/language_catalog.h"
-#include "window/frame_assembler.h"
+#include "session/frame_assembler.h"
+#include "window/response_dispatcher.h"
 #include "window/request_builder.h"
 
 namespace liftdesk {
@@ -52,15 +53,19 @@ void BM_AssembleAndDispatch(benchmark::State& state) {
         state.SkipWithError("the shipped English texts were not found");
         return;
     }
+    AnswerReader reader(mode);
     ResponseDispatcher dispatcher(catalog.textLookup(), mode);
-    FrameAssembler assembler(dispatcher, countdown);
+    FrameAssembler assembler(reader, countdown);
+    LinkAnswers answers;
     WindowEffects out;
     for (auto _ : state) {
         for (std::size_t i = 0; i < stream.size(); i += chunk) {
             assembler.pollTick();
             countdown.rearm();
             out.clear();
-            assembler.feed(stream.data() + i, std::min(chunk, stream.size() - i), out);
+            answers.clear();
+            assembler.feed(stream.data() + i, std::min(chunk, stream.size() - i), answers);
+            for (const LinkAnswer& answer : answers) dispatcher.show(answer, out);
             benchmark::DoNotOptimize(out.data());
         }
     }

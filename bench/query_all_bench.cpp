@@ -24,7 +24,8 @@
 #include "sim/sim_server.h"
 #include "sim/unit_model.h"
 #include "bench/served_unit.h"
-#include "window/whole_unit_job.h"
+#include "session/line_tap.h"
+#include "session/whole_unit_job.h"
 
 namespace liftdesk {
 namespace {
@@ -65,10 +66,10 @@ bool queryAllOnce(Transport& line, bool paceRequests, int kBaud, int& effectsSho
     });
     ExtensionMode mode{false};
     WholeUnitJob::Events events;
-    events.effects = [&](WindowEffects&&) { ++effectsShown; };
-    WholeUnitJob job(tap, WholeUnitTiming{}, std::move(events));
+    events.answers = [&](LinkAnswer&&) { ++effectsShown; };
+    WholeUnitJob job(tap, WholeUnitTiming{}, std::move(events), {tap.stopper(), tap.goneTeller()});
     // Floor mode: every setting, then the floor of every port (no row names an extension).
-    job.queryAll(WholeUnitJob::RowExtensionIds{}, [](const std::string& key, int) { return key; }, mode);
+    job.queryAll(WholeUnitJob::RowExtensionIds{}, mode);
     job.wait();
     stop = true;
     reader.join();

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "window/control_id.h"
-#include "window/frame_assembler.h"
+#include "session/frame_assembler.h"
 #include "window/port_rows.h"
+#include "window/response_dispatcher.h"
 
 using namespace liftdesk;
 
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InactivityCountdown countdown;
     ResponseDispatcher dispatcher([](const std::string& key, int capacity) { return key.substr(0, capacity - 1); },
                                   mode);
-    FrameAssembler assembler(dispatcher, countdown);
+    AnswerReader reader(mode);
+    FrameAssembler assembler(reader, countdown);
 
     // The first byte picks the mode; each following byte's low bits pick the next chunk's length
     // (0 stands for a poll with no data, which also lets the countdown run out).
@@ -31,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const std::size_t n = chunk < size - i ? chunk : size - i;
         WindowEffects out;
+        LinkAnswers answers;
         countdown.rearm();
-        assembler.feed(data + i, n, out);
+        assembler.feed(data + i, n, answers);
+        for (const LinkAnswer& answer : answers) dispatcher.show(answer, out);
         i += n;
         for (const WindowEffect& e : out) {
             const bool namedControl = *mainWindowControlName(e.controlId) != '\0';

@@ -36,7 +36,7 @@ AboutDialog::AboutDialog(const LanguageCatalog& catalog, QWidget* parent) : Labe
     licence->setTextFormat(Qt::PlainText);
     licence->setWordWrap(true);
     licence->setGeometry(du.rect(40, 37, 188, 16));
-    controls_.add(ControlId::LicenceText, licence, QStringLiteral("licence"));
+    controls_.add(AboutControl::LicenceText, licence, QStringLiteral("licence"));
 
     // Named by the text it shows, from the language file like every label.
     auto* ok = new QPushButton(this);

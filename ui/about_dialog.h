@@ -8,7 +8,7 @@ namespace liftdesk {
 class AboutDialog : public LabelledDialog {
 public:
     static constexpr int kDialogId = 100;
-    static constexpr ControlId kOkId = ControlId::OkButton;
+    static constexpr AboutControl kOkId = AboutControl::OkButton;
 
     AboutDialog(const LanguageCatalog& catalog, QWidget* parent = nullptr);
 };

@@ -13,9 +13,9 @@ namespace liftdesk {
 class ConfirmDialog : public LabelledDialog {
 public:
     static constexpr int kDialogId = 134;
-    static constexpr ControlId kQuestionId = ControlId::QuestionText;
-    static constexpr ControlId kOkId = ControlId::OkButton;
-    static constexpr ControlId kCancelId = ControlId::CancelButton;
+    static constexpr QuestionControl kQuestionId = QuestionControl::Text;
+    static constexpr QuestionControl kOkId = QuestionControl::OkButton;
+    static constexpr QuestionControl kCancelId = QuestionControl::CancelButton;
 
     ConfirmDialog(const LanguageCatalog& catalog, QWidget* parent = nullptr);
 

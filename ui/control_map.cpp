@@ -8,13 +8,14 @@ namespace {
 constexpr const char* kIdProperty = "controlId";
 }
 
-void ControlMap::add(ControlId id, QWidget* control, const QString& name) {
-    control->setProperty(kIdProperty, keyNumber(id));
+void ControlMap::addNumbered(int number, QWidget* control, const QString& name) {
+    control->setProperty(kIdProperty, number);
     const int uses = ++nameUses_[name];
     control->setObjectName(uses == 1 ? name : name + QString::number(uses));
     controls_.append(control);
-    ids_.push_back(id);
-    byId_[id].push_back(control);
+    ids_.push_back(controlOfKeyNumber(number));
+    numbers_.push_back(number);
+    byNumber_[number].push_back(control);
 }
 
 ControlId ControlMap::idOf(const QWidget* control) {
@@ -22,14 +23,14 @@ ControlId ControlMap::idOf(const QWidget* control) {
     return id.isValid() ? controlOfKeyNumber(id.toInt()) : ControlId::None;
 }
 
-QWidget* ControlMap::find(ControlId id) const {
-    const auto found = byId_.find(id);
-    return found == byId_.end() ? nullptr : found->second.front();
+QWidget* ControlMap::findNumbered(int number) const {
+    const auto found = byNumber_.find(number);
+    return found == byNumber_.end() ? nullptr : found->second.front();
 }
 
-QList<QWidget*> ControlMap::findAll(ControlId id) const {
-    const auto found = byId_.find(id);
-    return found == byId_.end() ? QList<QWidget*>() : QList<QWidget*>(found->second.begin(), found->second.end());
+QList<QWidget*> ControlMap::findAllNumbered(int number) const {
+    const auto found = byNumber_.find(number);
+    return found == byNumber_.end() ? QList<QWidget*>() : QList<QWidget*>(found->second.begin(), found->second.end());
 }
 
 }  // namespace liftdesk

@@ -16,23 +16,34 @@
 
 namespace liftdesk {
 
+// Controls are added and looked up by a dialog's own ids (ControlId for the main window,
+// NoticeControl, QuestionControl, AboutControl for the small dialogs); the map keys them by the
+// number of their language key, which is unique within one dialog.
 class ControlMap {
 public:
-    void add(ControlId id, QWidget* control, const QString& name);
-    QWidget* find(ControlId id) const;                  // first control with the id; nullptr when none
-    QList<QWidget*> findAll(ControlId id) const;        // every control with the id, in window order
-    const std::vector<ControlId>& ids() const { return ids_; }  // one entry per control, in window order
+    template <typename Id>
+    void add(Id id, QWidget* control, const QString& name) { addNumbered(keyNumber(id), control, name); }
+    template <typename Id>
+    QWidget* find(Id id) const { return findNumbered(keyNumber(id)); }  // first with the id; nullptr when none
+    template <typename Id>
+    QList<QWidget*> findAll(Id id) const { return findAllNumbered(keyNumber(id)); }  // in window order
+    template <typename T, typename Id>
+    T* get(Id id) const { return qobject_cast<T*>(find(id)); }
+    // One entry per control, in window order: the main window's ids; numbers() for any dialog.
+    const std::vector<ControlId>& ids() const { return ids_; }
+    const std::vector<int>& numbers() const { return numbers_; }
     const QList<QWidget*>& controls() const { return controls_; }
-
-    template <typename T>
-    T* get(ControlId id) const { return qobject_cast<T*>(find(id)); }
-
     static ControlId idOf(const QWidget* control);      // None when the control has none
 
 private:
+    void addNumbered(int number, QWidget* control, const QString& name);
+    QWidget* findNumbered(int number) const;
+    QList<QWidget*> findAllNumbered(int number) const;
+
     QList<QWidget*> controls_;
     std::vector<ControlId> ids_;
-    std::unordered_map<ControlId, std::vector<QWidget*>> byId_;  // each list in window order
+    std::vector<int> numbers_;
+    std::unordered_map<int, std::vector<QWidget*>> byNumber_;  // each list in window order
     std::unordered_map<QString, int> nameUses_;
 };
 

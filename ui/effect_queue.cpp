@@ -11,7 +11,7 @@ void EffectQueue::post(WindowEffects&& effects) {
     if (effects.empty()) return;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        for (WindowEffect& effect : effects) queue_.push_back(WindowWork{std::move(effect), {}});
+        for (WindowEffect& effect : effects) queue_.push_back(WindowWork{std::move(effect), {}, {}});
     }
     wake_.raise();
 }
@@ -20,7 +20,26 @@ void EffectQueue::post(std::function<void()> task) {
     if (!task) return;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(WindowWork{{}, std::move(task)});
+        queue_.push_back(WindowWork{{}, std::move(task), {}});
+    }
+    wake_.raise();
+}
+
+void EffectQueue::post(LinkAnswers&& answers) {
+    if (answers.empty()) return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(WindowWork{{}, {}, std::move(answers)});
+    }
+    wake_.raise();
+}
+
+void EffectQueue::putFirst(WindowEffects&& effects) {
+    if (effects.empty()) return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (auto effect = effects.rbegin(); effect != effects.rend(); ++effect)
+            queue_.push_front(WindowWork{std::move(*effect), {}, {}});
     }
     wake_.raise();
 }

@@ -9,21 +9,16 @@ LabelledDialog::LabelledDialog(QWidget* parent) : QDialog(parent) {}
 void LabelledDialog::setCaption(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
 
 std::vector<int> LabelledDialog::childControlIds() const {
-    std::vector<int> numbers;
-    numbers.reserve(controls_.ids().size());
-    for (ControlId id : controls_.ids()) numbers.push_back(keyNumber(id));
-    return numbers;
+    return controls_.numbers();
 }
 
-void LabelledDialog::setControlText(int number, const std::string& text) {
-    setControlText(controlOfKeyNumber(number), text);
-}
+void LabelledDialog::setControlText(int number, const std::string& text) { setTexts(controls_.findAll(controlOfKeyNumber(number)), text); }
 
-void LabelledDialog::setControlText(ControlId id, const std::string& text) {
+void LabelledDialog::setTexts(const QList<QWidget*>& controls, const std::string& text) {
     const QString value = QString::fromStdString(text);
-    for (QWidget* control : controls_.findAll(id)) setWindowText(control, value);
+    for (QWidget* control : controls) setWindowText(control, value);
 }
 
-QString LabelledDialog::controlText(ControlId id) const { return windowText(controls_.find(id)); }
+QString LabelledDialog::textOf(const QWidget* control) { return windowText(control); }
 
 }  // namespace liftdesk

@@ -14,10 +14,16 @@ public:
     explicit LabelledDialog(QWidget* parent = nullptr);
 
     void setCaption(const std::string& text) override;
-    void setControlText(ControlId id, const std::string& text);  // every control with that id
+    // By the dialog's own ids (see ControlMap).
+    template <typename Id>
+    void setControlText(Id id, const std::string& text) {  // every control with that id
+        setTexts(controls_.findAll(id), text);
+    }
 
-    QWidget* control(ControlId id) const { return controls_.find(id); }
-    QString controlText(ControlId id) const;
+    template <typename Id>
+    QWidget* control(Id id) const { return controls_.find(id); }
+    template <typename Id>
+    QString controlText(Id id) const { return textOf(controls_.find(id)); }
     const ControlMap& controls() const { return controls_; }
 
 protected:
@@ -27,6 +33,8 @@ private:
     // Applying texts addresses the controls by the numbers of their language keys.
     std::vector<int> childControlIds() const override;
     void setControlText(int number, const std::string& text) override;
+    static void setTexts(const QList<QWidget*>& controls, const std::string& text);
+    static QString textOf(const QWidget* control);
 };
 
 }  // namespace liftdesk

@@ -93,14 +93,16 @@ MainWindow::MainWindow(LanguageCatalog& catalog, Options options, QWidget* paren
     };
     callbacks.openEnded = [this] { openEnded(); };
     callbacks.asked = &asked_;
+    // Answers become effects on this thread, in their turn among the rest.
+    callbacks.postAnswers = [this](LinkAnswers&& answers) { effects_.post(std::move(answers)); };
     link_ = std::make_unique<LinkController>(catalog_.textLookup(), extensionMode_, std::move(callbacks));
 
     new CaretBlinkLimit(this);
     createControls();
+    setUpUnitSearch(options);  // before the menu bar, which offers it
     createMenuBar();
     if (options.portScanner)
         static_cast<PortComboBox*>(list(ControlId::PortBox))->setScanner(std::move(options.portScanner));
-    setUpUnitSearch(options);
     showRecentPorts(readRecentPorts(catalog_.settingsPath()));
     setInitialState(options.initialPort);
 }
@@ -109,8 +111,8 @@ MainWindow::~MainWindow() {
     // The worker posts into this window: it must have ended before any part of the window goes.
     if (timer_) timer_->stop();
     job_.reset();  // cancels and waits: the job writes to the link's port
-    search_.reset();  // cancels and waits: its end is posted to this window
-    if (fileReader_.joinable()) fileReader_.join();  // it posts into this window
+    if (finder_) finder_->stop();  // cancels and waits: its end is posted to this window
+    fileReader_.drain();  // it posts into this window
     if (link_) link_->divertReceive(nullptr);
     tap_.reset();
     link_.reset();
@@ -209,10 +211,7 @@ void MainWindow::createControls() {
     });
     watchValueLists();
 
-    auto* languages = list(ControlId::LanguageList);
-    connect(languages, &QComboBox::activated, this, [this](int index) { languagePicked(index); });
-    connect(languages->lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { languageShown_ = text; });
+    languages_ = new LanguageSwitch(catalog_, list(ControlId::LanguageList), [this] { relabel(); }, this);
     // F1, Ctrl+S and Ctrl+O belong to the menu bar's items (createMenuBar).
 }
 
@@ -249,6 +248,18 @@ void MainWindow::setInitialState(const QString& initialPort) {
     // The first thing a technician does is pick the port: typing replaces the name shown.
     control(ControlId::PortBox)->setFocus();
     list(ControlId::PortBox)->lineEdit()->selectAll();
+}
+
+void MainWindow::setUpUnitSearch(Options& options) {
+    UnitFinderPart::Host host;
+    host.window = this;
+    host.ports = static_cast<PortComboBox*>(list(ControlId::PortBox));
+    host.setSpeed = [this](long speed) { setControlText(ControlId::BaudRateBox, std::to_string(speed)); };
+    host.showNotice = [this](const std::string& text) { showNotice(text); };
+    host.toWindow = [this](std::function<void()> task) { effects_.post(std::move(task)); };
+    host.busy = [this] { return link_->isOpen() || job_ != nullptr; };
+    host.waitMs = [this] { return wholeUnitTiming_.timeoutMs; };
+    finder_ = new UnitFinderPart(catalog_, std::move(host), std::move(options.searchLine), std::move(options.chooseUnit));
 }
 
 QComboBox* MainWindow::list(ControlId id) const { return controls_.get<QComboBox>(id); }
@@ -376,6 +387,10 @@ void MainWindow::drainEffects() {
     while (effects_.pop(work)) {
         if (work.task) {
             work.task();
+            continue;
+        }
+        if (!work.answers.empty()) {
+            effects_.putFirst(link_->effectsOf(work.answers));
             continue;
         }
         // An answer has come: the request in flight is answered.
@@ -595,7 +610,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(setAllShownAction_);
     compareAction_->setEnabled(true);
     setAllShownAction_->setEnabled(link_->isOpen() && !wholeUnitRunning());
-    addFindUnitItem(menu);
+    finder_->addItem(menu);
     menu.addSeparator();
     menu.addAction(aboutAction_);
     menu.exec(event->globalPos());

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "i18n/language_catalog.h"
 #include "window/link_controller.h"
@@ -23,14 +22,16 @@
 #include "ui/notice_presenter.h"
 #include "ui/qt_translations.h"
 #include "ui/whole_unit_prompts.h"
-#include "window/answer_wait.h"
-#include "window/line_tap.h"
-#include "window/unit_search_job.h"
+#include "session/answer_wait.h"
+#include "session/line_tap.h"
+#include "session/task_thread.h"
+#include "ui/language_switch.h"
+#include "ui/unit_finder_part.h"
 #include "window/set_all_plan.h"
 #include "window/profile_files.h"
 #include "window/setting_rows.h"
-#include "window/requests_in_flight.h"
-#include "window/whole_unit_job.h"
+#include "session/requests_in_flight.h"
+#include "session/whole_unit_job.h"
 
 class QScrollArea;
 class QTimer;
@@ -73,14 +74,12 @@ public:
     void refreshHeaders(bool extensionMode);  // lookups with capacity 999
     void clearPortBoxes();
 
-    // Language list and switching
-    void fillLanguageList();
-    void languagePicked(int index);  // selection of the language list changed to `index`
+    // Language list and switching (ui/language_switch)
+    void fillLanguageList() { languages_->fill(); }
+    void languagePicked(int index) { languages_->picked(index); }  // the list's selection changed to `index`
     void relocalise();
-    // Start-up goes on while the language file is read (main_window_language.cpp): the language list
-    // waits, and the texts are applied once `ready` says the reading has ended (asked every 50 ms).
-    void waitForLanguage(std::function<bool()> ready);
-    bool languagePending() const { return languagePending_; }
+    void waitForLanguage(std::function<bool()> ready) { languages_->waitFor(std::move(ready)); }
+    bool languagePending() const { return languages_->pending(); }
 
     // Effects of the unit's answers: posted from any thread, applied here in order.
     void postEffects(WindowEffects&& effects);
@@ -110,7 +109,7 @@ public:
     void compareUnitWithFile();
     void cancelWholeUnit();
     // A job runs, or a file for one is being read.
-    bool wholeUnitRunning() const { return job_ != nullptr || fileReader_.joinable(); }
+    bool wholeUnitRunning() const { return job_ != nullptr || readingFile_; }
     QProgressDialog* wholeUnitProgress() const { return progress_; }
     QString saveItemText() const;
     QString writeItemText() const;
@@ -135,15 +134,15 @@ public:
     // A changed value's marker, as shown and as a screen reader hears it ("" for none).
     QString markerOf(ControlId id) const;
 
-    // Find unit (main_window_find.cpp): the system's serial ports searched at each speed, off this
+    // Find unit (ui/unit_finder_part): the system's serial ports searched at each speed, off this
     // thread, with a progress dialog and Cancel; the port and speed found go into their boxes.
-    void findUnit();
-    void cancelFindUnit();
-    bool findingUnit() const { return search_ != nullptr; }
+    void findUnit() { finder_->find(); }
+    void cancelFindUnit() { finder_->cancel(); }
+    bool findingUnit() const { return finder_->running(); }
     bool effectsWaiting() const { return effects_.waiting(); }  // posted to the window, not yet applied
     bool awaitingAnswer() const { return answerWatch_.waiting(); }  // a button's request, sent again or not
-    QProgressDialog* findProgress() const { return searchProgress_; }
-    QString findItemText() const;
+    QProgressDialog* findProgress() const { return finder_->progress(); }
+    QString findItemText() const { return finder_->itemText(); }
 
     LinkController& link() { return *link_; }
     ExtensionMode& extensionMode() { return extensionMode_; }
@@ -179,6 +178,7 @@ private:
     void createControls();
     void setInitialState(const QString& initialPort);
     void afterRelabel();
+    void relabel();  // the texts of the language now selected, applied to every control
     void refreshMnemonics();  // the link bar's Alt keys in every language
     void layoutNotes();
     void refreshAccessibleNames();
@@ -255,12 +255,6 @@ private:
     void refreshWholeUnitButtons();
     QString wholeText(const char* key) const { return QString::fromStdString(lookup(key, kLongText)); }
     void setUpUnitSearch(Options& options);
-    bool canFindUnit() const;
-    void addFindUnitItem(QMenu& menu);
-    void findUnitProgressed(const std::string& port, long speed);
-    void endFindUnit(const std::vector<PortFinding>& findings, const std::vector<std::optional<std::string>>& floors);
-    QString findingReadings(const PortFinding& finding, const std::optional<std::string>& floor) const;
-    int askWhichUnit(const std::vector<std::string>& choices);
 
     LanguageCatalog& catalog_;
     std::unique_ptr<NoticePresenter> ownPresenter_;
@@ -274,7 +268,7 @@ private:
     QWidget* page_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QTimer* timer_ = nullptr;
-    QString languageShown_;  // what the language list displayed before the user picked
+    LanguageSwitch* languages_ = nullptr;  // the language list; a child of this window
     std::unique_ptr<WholeUnitPrompts> ownPrompts_;
     WholeUnitPrompts* prompts_ = nullptr;
     WholeUnitTiming wholeUnitTiming_;
@@ -284,7 +278,8 @@ private:
     std::string jobFile_;                  // Save: where the profile goes; Write: the file read
     ProfileFileReading writing_;           // Write, Compare: the file checked, its profile and adjusted values
     bool comparing_ = false;               // the file read is to be compared, not written
-    std::thread fileReader_;               // reads writing_'s file; joined once it has posted its end
+    TaskThread fileReader_;                // reads writing_'s file, then posts its end
+    bool readingFile_ = false;             // a file is being read on fileReader_
     QtTranslations qtTranslations_;       // Qt's own dialogs in the window's language
     QMenuBar* menuBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
@@ -298,13 +293,7 @@ private:
     QAction* aboutAction_ = nullptr;
     std::vector<std::string> refused_;     // Set all: boxes refused by their own checks
     QProgressDialog* progress_ = nullptr;
-    SearchLineOpener searchLine_;
-    std::function<int(const std::vector<std::string>&)> chooseUnit_;
-    std::unique_ptr<UnitSearchJob> search_;
-    QProgressDialog* searchProgress_ = nullptr;
-    int searchSteps_ = 0;
-    int searchTried_ = 0;
-    QObject* portWatch_ = nullptr;
+    UnitFinderPart* finder_ = nullptr;  // Find unit; a child of this window
     bool choosePortOnShow_ = false;  // the system's ports are looked at only once the window shows
     std::string openingPort_;  // the name of the last Open, as handed to the link
     ValueOrigins origins_{};
@@ -324,7 +313,6 @@ private:
     bool windowSetsValues_ = false;  // the window itself changes a value list or floor box: no choice of the technician
     QPointer<QWidget> jobStarter_;   // the control that started the whole-unit job
     bool fitOnFirstFrame_ = true;  // fit again once a window manager has framed the window
-    bool languagePending_ = false;
     std::string statusBase_;            // the status line's own text
     std::uint64_t unrequested_ = 0;     // answers nobody asked for, on link countedLink_
     std::uint64_t countedLink_ = 0;      // the number of the link they came on

@@ -19,6 +19,7 @@
 #include "window/recent_ports.h"
 #include "ui/window_inputs.h"
 #include "ui/open_failure_text.h"
+#include "window/notice_keys.h"
 
 namespace liftdesk {
 
@@ -85,7 +86,7 @@ void MainWindow::deleteAll() {
     std::string question = lookup("IDD_ASK_DELETE_ALL", kLongText);
     if (const std::size_t at = question.find("{port}"); at != std::string::npos)
         question.replace(at, 6, shownName(link_->portName()));
-    if (question.empty()) question = lookup("IDD_MESSAGE28", kLongText);
+    if (question.empty()) question = lookup(kDeleteAllQuestion, kLongText);
     const bool confirmed = presenter_->askDeleteAll(question);
     restoreFocus(nullptr);
     if (!confirmed) return;

@@ -48,7 +48,7 @@ void MainWindow::createMenuBar() {
     connect(findAction_, &QAction::triggered, this, [this] { findUnit(); });
     // Not while a link is open or a job runs: looked at each time the menu opens.
     connect(fileMenu_, &QMenu::aboutToShow, this, [this] {
-        findAction_->setEnabled(canFindUnit());
+        findAction_->setEnabled(finder_->canFind());
         setAllShownAction_->setEnabled(link_->isOpen() && !wholeUnitRunning());
     });
     helpMenu_ = menuBar_->addMenu(QString());
@@ -116,7 +116,7 @@ void MainWindow::compareUnitWithFile() { chooseProfile("IDD_MENU_COMPARE", "IDD_
 void MainWindow::writeFileIntoUnit() { chooseProfile("IDD_MENU_WRITE_FILE", "IDD_WHOLE_WRITE_TITLE", false); }
 
 void MainWindow::chooseProfile(const char* itemKey, const char* titleKey, bool comparing) {
-    if (job_ || fileReader_.joinable() || linkClosedNotice(itemKey)) return;
+    if (job_ || readingFile_ || linkClosedNotice(itemKey)) return;
     const std::string file = prompts_->fileToRead(lookup(titleKey, kLongText), lookup("IDD_WHOLE_FILTER", kLongText));
     if (file.empty()) return;
     comparing_ = comparing;
@@ -126,7 +126,8 @@ void MainWindow::chooseProfile(const char* itemKey, const char* titleKey, bool c
 void MainWindow::readProfileThenWrite(const std::string& file) {
     jobFile_ = file;
     // A large file is read and checked on a thread of its own: the window keeps answering.
-    fileReader_ = std::thread([this, file] {
+    readingFile_ = true;
+    fileReader_.post([this, file] {
         ProfileFileReading reading = readProfileFile(file);
         effects_.post([this, reading = std::move(reading)] { profileRead(reading); });
     });
@@ -134,7 +135,7 @@ void MainWindow::readProfileThenWrite(const std::string& file) {
 }
 
 void MainWindow::profileRead(const ProfileFileReading& reading) {
-    if (fileReader_.joinable()) fileReader_.join();  // it has posted this, its last act
+    readingFile_ = false;  // the reading has posted this, its last act
     refreshWholeUnitButtons();
     const TextLookup texts = catalog_.textLookup();
     if (reading.readError) {

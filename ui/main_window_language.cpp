@@ -1,68 +1,19 @@
-// The main window's language list, live switch and re-localisation.
+// The main window's re-localisation: what a switch of language (ui/language_switch) changes.
 #include <QComboBox>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include "window/option_lists.h"
-#include "window/link_status.h"
+#include "session/link_status.h"
 #include "ui/main_window.h"
 
 namespace liftdesk {
 
-void MainWindow::fillLanguageList() {
-    QComboBox* languages = list(ControlId::LanguageList);
-    std::string currentDisplayName;
-    const auto entries = catalog_.languageList(currentDisplayName);
-
-    const QSignalBlocker quiet(languages);
-    languages->clear();
-    for (const auto& entry : entries) languages->addItem(QString::fromStdString(entry.displayName));
-    // The first entry that begins with the remembered name, without regard to case. No remembered
-    // name (no file declares the current language): no entry, so the list claims no language.
-    int selected = -1;
-    const QString remembered = QString::fromStdString(currentDisplayName);
-    if (!remembered.isEmpty()) {
-        for (int i = 0; i < languages->count() && selected < 0; ++i)
-            if (languages->itemText(i).startsWith(remembered, Qt::CaseInsensitive)) selected = i;
-    }
-    languages->setCurrentIndex(selected);
-    if (selected < 0) languages->setEditText(QString());
-    languageShown_ = languages->currentText();
-}
-
-void MainWindow::languagePicked(int index) {
-    QComboBox* languages = list(ControlId::LanguageList);
-    if (index < 0 || index >= languages->count()) return;
-    const QString picked = languages->itemText(index);
-    if (picked == languageShown_) return;
-
-    catalog_.selectLanguage(catalog_.languageForDisplayName(picked.toStdString()));
+void MainWindow::relabel() {
     catalog_.applyTexts(*this, kDialogId);
     fillLanguageList();
     relocalise();
     afterRelabel();
     update();
-}
-
-void MainWindow::waitForLanguage(std::function<bool()> ready) {
-    languagePending_ = true;
-    // No language is picked while one is still being read: the two would race.
-    list(ControlId::LanguageList)->setEnabled(false);
-    auto* poll = new QTimer(this);
-    poll->setInterval(50);
-    connect(poll, &QTimer::timeout, this, [this, poll, ready = std::move(ready)] {
-        if (!ready()) return;
-        poll->stop();
-        poll->deleteLater();
-        languagePending_ = false;
-        list(ControlId::LanguageList)->setEnabled(true);
-        catalog_.applyTexts(*this, kDialogId);
-        fillLanguageList();
-        relocalise();
-        afterRelabel();
-        update();
-    });
-    poll->start();
 }
 
 void MainWindow::relocalise() {

@@ -35,7 +35,7 @@ QString MainWindow::writeItemText() const { return textOr("IDD_MENU_WRITE_FILE",
 
 void MainWindow::refreshWholeUnitButtons() {
     if (!link_) return;
-    const bool usable = link_->isOpen() && !job_ && !fileReader_.joinable();
+    const bool usable = link_->isOpen() && !job_ && !readingFile_;
     for (ControlId id : {ControlId::QueryAllButton, ControlId::SetAllButton}) control(id)->setEnabled(usable);
 }
 
@@ -48,7 +48,7 @@ void MainWindow::queryAll() {
     for (int port = 1; port <= kPortCount; ++port)
         rowIds[static_cast<std::size_t>(port - 1)] = rowExtensionId(controlText(portRow(port).idBox).toStdString());
     startWholeUnit(WholeUnitKind::QueryAll, [this, rowIds](WholeUnitJob& job) {
-        job.queryAll(rowIds, catalog_.textLookup(), extensionMode_);
+        job.queryAll(rowIds, extensionMode_);
     });
 }
 
@@ -141,7 +141,7 @@ QStringList MainWindow::leftOutLines(const SetAllPlan& plan) const {
 }
 
 void MainWindow::saveUnitToFile() {
-    if (job_ || fileReader_.joinable() || linkClosedNotice("IDD_MENU_SAVE_UNIT")) return;
+    if (job_ || readingFile_ || linkClosedNotice("IDD_MENU_SAVE_UNIT")) return;
     const std::string file = chosenSaveFile();
     if (file.empty() || !link_->isOpen() || job_) return;
     jobFile_ = file;
@@ -168,9 +168,10 @@ void MainWindow::startWholeUnit(WholeUnitKind kind, const std::function<void(Who
     WholeUnitJob::Events events;
     // Through the one queue to this window, after the answers posted before them.
     events.progress = [this](int done, int total) { effects_.post([this, done, total] { wholeUnitProgressed(done, total); }); };
-    events.effects = [this](WindowEffects&& effects) { postEffects(std::move(effects)); };
+    events.answers = [this](LinkAnswer&& answer) { effects_.post(LinkAnswers{std::move(answer)}); };
     events.finished = [this] { effects_.post([this] { endWholeUnit(); }); };
-    job_ = std::make_unique<WholeUnitJob>(*tap_, wholeUnitTiming_, std::move(events));
+    job_ = std::make_unique<WholeUnitJob>(*tap_, wholeUnitTiming_, std::move(events),
+                                          WholeUnitJob::LineHooks{tap_->stopper(), tap_->goneTeller()});
     refreshWholeUnitButtons();
 
     progress_ = makeWholeUnitProgress(this, windowTitle(), wholeText("IDD_WHOLE_CANCEL"),

@@ -14,8 +14,8 @@ namespace liftdesk {
 class NoticeDialog : public LabelledDialog {
 public:
     static constexpr int kDialogId = 130;
-    static constexpr ControlId kTextLabelId = ControlId::NoticeText;
-    static constexpr ControlId kOkId = ControlId::OkButton;
+    static constexpr NoticeControl kTextLabelId = NoticeControl::Text;
+    static constexpr NoticeControl kOkId = NoticeControl::OkButton;
 
     NoticeDialog(const LanguageCatalog& catalog, QWidget* parent = nullptr);
 

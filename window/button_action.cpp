@@ -3,6 +3,7 @@
 #include "i18n/text_lookup.h"
 #include "window/port_rows.h"
 #include "window/setting_rows.h"
+#include "window/notice_keys.h"
 
 namespace liftdesk {
 
@@ -30,7 +31,7 @@ UnitOperation extensionOperation(PortVerb verb, int id, int port) {
 ButtonAction portButton(PortVerb verb, int port, bool extensionMode, const ActionInputs& inputs) {
     if (!extensionMode) return ButtonAction::request(portOperation(verb, port));
     const int id = rowExtensionId(inputs.text(portRow(port).idBox));
-    if (id == 0) return ButtonAction::refuse("IDD_MESSAGE26", kLongText);
+    if (id == 0) return ButtonAction::refuse(kNoExtensionIdNotice, kLongText);
     return ButtonAction::request(extensionOperation(verb, id, port));
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The controls of the main window and of the small dialogs, by meaning. Each value is the number
-// the language files address the control by ("IDD102_1005=Open" labels OpenButton): keep them.
-// Numbers are per dialog: a small dialog's control may share one with a main-window control.
+// The controls of the main window and of the small dialogs, by meaning, one list per dialog. Each
+// value is the number the language files address the control by ("IDD102_1005=Open" labels
+// OpenButton): keep them. Numbers are per dialog: a small dialog's control may share one with a
+// main-window control (the notice's text and the port function group are both 1159), which is why
+// each dialog names its controls in a list of its own.
 
 #include <iosfwd>
 
@@ -77,16 +79,20 @@ enum class ControlId : int {
 #define LIFTDESK_CONTROL_ENUMERATOR(name, number) name = number,
     LIFTDESK_MAIN_WINDOW_CONTROLS(LIFTDESK_CONTROL_ENUMERATOR)
 #undef LIFTDESK_CONTROL_ENUMERATOR
-    // The small dialogs (notice, question, about).
-    OkButton = 1,
-    CancelButton = 2,
-    LicenceText = 3,      // the about box's licence line
-    NoticeText = 1159,    // the notice dialog's text
-    QuestionText = 1166,  // the delete-all question's text
 };
+
+// The notice dialog (130).
+enum class NoticeControl : int { OkButton = 1, Text = 1159 };
+// The question before a delete-all (134).
+enum class QuestionControl : int { OkButton = 1, CancelButton = 2, Text = 1166 };
+// The about box.
+enum class AboutControl : int { OkButton = 1, LicenceText = 3 };
 
 // The number that forms the control's language key ("IDD102_<number>").
 constexpr int keyNumber(ControlId id) { return static_cast<int>(id); }
+constexpr int keyNumber(NoticeControl id) { return static_cast<int>(id); }
+constexpr int keyNumber(QuestionControl id) { return static_cast<int>(id); }
+constexpr int keyNumber(AboutControl id) { return static_cast<int>(id); }
 
 // The control the language key number stands for: the way back from keyNumber.
 constexpr ControlId controlOfKeyNumber(int number) { return static_cast<ControlId>(number); }

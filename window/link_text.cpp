@@ -1,6 +1,5 @@
 #include "window/link_text.h"
 
-#include "base/shown_name.h"
 #include "i18n/placeholder_text.h"
 
 namespace liftdesk {
@@ -28,11 +27,5 @@ std::string linkStatusText(const TextLookup& lookup, LinkStatus status, const Li
     if (!named.empty()) return named;
     return looked(lookup, statusKey(status), capacity);  // a language file without the named texts
 }
-
-Error receiveThreadFailure(const std::string& portName) {
-    return Error::line(ErrorCode::Other, portName).withDetail("the receive thread could not start");
-}
-
-std::string lineGoneText(const std::string& lineName) { return shownName(lineName) + " went away"; }
 
 }  // namespace liftdesk

@@ -3,6 +3,7 @@
 #include "protocol/request_encoder.h"
 #include "window/box_reading.h"
 #include "window/trace.h"
+#include "window/notice_keys.h"
 
 namespace liftdesk {
 
@@ -20,7 +21,7 @@ RequestOutcome RequestBuilder::build(const UnitOperation& op, bool linkOpen, con
     if (!linkOpen) {
         // The marker belongs to this one request: a refused delete-all must not mark the next one.
         deleteAllMarked_ = false;
-        return refused(RequestOutcome::Status::LinkClosed, "IDD_MESSAGE5");
+        return refused(RequestOutcome::Status::LinkClosed, kLinkClosedForRequestNotice);
     }
     const bool marked = deleteAllMarked_;
     deleteAllMarked_ = false;
@@ -34,7 +35,7 @@ RequestOutcome RequestBuilder::build(const UnitOperation& op, bool linkOpen, con
         trace("%s\n", std::string(boxReading(box)).c_str());
         // The check Set all makes of each floor box too.
         std::optional<std::string> floor = floorOfBox(box);
-        if (!floor) return refused(RequestOutcome::Status::BadFloorText, extension ? "IDD_MESSAGE27" : "IDD_MESSAGE6");
+        if (!floor) return refused(RequestOutcome::Status::BadFloorText, extension ? kExtensionFloorNotDigitsNotice : kFloorNotDigitsNotice);
         request.floor = std::move(*floor);
     }
     RequestOutcome out;

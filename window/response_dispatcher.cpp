@@ -1,16 +1,11 @@
 #include "window/response_dispatcher.h"
 
-#include "protocol/unit_answer.h"
+#include "window/notice_keys.h"
 #include "window/port_rows.h"
 #include "window/setting_rows.h"
 #include "window/trace.h"
 
 namespace liftdesk {
-
-namespace {
-// "IDD_MESSAGE7": put together without formatted printing, which would cost more than the lookup.
-std::string messageKey(int number) { return "IDD_MESSAGE" + std::to_string(number); }
-}  // namespace
 
 std::string ResponseDispatcher::text(const std::string& key) const {
     return lookup_ ? lookup_(key, kShortText) : std::string();
@@ -21,20 +16,24 @@ void ResponseDispatcher::floorBoxEffect(int port, std::string floorText, WindowE
         out.push_back(WindowEffect::setText(box, std::move(floorText)));
 }
 
-void ResponseDispatcher::enterExtensionMode(bool enter, WindowEffects& out) {
-    if (mode_.load() != enter) out.push_back(WindowEffect::idColumn(enter));
-    mode_.store(enter);
-    out.push_back(WindowEffect::refreshHeaders(enter));
+// An acknowledged port function (or a read one that changes the mode): the ID column follows the
+// mode, the headers name it and no box keeps a floor of the other table.
+void ResponseDispatcher::modeEffects(bool before, bool after, WindowEffects& out) const {
+    if (before != after) out.push_back(WindowEffect::idColumn(after));
+    out.push_back(WindowEffect::refreshHeaders(after));
     out.push_back(WindowEffect::clearPortBoxes());
 }
 
-void ResponseDispatcher::settingEffects(const UnitAnswer& answer, WindowEffects& out) {
+void ResponseDispatcher::settingEffects(const LinkAnswer& linkAnswer, WindowEffects& out) const {
+    const UnitAnswer& answer = linkAnswer.answer;
     const SettingSpec& spec = *answer.setting;
     const SettingRow& row = settingRow(spec);
     const bool portFunction = spec.code == CMD_PORT_FUNCTION;
+    const bool before = linkAnswer.extensionBefore;
+    const bool after = linkAnswer.extensionAfter;
     if (answer.kind == UnitAnswer::Kind::SettingAcknowledged) {
         const int option = spec.isSeconds() ? 1 : optionOfParam(spec, answer.status);
-        out.push_back(WindowEffect::notice(text(messageKey(row.firstAckNotice + option - 1))));
+        out.push_back(WindowEffect::notice(text(acknowledgementNoticeKey(row, option))));
         // The result box shows the value the unit now holds: a time as the unit stores it. The list
         // shows it too, as read: it is no longer a change of the technician's.
         if (spec.isSeconds() && answer.status != 0) {
@@ -46,7 +45,7 @@ void ResponseDispatcher::settingEffects(const UnitAnswer& answer, WindowEffects&
             out.push_back(WindowEffect::valueRead(row.valueList, option - 1));
         }
         // The port rows carry extension IDs exactly while the port function is its last option.
-        if (portFunction) enterExtensionMode(option == static_cast<int>(spec.optionCount), out);
+        if (portFunction) modeEffects(before, after, out);
         return;
     }
     if (answer.kind != UnitAnswer::Kind::SettingValue) return;
@@ -60,17 +59,16 @@ void ResponseDispatcher::settingEffects(const UnitAnswer& answer, WindowEffects&
         return;
     }
     if (spec.code == CMD_SYSTEM_TYPE) trace("in\n");
-    if (portFunction && optionOfParam(spec, answer.value) == static_cast<int>(spec.optionCount)) {
+    if (portFunction && after) {
         // A query that finds the unit already in extension mode keeps what the boxes show.
-        if (!mode_.load()) {
+        if (!before) {
             out.push_back(WindowEffect::idColumn(true));
             out.push_back(WindowEffect::clearPortBoxes());
         }
-        mode_.store(true);
         out.push_back(WindowEffect::refreshHeaders(true));
-    } else if (portFunction && optionOfParam(spec, answer.value) != 0 && mode_.load()) {
+    } else if (portFunction && before) {
         // The unit says it is no longer in extension-number setting: the rows follow it.
-        enterExtensionMode(false, out);
+        modeEffects(before, after, out);
     }
     // The option list's entry, or an empty box when the value is outside the list.
     const int option = optionOfParam(spec, answer.value);
@@ -79,46 +77,48 @@ void ResponseDispatcher::settingEffects(const UnitAnswer& answer, WindowEffects&
 }
 
 bool ResponseDispatcher::dispatch(const FrameBytes& received, WindowEffects& out) {
-    const std::optional<UnitAnswer> answer =
-        decodeAnswer(received, mode_.load() ? PortReading::WindowExtensionMode : PortReading::WindowNormalMode);
+    const std::optional<LinkAnswer> answer = reader_.read(received);
     if (!answer) return false;
-    if (asked_ && !asked_->answered(answer->code)) {
-        out.push_back(WindowEffect::unrequested(frameToHex(received)));
-        return true;
-    }
     show(*answer, out);
     return true;
 }
 
-void ResponseDispatcher::show(const UnitAnswer& answerValue, WindowEffects& out) {
-    const UnitAnswer* answer = &answerValue;
+void ResponseDispatcher::show(const UnitAnswer& answer, WindowEffects& out) {
+    show(followedAnswer(answer, FrameBytes{}, mode_), out);
+}
 
-    auto notice = [&](int number) { out.push_back(WindowEffect::notice(text(messageKey(number)))); };
+void ResponseDispatcher::show(const LinkAnswer& linkAnswer, WindowEffects& out) const {
+    if (!linkAnswer.requested) {
+        out.push_back(WindowEffect::unrequested(frameToHex(linkAnswer.frame)));
+        return;
+    }
+    const UnitAnswer& answer = linkAnswer.answer;
+    auto notice = [&](const char* key) { out.push_back(WindowEffect::notice(text(key))); };
     auto traceFlags = [&] {
         trace("aBufRecAtCmd[3] = %x\n",
-              static_cast<unsigned>(static_cast<int>(static_cast<std::int8_t>(answer->flags))));
+              static_cast<unsigned>(static_cast<int>(static_cast<std::int8_t>(answer.flags))));
     };
-    switch (answer->kind) {
+    switch (answer.kind) {
     case UnitAnswer::Kind::FloorStored:
-        notice(7);
+        notice(kFloorStoredNotice);
         break;
     case UnitAnswer::Kind::Floor:
-        floorBoxEffect(answer->port, answer->floor, out);
+        floorBoxEffect(answer.port, answer.floor, out);
         break;
     case UnitAnswer::Kind::DeletedAll:
         traceFlags();
         // The unit holds no floor now: no box may still show one.
         out.push_back(WindowEffect::clearPortBoxes());
-        notice(29);
+        notice(kDeletedAllNotice);
         break;
     case UnitAnswer::Kind::FloorDeleted:
         traceFlags();
-        floorBoxEffect(answer->port, "ffffff", out);
+        floorBoxEffect(answer.port, "ffffff", out);
         break;
     case UnitAnswer::Kind::SettingValue:
     case UnitAnswer::Kind::SettingAcknowledged:
     case UnitAnswer::Kind::SettingOther:
-        settingEffects(*answer, out);
+        settingEffects(linkAnswer, out);
         break;
     }
 }

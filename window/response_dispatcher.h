@@ -1,14 +1,17 @@
 #pragma once
-// Decodes one complete answer frame (protocol/unit_answer.h) and turns it into window effects. Runs on the receive
-// worker; switches the extension mode at dispatch time; never touches the window itself.
+// The screen's half of an answer: a LinkAnswer of the session (session/link_answer.h) turned into
+// window effects, looking texts up in the language catalogue. Runs where the screen wants it (the
+// window's thread in the window); never touches the window itself. dispatch() takes a frame the
+// whole way (the session's reading, then the effects) for a caller without a session.
 
 #include <cstdint>
 
+#include "i18n/text_lookup.h"
 #include "protocol/extension_mode.h"
 #include "protocol/frames.h"
-#include "i18n/text_lookup.h"
 #include "protocol/unit_answer.h"
-#include "window/requests_in_flight.h"
+#include "session/link_answer.h"
+#include "session/requests_in_flight.h"
 #include "window/window_effect.h"
 
 namespace liftdesk {
@@ -18,23 +21,27 @@ public:
     // With `asked`, an answer whose code no request in flight awaits has one effect only, an
     // Unrequested one (nothing shown, no mode switched); without it every answer is shown.
     ResponseDispatcher(TextLookup lookup, ExtensionMode& mode, RequestsInFlight* asked = nullptr)
-        : lookup_(std::move(lookup)), mode_(mode), asked_(asked) {}
+        : lookup_(std::move(lookup)), mode_(mode), reader_(mode, asked) {}
 
-    // Appends the frame's effects to `out` in order. Returns false when the frame is dropped
-    // (checksum, lead byte) or its code is unknown; nothing is appended then.
+    // Reads the frame as the session does, then appends its effects to `out` in order. Returns
+    // false when the frame is dropped (checksum, lead byte) or its code is unknown; nothing is
+    // appended then.
     bool dispatch(const FrameBytes& frame, WindowEffects& out);
-    // Appends the effects of an answer already decoded and paired (no record of requests asked).
+    // Appends the effects of an answer already decoded and paired (no record of requests asked);
+    // the mode follows it.
     void show(const UnitAnswer& answer, WindowEffects& out);
+    // Appends the effects of an answer the session has read: the mode it came in and left are in it.
+    void show(const LinkAnswer& answer, WindowEffects& out) const;
 
 private:
     std::string text(const std::string& key) const;
     void floorBoxEffect(int port, std::string text, WindowEffects& out) const;
-    void settingEffects(const UnitAnswer& answer, WindowEffects& out);
-    void enterExtensionMode(bool enter, WindowEffects& out);
+    void settingEffects(const LinkAnswer& answer, WindowEffects& out) const;
+    void modeEffects(bool before, bool after, WindowEffects& out) const;
 
     TextLookup lookup_;
     ExtensionMode& mode_;
-    RequestsInFlight* asked_;
+    AnswerReader reader_;
 };
 
 }  // namespace liftdesk

@@ -3,6 +3,7 @@
 #include "i18n/text_lookup.h"
 #include "window/box_reading.h"
 #include "window/port_rows.h"
+#include "window/notice_keys.h"
 
 namespace liftdesk {
 
@@ -48,7 +49,7 @@ SetAllPlan planSetAll(const ValueOrigins& origins, const FloorOrigins& floors, b
         }
         // The check of the port's own Set button.
         if (!floorOfBox(floor)) {
-            plan.refused.push_back({nullptr, port, extensionMode ? "IDD_MESSAGE27" : "IDD_MESSAGE6", kLongText});
+            plan.refused.push_back({nullptr, port, extensionMode ? kExtensionFloorNotDigitsNotice : kFloorNotDigitsNotice, kLongText});
             continue;
         }
         const int id = extensionMode ? rowExtensionId(inputs.text(row.idBox)) : 0;

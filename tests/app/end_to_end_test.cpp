@@ -11,7 +11,7 @@
 
 #include "app/application.h"
 #include "files/ini_file.h"
-#include "window/answer_wait.h"
+#include "session/answer_wait.h"
 #include "window/port_rows.h"
 #include "tests/support/qt/pty_unit_fixture.h"
 #include "tests/support/child_process.h"

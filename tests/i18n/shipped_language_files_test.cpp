@@ -175,8 +175,8 @@ TEST_P(ShippedLanguageFile, DefinesEveryKeyTheProgramLooksUp) {
 TEST_P(ShippedLanguageFile, LeavesTheNoticeAndQuestionLabelsAlone) {
     // Applying texts to the notice and confirmation boxes would overwrite the text they show.
     const IniDocument doc = IniDocument::load(path());
-    EXPECT_FALSE(doc.has("String", controlKey(130, keyNumber(ControlId::NoticeText))));
-    EXPECT_FALSE(doc.has("String", controlKey(134, keyNumber(ControlId::QuestionText))));
+    EXPECT_FALSE(doc.has("String", controlKey(130, keyNumber(NoticeControl::Text))));
+    EXPECT_FALSE(doc.has("String", controlKey(134, keyNumber(QuestionControl::Text))));
 }
 
 TEST_P(ShippedLanguageFile, OptionEntriesOfAListAreDistinct) {

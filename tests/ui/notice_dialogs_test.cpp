@@ -150,7 +150,7 @@ TEST_F(DialogTest, EscapeEndsEachDialogWithoutConfirming) {
 }
 
 TEST_F(DialogTest, ConfirmationIsConfirmedOnlyByOk) {
-    for (ControlId button : {ConfirmDialog::kOkId, ConfirmDialog::kCancelId}) {
+    for (QuestionControl button : {ConfirmDialog::kOkId, ConfirmDialog::kCancelId}) {
         ConfirmDialog confirm(*catalog);
         confirm.setText("Delete all?");
         EXPECT_EQ(confirm.text(), QStringLiteral("Delete all?"));
@@ -228,8 +228,8 @@ TEST_F(DialogTest, WholeUnitPromptsLabelTheirButtonsFromTheLanguageFile) {
             auto* confirm = dynamic_cast<ConfirmDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(confirm, nullptr);
             EXPECT_EQ(confirm->text(), QStringLiteral("Write 3 values?"));
-            for (ControlId id : {ControlId::OkButton, ControlId::CancelButton}) buttons << confirm->controlText(id);
-            QTest::mouseClick(confirm->control(ControlId::CancelButton), Qt::LeftButton);
+            for (QuestionControl id : {QuestionControl::OkButton, QuestionControl::CancelButton}) buttons << confirm->controlText(id);
+            QTest::mouseClick(confirm->control(QuestionControl::CancelButton), Qt::LeftButton);
         });
         EXPECT_FALSE(prompts.confirm("Write 3 values?")) << language;
         EXPECT_EQ(buttons, (QStringList{QString::fromStdString(catalog->lookup("IDD134_1", 999)),

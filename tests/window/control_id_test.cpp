@@ -39,17 +39,26 @@ TEST(ControlId, NumbersAreTheLanguageFilesKeys) {
     const std::pair<ControlId, int> anchors[] = {
         {ControlId::PortBox, 1003},        {ControlId::OpenButton, 1005},     {ControlId::CloseButton, 1006},
         {ControlId::StatusLine, 1018},     {ControlId::QueryAllButton, 1025}, {ControlId::SetAllButton, 1121},
-        {ControlId::Port16FloorBox, 1117}, {ControlId::Unnumbered, -1},       {ControlId::OkButton, 1},
-        {ControlId::NoticeText, 1159},     {ControlId::QuestionText, 1166}};
+        {ControlId::Port16FloorBox, 1117}, {ControlId::Unnumbered, -1}};
     for (const auto& [id, number] : anchors) {
         EXPECT_EQ(keyNumber(id), number);
         EXPECT_EQ(controlOfKeyNumber(number), id);
     }
+    // The small dialogs number their own controls; the notice's text shares 1159 with the port
+    // function group, each in its own dialog.
+    const std::pair<int, int> dialogs[] = {{keyNumber(NoticeControl::OkButton), 1},
+                                           {keyNumber(NoticeControl::Text), 1159},
+                                           {keyNumber(QuestionControl::OkButton), 1},
+                                           {keyNumber(QuestionControl::CancelButton), 2},
+                                           {keyNumber(QuestionControl::Text), 1166},
+                                           {keyNumber(AboutControl::LicenceText), 3}};
+    for (const auto& [number, expected] : dialogs) EXPECT_EQ(number, expected);
+    EXPECT_EQ(keyNumber(NoticeControl::Text), keyNumber(ControlId::PortFunctionGroup));
 }
 
 TEST(ControlId, NamesTheControlInMessages) {
     std::ostringstream out;
-    out << ControlId::OpenButton << ", " << ControlId::Unnumbered << ", " << ControlId::OkButton;
+    out << ControlId::OpenButton << ", " << ControlId::Unnumbered << ", " << controlOfKeyNumber(keyNumber(NoticeControl::OkButton));
     EXPECT_EQ(out.str(), "openButton (1005), secondsUnit (-1), control (1)");
     EXPECT_STREQ(mainWindowControlName(ControlId::None), "");
 }

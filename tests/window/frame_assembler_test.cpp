@@ -3,16 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "window/frame_assembler.h"
+#include "session/frame_assembler.h"
+#include "window/response_dispatcher.h"
 
 namespace liftdesk {
 namespace {
 
+// The session's assembler, its answers shown as the window shows them.
 struct Assembler {
     ExtensionMode mode{false};
     InactivityCountdown countdown;
+    AnswerReader reader{mode};
     ResponseDispatcher dispatcher{[](const std::string& key, int) { return key; }, mode};
-    FrameAssembler assembler{dispatcher, countdown};
+    FrameAssembler assembler{reader, countdown};
 
     // One poll of the receive worker: tick, then the chunk, as the worker feeds it.
     WindowEffects poll(const std::vector<std::uint8_t>& chunk) {
@@ -20,7 +23,9 @@ struct Assembler {
         WindowEffects out;
         if (!chunk.empty()) {
             countdown.rearm();
-            assembler.feed(chunk.data(), chunk.size(), out);
+            LinkAnswers answers;
+            assembler.feed(chunk.data(), chunk.size(), answers);
+            for (const LinkAnswer& answer : answers) dispatcher.show(answer, out);
         }
         return out;
     }
@@ -139,13 +144,15 @@ TEST(FrameAssembler, APartialFrameHeldPastFortyQuietTicksIsNotJoinedToNoise) {
 // The resynchronising policy the window can be switched to: a frame whose lead byte or checksum
 // is wrong gives up one byte and the search goes on at the next 0x63; the 40-tick drop stays.
 struct ResynchronisingAssembler : Assembler {
-    FrameAssembler resync{dispatcher, countdown, FramePolicy::resynchronising({kResponseLead})};
+    FrameAssembler resync{reader, countdown, FramePolicy::resynchronising({kResponseLead})};
     WindowEffects poll(const std::vector<std::uint8_t>& chunk) {
         resync.pollTick();
         WindowEffects out;
         if (!chunk.empty()) {
             countdown.rearm();
-            resync.feed(chunk.data(), chunk.size(), out);
+            LinkAnswers answers;
+            resync.feed(chunk.data(), chunk.size(), answers);
+            for (const LinkAnswer& answer : answers) dispatcher.show(answer, out);
         }
         return out;
     }

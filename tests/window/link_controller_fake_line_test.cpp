@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "effect_sink.h"
-#include "fake_line.h"
+#include "tests/session/fake_line.h"
 #include "protocol/request_encoder.h"
 #include "tests/support/eventually.h"
-#include "window/line_tap.h"
+#include "session/line_tap.h"
 #include "window/link_controller.h"
 #include "window/port_rows.h"
-#include "window/requests_in_flight.h"
-#include "window/whole_unit_job.h"
+#include "session/requests_in_flight.h"
+#include "session/whole_unit_job.h"
 
 namespace liftdesk {
 namespace {
@@ -28,11 +28,10 @@ using test::Bytes;
 using test::bytesOf;
 using test::eventually;
 using test::FakeLineScript;
+using test::requestOf;
 
 // Texts come back as "KEY@capacity", so each test sees which key was looked up and how.
 std::string lookupForTest(const std::string& key, int capacity) { return key + "@" + std::to_string(capacity); }
-
-Bytes requestOf(const UnitOperation& op) { return bytesOf(encodeRequest(op)->bytes); }
 
 const std::string kPort = "ttyFAKE0";
 const Bytes kFloorOfPort12 = requestOf(UnitOperation::getFloor(12));
@@ -305,7 +304,7 @@ TEST(LinkOverFakeLineThreaded, OneThreadWritesForTheWindowAndForAWholeUnitJob) {
     WholeUnitJob::Events events;
     events.progress = [&](int, int) { jobThread = std::this_thread::get_id(); };
     {
-        WholeUnitJob job(tap, WholeUnitTiming{}, std::move(events));
+        WholeUnitJob job(tap, WholeUnitTiming{}, std::move(events), {tap.stopper(), tap.goneTeller()});
         job.setAll({UnitOperation::getFloor(12), UnitOperation::getFloor(12)});
         job.wait();
         EXPECT_TRUE(job.result().complete());

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "protocol/frames.h"
-#include "window/requests_in_flight.h"
+#include "session/requests_in_flight.h"
 #include "window/response_dispatcher.h"
 
 namespace liftdesk {
