@@ -9,6 +9,8 @@ BASE_PKGS = cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev \
             qt6-base-dev libgl-dev fonts-wqy-microhei qt6-translations-l10n \
             desktop-file-utils appstream dpkg-dev help2man strace
 RUN_PKGS  = xvfb xauth
+# The tests read the site window's PDF record back (pdftotext, pdffonts, pdftoppm).
+TEST_PKGS = poppler-utils
 # The packages: manual pages from --help (help2man), hardening flags (dpkg-dev), the checker.
 DEB_PKGS  = help2man dpkg-dev lintian
 BENCH_PKGS = libbenchmark-dev
@@ -48,6 +50,7 @@ programs: configure
 	cmake --build $(BUILD) -j $(JOBS) --target programs
 
 test: build
+	$(call ensure_pkgs,$(TEST_PKGS))
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
 run: programs

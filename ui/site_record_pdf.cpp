@@ -1,6 +1,7 @@
 #include "ui/site_record_pdf.h"
 
 #include <QBuffer>
+#include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -13,7 +14,9 @@ namespace {
 std::string endingOf(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 == path.size()) return {};
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        dot + 1 == path.size())
+        return {};
     std::string ending = path.substr(dot + 1);
     for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ending;
@@ -39,11 +42,17 @@ QByteArray recordPdf(const std::string& html, const QString& title) {
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Liftdesk"));
         writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
         QTextDocument document;
+        // Latin text without ligatures: the record's words stay words when searched or copied from
+        // the PDF.
+        QFont font = document.defaultFont();
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        document.setDefaultFont(font);
         document.setHtml(QString::fromStdString(html));
-        // The page's text at its own size: the document laid out in points on the page's printable width.
+        // The page's text at its own size: the document laid out in points on the page's printable
+        // width.
         document.setPageSize(writer.pageLayout().paintRect(QPageLayout::Point).size());
         document.print(&writer);
     }

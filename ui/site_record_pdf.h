@@ -11,7 +11,8 @@ namespace liftdesk {
 
 enum class RecordFormat { Pdf, Html };
 
-// The format a record file's name asks for: ".html" or ".htm" (any case) is HTML, anything else PDF.
+// The format a record file's name asks for: ".html" or ".htm" (any case) is HTML, anything else
+// PDF.
 RecordFormat recordFormatOf(const std::string& path);
 
 // `path` as the record is saved: a name without an ending gets the chosen format's (".pdf",

@@ -38,31 +38,67 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 
 // The keys of the window's own texts; those of failures it words come with their families.
 constexpr const char* kKeys[] = {
-    "IDD_MENU_OPEN_SITE",      "IDD_SITE_OPEN_TITLE",     "IDD_SITE_TITLE",          "IDD_SITE_TITLE_NAMED",    "IDD_SITE_OPEN",
-    "IDD_SITE_REFRESH",        "IDD_SITE_CANCEL",         "IDD_SITE_RECORD",         "IDD_SITE_CLOSE",
-    "IDD_SITE_FILTER",         "IDD_SITE_RECORD_FILTER_PDF", "IDD_SITE_RECORD_FILTER_HTML", "IDD_SITE_RECORD_TITLE",
-    "IDD_SITE_COL_NAME",       "IDD_SITE_COL_LOCATION",   "IDD_SITE_COL_LINE",       "IDD_SITE_COL_STATE",
-    "IDD_SITE_LINE",           "IDD_SITE_STATE_READING",  "IDD_SITE_STATE_NOTREAD",  "IDD_SITE_STATE_ANSWERS",
-    "IDD_SITE_STATE_MATCHES",  "IDD_SITE_STATE_DIFFERS",  "IDD_SITE_STATE_PROFILE_BAD", "IDD_SITE_STATE_NOANSWER",
-    "IDD_SITE_DIFFERENCE",     "IDD_SITE_NO_FLOOR",       "IDD_SITE_PROFILE",        "IDD_SITE_PROGRESS",
-    "IDD_SITE_CANCELLING",     "IDD_SITE_SUMMARY",        "IDD_SITE_CANCELLED",      "IDD_SITE_NONE",
-    "IDD_SITE_REFUSED",        "IDD_SITE_FAULT_SECTION",  "IDD_SITE_FAULT_NONAME",   "IDD_SITE_FAULT_KEY",
-    "IDD_SITE_FAULT_NOPORT",   "IDD_SITE_FAULT_EMPTY",    "IDD_SITE_FAULT_BAUD",     "IDD_SITE_FAULT_NOUNITS",
-    "IDD_SITE_RECORD_SAVED",   "IDD_SITE_RECORD_FAILED",  "IDD_SITE_ACC_TABLE",      "IDD_SITE_ACC_DETAIL",
+    "IDD_MENU_OPEN_SITE",
+    "IDD_SITE_OPEN_TITLE",
+    "IDD_SITE_TITLE",
+    "IDD_SITE_TITLE_NAMED",
+    "IDD_SITE_OPEN",
+    "IDD_SITE_REFRESH",
+    "IDD_SITE_CANCEL",
+    "IDD_SITE_RECORD",
+    "IDD_SITE_CLOSE",
+    "IDD_SITE_FILTER",
+    "IDD_SITE_RECORD_FILTER_PDF",
+    "IDD_SITE_RECORD_FILTER_HTML",
+    "IDD_SITE_RECORD_TITLE",
+    "IDD_SITE_COL_NAME",
+    "IDD_SITE_COL_LOCATION",
+    "IDD_SITE_COL_LINE",
+    "IDD_SITE_COL_STATE",
+    "IDD_SITE_LINE",
+    "IDD_SITE_STATE_READING",
+    "IDD_SITE_STATE_NOTREAD",
+    "IDD_SITE_STATE_ANSWERS",
+    "IDD_SITE_STATE_MATCHES",
+    "IDD_SITE_STATE_DIFFERS",
+    "IDD_SITE_STATE_PROFILE_BAD",
+    "IDD_SITE_STATE_NOANSWER",
+    "IDD_SITE_DIFFERENCE",
+    "IDD_SITE_NO_FLOOR",
+    "IDD_SITE_PROFILE",
+    "IDD_SITE_PROGRESS",
+    "IDD_SITE_CANCELLING",
+    "IDD_SITE_SUMMARY",
+    "IDD_SITE_CANCELLED",
+    "IDD_SITE_NONE",
+    "IDD_SITE_REFUSED",
+    "IDD_SITE_FAULT_SECTION",
+    "IDD_SITE_FAULT_NONAME",
+    "IDD_SITE_FAULT_KEY",
+    "IDD_SITE_FAULT_NOPORT",
+    "IDD_SITE_FAULT_EMPTY",
+    "IDD_SITE_FAULT_BAUD",
+    "IDD_SITE_FAULT_NOUNITS",
+    "IDD_SITE_RECORD_SAVED",
+    "IDD_SITE_RECORD_FAILED",
+    "IDD_SITE_ACC_TABLE",
+    "IDD_SITE_ACC_DETAIL",
 };
 
 // Open failures come from opening the line; the rest from using it.
 bool isExchangeFailure(ErrorCode code) {
     switch (code) {
-    case ErrorCode::WriteTimedOut:
-    case ErrorCode::LineGone:
-    case ErrorCode::ClosedAtOnce:
-    case ErrorCode::LineWriteFailed:
-    case ErrorCode::NoAnswer:
-    case ErrorCode::RequestUnsent:
-    case ErrorCode::AnswerUnreadable:
-    case ErrorCode::Interrupted: return true;
-    default: break;
+        case ErrorCode::WriteTimedOut:
+        case ErrorCode::LineGone:
+        case ErrorCode::ClosedAtOnce:
+        case ErrorCode::LineWriteFailed:
+        case ErrorCode::NoAnswer:
+        case ErrorCode::RequestUnsent:
+        case ErrorCode::AnswerUnreadable:
+        case ErrorCode::Interrupted:
+            return true;
+        default:
+            break;
     }
     return false;
 }
@@ -107,7 +143,8 @@ SiteWindow::SiteWindow(const LanguageCatalog& catalog, Options options, QWidget*
     recordButton_->setObjectName(QStringLiteral("recordButton"));
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     // Enter belongs to the table (it opens the unit chosen): no button takes it.
-    for (QPushButton* button : {openButton_, refreshButton_, cancelButton_, recordButton_, closeButton_}) {
+    for (QPushButton* button :
+         {openButton_, refreshButton_, cancelButton_, recordButton_, closeButton_}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
@@ -125,7 +162,10 @@ SiteWindow::SiteWindow(const LanguageCatalog& catalog, Options options, QWidget*
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setTabKeyNavigation(false);  // Tab leaves the table for the next control
     table_->verticalHeader()->setVisible(false);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // Name, location and line as wide as their texts; the state takes the rest.
+    for (int column = 0; column < StateColumn; ++column)
+        table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(StateColumn, QHeaderView::Stretch);
     table_->setWordWrap(false);
     layout->addWidget(table_, 1);
 
@@ -164,7 +204,8 @@ SiteWindow::SiteWindow(const LanguageCatalog& catalog, Options options, QWidget*
     connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { showDetail(); });
     // Double-click, and Enter on the row in hand (the view's activation).
     connect(table_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        if (!site_ || index.row() < 0 || index.row() >= static_cast<int>(site_->units.size())) return;
+        if (!site_ || index.row() < 0 || index.row() >= static_cast<int>(site_->units.size()))
+            return;
         const SiteUnit& unit = site_->units[static_cast<std::size_t>(index.row())];
         emit openUnitRequested(q(unit.port), unit.baud);
     });
@@ -185,10 +226,13 @@ std::string SiteWindow::text(const char* key) const { return catalog_.lookup(key
 QString SiteWindow::qtext(const char* key) const { return q(text(key)); }
 
 void SiteWindow::retranslate() {
-    setWindowTitle(site_ ? q(filledPlaceholders(text("IDD_SITE_TITLE_NAMED"),
-                                                {{"{site}", site_->name.empty() ? QFileInfo(q(sitePath_)).fileName().toStdString()
-                                                                                : site_->name}}))
-                         : qtext("IDD_SITE_TITLE"));
+    setWindowTitle(
+        site_
+            ? q(filledPlaceholders(
+                  text("IDD_SITE_TITLE_NAMED"),
+                  {{"{site}", site_->name.empty() ? QFileInfo(q(sitePath_)).fileName().toStdString()
+                                                  : site_->name}}))
+            : qtext("IDD_SITE_TITLE"));
     const std::pair<QPushButton*, const char*> buttons[] = {{openButton_, "IDD_SITE_OPEN"},
                                                             {refreshButton_, "IDD_SITE_REFRESH"},
                                                             {cancelButton_, "IDD_SITE_CANCEL"},
@@ -203,8 +247,8 @@ void SiteWindow::retranslate() {
                                        qtext("IDD_SITE_COL_LINE"), qtext("IDD_SITE_COL_STATE")});
     table_->setAccessibleName(qtext("IDD_SITE_ACC_TABLE"));
     detail_->setAccessibleName(qtext("IDD_SITE_ACC_DETAIL"));
-    progress_->setAccessibleName(QStringLiteral("%1, %2").arg(catalog_.lookup("IDD_ACC_PROGRESS", kLongText).c_str(),
-                                                              windowTitle()));
+    progress_->setAccessibleName(
+        QStringLiteral("%1, %2").arg(qtext("IDD_ACC_PROGRESS"), windowTitle()));
     if (site_) {
         for (int row = 0; row < table_->rowCount(); ++row) showRow(row);
         showDetail();
@@ -236,7 +280,8 @@ void SiteWindow::chooseSite() {
 }
 
 void SiteWindow::showSiteProblem(const std::string& why) {
-    status_->setText(q(filledPlaceholders(text("IDD_SITE_REFUSED"), {{"{file}", sitePath_}})) + QLatin1Char('\n') + q(why));
+    status_->setText(q(filledPlaceholders(text("IDD_SITE_REFUSED"), {{"{file}", sitePath_}})) +
+                     QLatin1Char('\n') + q(why));
 }
 
 bool SiteWindow::openSite(const std::string& path) {
@@ -257,14 +302,29 @@ bool SiteWindow::openSite(const std::string& path) {
         const SiteRefusal& r = site.error();
         const char* key = nullptr;
         switch (r.problem) {
-        case SiteProblem::Layout: break;
-        case SiteProblem::UnknownSection: key = "IDD_SITE_FAULT_SECTION"; break;
-        case SiteProblem::UnitWithoutName: key = "IDD_SITE_FAULT_NONAME"; break;
-        case SiteProblem::UnknownKey: key = "IDD_SITE_FAULT_KEY"; break;
-        case SiteProblem::PortMissing: key = "IDD_SITE_FAULT_NOPORT"; break;
-        case SiteProblem::EmptyValue: key = "IDD_SITE_FAULT_EMPTY"; break;
-        case SiteProblem::BadBaud: key = "IDD_SITE_FAULT_BAUD"; break;
-        case SiteProblem::NoUnits: key = "IDD_SITE_FAULT_NOUNITS"; break;
+            case SiteProblem::Layout:
+                break;
+            case SiteProblem::UnknownSection:
+                key = "IDD_SITE_FAULT_SECTION";
+                break;
+            case SiteProblem::UnitWithoutName:
+                key = "IDD_SITE_FAULT_NONAME";
+                break;
+            case SiteProblem::UnknownKey:
+                key = "IDD_SITE_FAULT_KEY";
+                break;
+            case SiteProblem::PortMissing:
+                key = "IDD_SITE_FAULT_NOPORT";
+                break;
+            case SiteProblem::EmptyValue:
+                key = "IDD_SITE_FAULT_EMPTY";
+                break;
+            case SiteProblem::BadBaud:
+                key = "IDD_SITE_FAULT_BAUD";
+                break;
+            case SiteProblem::NoUnits:
+                key = "IDD_SITE_FAULT_NOUNITS";
+                break;
         }
         showSiteProblem(key ? filledPlaceholders(text(key), {{"{line}", std::to_string(r.line)},
                                                              {"{section}", r.section},
@@ -288,32 +348,38 @@ void SiteWindow::fillTable() {
     table_->clearContents();
     table_->setRowCount(static_cast<int>(site_->units.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {
-        for (int column = 0; column < ColumnCount; ++column) table_->setItem(row, column, new QTableWidgetItem);
+        for (int column = 0; column < ColumnCount; ++column)
+            table_->setItem(row, column, new QTableWidgetItem);
         showRow(row);
     }
-    table_->resizeColumnsToContents();
     if (table_->rowCount() > 0) table_->selectRow(0);
 }
 
 std::string SiteWindow::failureWords(const UnitState& state) const {
     if (!state.lineError) return {};
-    return isExchangeFailure(state.lineError->code) ? exchangeFailureText(*state.lineError, catalog_.textLookup())
-                                                    : openFailureText(*state.lineError, catalog_.textLookup());
+    return isExchangeFailure(state.lineError->code)
+               ? exchangeFailureText(*state.lineError, catalog_.textLookup())
+               : openFailureText(*state.lineError, catalog_.textLookup());
 }
 
 std::string SiteWindow::stateWords(const UnitState& state) const {
     if (!state.answers()) {
         // Stopped (Cancel, or the window closed) before or while it was read.
-        if (!state.lineError || state.lineError->code == ErrorCode::Interrupted) return text("IDD_SITE_STATE_NOTREAD");
+        if (!state.lineError || state.lineError->code == ErrorCode::Interrupted)
+            return text("IDD_SITE_STATE_NOTREAD");
         return text("IDD_SITE_STATE_NOANSWER");
     }
     switch (state.profile) {
-    case UnitState::Profile::Matches: return text("IDD_SITE_STATE_MATCHES");
-    case UnitState::Profile::Differs:
-        return filledPlaceholders(text("IDD_SITE_STATE_DIFFERS"), {{"{count}", std::to_string(state.differences.size())}});
-    case UnitState::Profile::Unreadable: return text("IDD_SITE_STATE_PROFILE_BAD");
-    case UnitState::Profile::None:
-    case UnitState::Profile::NotCompared: break;
+        case UnitState::Profile::Matches:
+            return text("IDD_SITE_STATE_MATCHES");
+        case UnitState::Profile::Differs:
+            return filledPlaceholders(text("IDD_SITE_STATE_DIFFERS"),
+                                      {{"{count}", std::to_string(state.differences.size())}});
+        case UnitState::Profile::Unreadable:
+            return text("IDD_SITE_STATE_PROFILE_BAD");
+        case UnitState::Profile::None:
+        case UnitState::Profile::NotCompared:
+            break;
     }
     return text("IDD_SITE_STATE_ANSWERS");
 }
@@ -325,14 +391,18 @@ std::string SiteWindow::detailWords(const UnitState& state) const {
     };
     if (!state.answers() && !notAsked(state)) add(failureWords(state));
     const SiteUnit& unit = *state.unit;
-    if (!unit.profile.empty()) add(filledPlaceholders(text("IDD_SITE_PROFILE"), {{"{file}", unit.profile}}));
-    const auto floorText = [this](const std::string& value) { return value.empty() ? text("IDD_SITE_NO_FLOOR") : value; };
+    if (!unit.profile.empty())
+        add(filledPlaceholders(text("IDD_SITE_PROFILE"), {{"{file}", unit.profile}}));
+    const auto floorText = [this](const std::string& value) {
+        return value.empty() ? text("IDD_SITE_NO_FLOOR") : value;
+    };
     for (const ProfileDifference& d : state.differences)
         add(filledPlaceholders(text("IDD_SITE_DIFFERENCE"), {{"{section}", d.section},
                                                              {"{key}", d.key},
                                                              {"{unit}", floorText(d.unit)},
                                                              {"{profile}", floorText(d.profile)}}));
-    if (state.profileFileError) add(fileFailureText(*state.profileFileError, catalog_.textLookup()));
+    if (state.profileFileError)
+        add(fileFailureText(*state.profileFileError, catalog_.textLookup()));
     if (state.profileRefusal) add(profileFailureText(*state.profileRefusal, catalog_.textLookup()));
     return detail;
 }
@@ -342,9 +412,11 @@ void SiteWindow::showRow(int row) {
     const SiteUnit& unit = site_->units[i];
     const UnitState& state = states_[i];
     const bool known = read_[i];
-    const std::string line =
-        filledPlaceholders(text("IDD_SITE_LINE"), {{"{port}", unit.port}, {"{speed}", std::to_string(unit.baud)}});
-    const std::string words = known ? stateWords(state) : text(refreshing() ? "IDD_SITE_STATE_READING" : "IDD_SITE_STATE_NOTREAD");
+    const std::string line = filledPlaceholders(
+        text("IDD_SITE_LINE"), {{"{port}", unit.port}, {"{speed}", std::to_string(unit.baud)}});
+    const std::string words =
+        known ? stateWords(state)
+              : text(refreshing() ? "IDD_SITE_STATE_READING" : "IDD_SITE_STATE_NOTREAD");
     const QString detail = q(known ? detailWords(state) : words);
     const QString texts[ColumnCount] = {q(unit.name), q(unit.location), q(line), q(words)};
     for (int column = 0; column < ColumnCount; ++column) {
@@ -364,7 +436,8 @@ void SiteWindow::showDetail() {
     }
     const int row = chosen.front()->row();
     const QTableWidgetItem* state = table_->item(row, StateColumn);
-    detail_->setPlainText(table_->item(row, NameColumn)->text() + QStringLiteral(": ") + state->toolTip());
+    detail_->setPlainText(table_->item(row, NameColumn)->text() + QStringLiteral(": ") +
+                          state->toolTip());
 }
 
 void SiteWindow::refresh() {
@@ -376,8 +449,9 @@ void SiteWindow::refresh() {
     progress_->setRange(0, static_cast<int>(site_->units.size()));
     progress_->setValue(0);
     progress_->setVisible(true);
-    status_->setText(q(filledPlaceholders(text("IDD_SITE_PROGRESS"),
-                                          {{"{done}", "0"}, {"{count}", std::to_string(site_->units.size())}})));
+    status_->setText(
+        q(filledPlaceholders(text("IDD_SITE_PROGRESS"),
+                             {{"{done}", "0"}, {"{count}", std::to_string(site_->units.size())}})));
     for (int row = 0; row < table_->rowCount(); ++row) showRow(row);
     showDetail();
     updateButtons();
@@ -389,14 +463,17 @@ void SiteWindow::refresh() {
     const SiteLineOpener open = options_.openLine;
     const SiteOptions reading = options_.reading;
     reader_.post([this, site, stop, open, reading, generation] {
-        std::vector<UnitState> states = readSiteUnits(*site, open, reading, {}, stop.get(), [&](const UnitState& state) {
-            const std::size_t index = static_cast<std::size_t>(state.unit - site->units.data());
-            QMetaObject::invokeMethod(this, [this, generation, index, state] { unitRead(generation, index, state); },
-                                      Qt::QueuedConnection);
-        });
+        std::vector<UnitState> states =
+            readSiteUnits(*site, open, reading, {}, stop.get(), [&](const UnitState& state) {
+                const std::size_t index = static_cast<std::size_t>(state.unit - site->units.data());
+                QMetaObject::invokeMethod(
+                    this, [this, generation, index, state] { unitRead(generation, index, state); },
+                    Qt::QueuedConnection);
+            });
         auto all = std::make_shared<std::vector<UnitState>>(std::move(states));
-        QMetaObject::invokeMethod(this, [this, generation, all] { refreshDone(generation, std::move(*all)); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, generation, all] { refreshDone(generation, std::move(*all)); },
+            Qt::QueuedConnection);
     });
 }
 
@@ -408,8 +485,9 @@ void SiteWindow::unitRead(std::uint64_t generation, std::size_t index, const Uni
     showRow(static_cast<int>(index));
     progress_->setValue(static_cast<int>(doneCount_));
     if (stop_ && !stop_->load())
-        status_->setText(q(filledPlaceholders(text("IDD_SITE_PROGRESS"), {{"{done}", std::to_string(doneCount_)},
-                                                                           {"{count}", std::to_string(states_.size())}})));
+        status_->setText(q(filledPlaceholders(text("IDD_SITE_PROGRESS"),
+                                              {{"{done}", std::to_string(doneCount_)},
+                                               {"{count}", std::to_string(states_.size())}})));
     const QList<QTableWidgetItem*> chosen = table_->selectedItems();
     if (!chosen.isEmpty() && chosen.front()->row() == static_cast<int>(index)) showDetail();
 }
@@ -423,19 +501,23 @@ void SiteWindow::refreshDone(std::uint64_t generation, std::vector<UnitState> st
     std::size_t answered = 0, good = 0, finished = 0;
     for (std::size_t i = 0; i < states_.size(); ++i) {
         read_[i] = !notAsked(states_[i]);
-        const bool stopped = states_[i].lineError && states_[i].lineError->code == ErrorCode::Interrupted;
-        finished += stopped ? 0 : 1;
-        answered += states_[i].answers() ? 1 : 0;
-        good += states_[i].good() ? 1 : 0;
+        const bool stopped =
+            states_[i].lineError && states_[i].lineError->code == ErrorCode::Interrupted;
+        finished += stopped ? 0u : 1u;
+        answered += states_[i].answers() ? 1u : 0u;
+        good += states_[i].good() ? 1u : 0u;
     }
     progress_->setVisible(false);
-    const std::string summary = filledPlaceholders(text("IDD_SITE_SUMMARY"), {{"{count}", std::to_string(states_.size())},
-                                                                              {"{answered}", std::to_string(answered)},
-                                                                              {"{good}", std::to_string(good)}});
-    status_->setText(cancelled ? q(filledPlaceholders(text("IDD_SITE_CANCELLED"), {{"{done}", std::to_string(finished)},
-                                                                                   {"{count}", std::to_string(states_.size())}})) +
-                                     QLatin1Char(' ') + q(summary)
-                               : q(summary));
+    const std::string summary =
+        filledPlaceholders(text("IDD_SITE_SUMMARY"), {{"{count}", std::to_string(states_.size())},
+                                                      {"{answered}", std::to_string(answered)},
+                                                      {"{good}", std::to_string(good)}});
+    status_->setText(cancelled
+                         ? q(filledPlaceholders(text("IDD_SITE_CANCELLED"),
+                                                {{"{done}", std::to_string(finished)},
+                                                 {"{count}", std::to_string(states_.size())}})) +
+                               QLatin1Char(' ') + q(summary)
+                         : q(summary));
     for (int row = 0; row < table_->rowCount(); ++row) showRow(row);
     showDetail();
     updateButtons();
@@ -459,29 +541,38 @@ void SiteWindow::chooseRecordFile() {
     // Proposed beside the site file, named after it.
     const QFileInfo site(q(sitePath_));
     const std::string proposed =
-        QDir(site.absolutePath()).filePath(site.completeBaseName() + QStringLiteral("-record.pdf")).toStdString();
+        QDir(site.absolutePath())
+            .filePath(site.completeBaseName() + QStringLiteral("-record.pdf"))
+            .toStdString();
     std::string path;
     if (options_.recordFile) {
         path = options_.recordFile(proposed);
     } else {
         const QString pdf = qtext("IDD_SITE_RECORD_FILTER_PDF");
         const QString html = qtext("IDD_SITE_RECORD_FILTER_HTML");
-        QFileDialog dialog(this, qtext("IDD_SITE_RECORD_TITLE"), q(proposed), pdf + QStringLiteral(";;") + html);
+        QFileDialog dialog(this, qtext("IDD_SITE_RECORD_TITLE"), q(proposed),
+                           pdf + QStringLiteral(";;") + html);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, html](const QString& filter) {
-            dialog.setDefaultSuffix(filter == html ? QStringLiteral("html") : QStringLiteral("pdf"));
-        });
+        connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                [&dialog, html](const QString& filter) {
+                    dialog.setDefaultSuffix(filter == html ? QStringLiteral("html")
+                                                           : QStringLiteral("pdf"));
+                });
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-        path = recordPathFor(dialog.selectedFiles().front().toStdString(),
-                             dialog.selectedNameFilter() == html ? RecordFormat::Html : RecordFormat::Pdf);
-        rememberProfileFolder(catalog_.settingsPath(), QFileInfo(q(path)).absolutePath().toStdString());
+        path = recordPathFor(
+            dialog.selectedFiles().front().toStdString(),
+            dialog.selectedNameFilter() == html ? RecordFormat::Html : RecordFormat::Pdf);
+        rememberProfileFolder(catalog_.settingsPath(),
+                              QFileInfo(q(path)).absolutePath().toStdString());
     }
     if (path.empty()) return;
     const std::string why = saveRecord(path);
-    status_->setText(why.empty() ? q(filledPlaceholders(text("IDD_SITE_RECORD_SAVED"),
-                                                        {{"{count}", std::to_string(states_.size())}, {"{file}", path}}))
-                                 : q(filledPlaceholders(text("IDD_SITE_RECORD_FAILED"), {{"{reason}", why}})));
+    status_->setText(
+        why.empty()
+            ? q(filledPlaceholders(text("IDD_SITE_RECORD_SAVED"),
+                                   {{"{count}", std::to_string(states_.size())}, {"{file}", path}}))
+            : q(filledPlaceholders(text("IDD_SITE_RECORD_FAILED"), {{"{reason}", why}})));
 }
 
 std::string SiteWindow::saveRecord(const std::string& path) {
@@ -490,13 +581,16 @@ std::string SiteWindow::saveRecord(const std::string& path) {
     record.siteName = site_->name;
     record.technician = site_->technician;
     record.madeAt = options_.now ? options_.now()
-                                 : QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
+                                 : QDateTime::currentDateTime()
+                                       .toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                       .toStdString();
     record.version = "liftdesk " + versionLine();
     for (const UnitState& state : states_) record.units.push_back({&state, reportItems(state), {}});
     const auto failure = [this](const UnitState& state) { return failureWords(state); };
     const std::string html = recordHtml(record, failure);
-    const std::string bytes =
-        recordFormatOf(path) == RecordFormat::Html ? html : recordPdf(html, windowTitle()).toStdString();
+    const std::string bytes = recordFormatOf(path) == RecordFormat::Html
+                                  ? html
+                                  : recordPdf(html, windowTitle()).toStdString();
     const Result<Done> saved = saveFile(path, bytes);
     return saved ? std::string() : fileFailureText(saved.error(), catalog_.textLookup());
 }

@@ -64,7 +64,8 @@ public:
     static std::vector<std::string> textKeys();
 
 signals:
-    // A unit chosen (double-click, Enter): the main window fills in its port and speed and opens it.
+    // A unit chosen (double-click, Enter): the main window fills in its port and speed and opens
+    // it.
     void openUnitRequested(QString port, long baud);
     // Each refresh's end (done or cancelled), after the table shows it.
     void refreshed();
@@ -92,8 +93,8 @@ private:
     Options options_;
     std::string sitePath_;
     std::shared_ptr<const Site> site_;
-    std::vector<UnitState> states_;     // as read, in the site's order
-    std::vector<bool> read_;            // which of states_ is known in this refresh
+    std::vector<UnitState> states_;            // as read, in the site's order
+    std::vector<bool> read_;                   // which of states_ is known in this refresh
     std::shared_ptr<std::atomic<bool>> stop_;  // set while a refresh runs
     std::uint64_t generation_ = 0;
     std::size_t doneCount_ = 0;

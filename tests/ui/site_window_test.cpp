@@ -31,9 +31,18 @@ namespace {
 
 using test::waitFor;
 
-QString cell(const SiteWindow& window, int row, int column) { return window.table()->item(row, column)->text(); }
+QString cell(const SiteWindow& window, int row, int column) {
+    return window.table()->item(row, column)->text();
+}
 
-QPushButton* button(const SiteWindow& window, const char* name) { return window.findChild<QPushButton*>(name); }
+template <typename T>
+T* child(const SiteWindow& window, const char* name) {
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+QPushButton* button(const SiteWindow& window, const char* name) {
+    return child<QPushButton>(window, name);
+}
 
 // The program's output, for pdftotext and pdffonts.
 std::string outputOf(std::vector<std::string> argv, const std::string& dir) {
@@ -60,7 +69,9 @@ protected:
         return std::make_unique<SiteWindow>(*catalog_, std::move(options));
     }
 
-    std::string writeFile(const std::string& name, const std::string& text) { return dir_.write(name, text); }
+    std::string writeFile(const std::string& name, const std::string& text) {
+        return dir_.write(name, text);
+    }
 
     // Opens the site and waits for its first reading to end.
     static bool openAndRead(SiteWindow& window, const std::string& path) {
@@ -76,10 +87,12 @@ protected:
 
 TEST_F(SiteWindowTest, RefusesASiteFileNamingItsLine) {
     auto window = makeWindow();
-    const std::string path = writeFile("site.ini", "[Site]\nName=A\n[Unit Lobby]\nProt=/dev/ttyUSB0\n");
+    const std::string path =
+        writeFile("site.ini", "[Site]\nName=A\n[Unit Lobby]\nProt=/dev/ttyUSB0\n");
     EXPECT_FALSE(window->openSite(path));
-    const QString status = window->findChild<QLabel*>("siteStatus")->text();
-    EXPECT_TRUE(status.contains("Line 4: unknown key 'Prot' in [Unit Lobby]")) << status.toStdString();
+    const QString status = child<QLabel>(*window, "siteStatus")->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("Line 4: unknown key 'Prot' in [Unit Lobby]")))
+        << status.toStdString();
     EXPECT_EQ(window->table()->rowCount(), 0);
     EXPECT_FALSE(button(*window, "refreshButton")->isEnabled());
     EXPECT_FALSE(button(*window, "recordButton")->isEnabled());
@@ -96,18 +109,24 @@ protected:
         ASSERT_FALSE(hall_.name().empty()) << hall_.log();
         // The profiles: what each unit holds as read, the hall's with one floor changed.
         auto window = makeWindow();
-        const std::string bare = writeFile("bare.ini", "[Unit L]\nPort=" + lobby_.name() + "\n[Unit H]\nPort=" + hall_.name() + "\n");
+        const std::string bare =
+            writeFile("bare.ini", "[Unit L]\nPort=" + lobby_.name() +
+                                      "\n[Unit H]\nPort=" + hall_.name() + "\n");
         ASSERT_TRUE(openAndRead(*window, bare));
         ASSERT_TRUE(window->states()[0].answers());
         ASSERT_TRUE(window->states()[1].answers());
         ASSERT_TRUE(window->states()[0].held->toIni().saveAtomic(dir_.file("lobby.ini")));
+        writeFile("profiles/readme.txt", "the hall's profile\n");
         IniDocument hall = window->states()[1].held->toIni();
         hall.set("floors", "port3", "7");
         ASSERT_TRUE(hall.saveAtomic(dir_.file("profiles/hall.ini")));
-        site_ = writeFile("tower.ini", std::string("[Site]\nName=Tower A 塔楼\nTechnician=Li Wei 李伟\n") +
-                                           "[Unit Lobby]\nPort=" + lobby_.name() + "\nProfile=lobby.ini\nLocation=Ground floor\n" +
-                                           "[Unit 大堂]\nPort=" + hall_.name() + "\nBaud=19200\nProfile=profiles/hall.ini\nLocation=一楼\n" +
-                                           "[Unit Garage]\nPort=" + test::kMissingPort + "\nLocation=B1\n");
+        site_ = writeFile("tower.ini",
+                          std::string("[Site]\nName=Tower A 塔楼\nTechnician=Li Wei 李伟\n") +
+                              "[Unit Lobby]\nPort=" + lobby_.name() +
+                              "\nProfile=lobby.ini\nLocation=Ground floor\n" +
+                              "[Unit 大堂]\nPort=" + hall_.name() +
+                              "\nBaud=19200\nProfile=profiles/hall.ini\nLocation=一楼\n" +
+                              "[Unit Garage]\nPort=" + test::kMissingPort + "\nLocation=B1\n");
     }
 
     test::NetworkUnit lobby_{dir_, "lobby"};
@@ -122,7 +141,7 @@ TEST_F(SiteWindowUnits, ShowsEachUnitsStateWithItsReason) {
     EXPECT_TRUE(window->refreshing());
     EXPECT_FALSE(button(*window, "refreshButton")->isEnabled()) << "one reading at a time";
     EXPECT_TRUE(button(*window, "cancelButton")->isEnabled());
-    EXPECT_TRUE(window->findChild<QProgressBar*>("siteProgress")->isVisibleTo(window.get()));
+    EXPECT_TRUE(child<QProgressBar>(*window, "siteProgress")->isVisibleTo(window.get()));
     ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
 
     ASSERT_EQ(window->table()->rowCount(), 3);
@@ -134,8 +153,10 @@ TEST_F(SiteWindowUnits, ShowsEachUnitsStateWithItsReason) {
         const char* state;
         std::string reason;  // in the tooltip and the detail
     } rows[] = {
-        {0, "Lobby", "Ground floor", lobby_.name() + " at 9600 bit/s", "answers, matches its profile", "Profile: lobby.ini"},
-        {1, "大堂", "一楼", hall_.name() + " at 19200 bit/s", "answers, differs from its profile in 1 values",
+        {0, "Lobby", "Ground floor", lobby_.name() + " at 9600 bit/s",
+         "answers, matches its profile", "Profile: lobby.ini"},
+        {1, "大堂", "一楼", hall_.name() + " at 19200 bit/s",
+         "answers, 1 value(s) differ from its profile",
          "[floors] port3: the unit holds no floor, the profile says 7"},
         {2, "Garage", "B1", std::string(test::kMissingPort) + " at 9600 bit/s", "no answer",
          std::string("There is no device ") + test::kMissingDevice},
@@ -149,12 +170,13 @@ TEST_F(SiteWindowUnits, ShowsEachUnitsStateWithItsReason) {
         const std::string tip = window->table()->item(row.row, 3)->toolTip().toStdString();
         EXPECT_NE(tip.find(row.reason), std::string::npos) << tip;
         window->table()->selectRow(row.row);
-        const std::string detail = window->findChild<QPlainTextEdit*>("unitDetail")->toPlainText().toStdString();
+        const std::string detail =
+            child<QPlainTextEdit>(*window, "unitDetail")->toPlainText().toStdString();
         EXPECT_NE(detail.find(row.reason), std::string::npos) << detail;
     }
-    const std::string status = window->findChild<QLabel*>("siteStatus")->text().toStdString();
+    const std::string status = child<QLabel>(*window, "siteStatus")->text().toStdString();
     EXPECT_EQ(status, "2 of 3 units answer; 1 of them answer and hold their profile.");
-    EXPECT_FALSE(window->findChild<QProgressBar*>("siteProgress")->isVisibleTo(window.get()));
+    EXPECT_FALSE(child<QProgressBar>(*window, "siteProgress")->isVisibleTo(window.get()));
     EXPECT_TRUE(button(*window, "refreshButton")->isEnabled());
     EXPECT_TRUE(button(*window, "recordButton")->isEnabled());
     EXPECT_FALSE(button(*window, "cancelButton")->isEnabled());
@@ -164,16 +186,19 @@ TEST_F(SiteWindowUnits, ShowsEachUnitsStateWithItsReason) {
     button(*window, "refreshButton")->click();
     ASSERT_TRUE(waitFor([&] { return done.count() == 2; }));
     EXPECT_EQ(cell(*window, 0, 3).toStdString(), "no answer");
-    EXPECT_EQ(cell(*window, 1, 3).toStdString(), "answers, differs from its profile in 1 values");
+    EXPECT_EQ(cell(*window, 1, 3).toStdString(), "answers, 1 value(s) differ from its profile");
 }
 
 TEST_F(SiteWindowUnits, DoubleClickAndEnterAskForTheUnitsPortAndSpeed) {
     auto window = makeWindow();
     window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(openAndRead(*window, site_));
     QSignalSpy asked(window.get(), &SiteWindow::openUnitRequested);
     QTableWidget* table = window->table();
     const QRect second = table->visualRect(table->model()->index(1, 0));
+    // A double-click as a person makes it: a click, then the second press that makes it double.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, second.center());
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked.at(0).at(0).toString().toStdString(), hall_.name());
@@ -199,13 +224,17 @@ SavedRecord saveBoth(SiteWindow& window, const test::ScratchDir& dir, const std:
     EXPECT_EQ(window.saveRecord(dir.file(tag + ".pdf")), "");
     saved.html = test::readFile(dir.file(tag + ".html"));
     EXPECT_EQ(test::readFile(dir.file(tag + ".pdf")).rfind("%PDF-", 0), 0u);
-    saved.pdfText = outputOf({"pdftotext", "-enc", "UTF-8", dir.file(tag + ".pdf"), "-"}, dir.path());
-    saved.pdfFonts = outputOf({"pdffonts", dir.file(tag + ".pdf")}, dir.path());
-    outputOf({"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", dir.file(tag + ".pdf"), dir.file(tag)}, dir.path());
+    saved.pdfText =
+        outputOf({"/usr/bin/pdftotext", "-enc", "UTF-8", dir.file(tag + ".pdf"), "-"}, dir.path());
+    saved.pdfFonts = outputOf({"/usr/bin/pdffonts", dir.file(tag + ".pdf")}, dir.path());
+    outputOf({"/usr/bin/pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", dir.file(tag + ".pdf"),
+              dir.file(tag)},
+             dir.path());
     saved.png = dir.file(tag + "-1.png");
     // LIFTDESK_RECORD_SHOT_DIR: the first page kept to be looked at.
     if (const char* keep = std::getenv("LIFTDESK_RECORD_SHOT_DIR"))
-        QFile::copy(QString::fromStdString(saved.png), QString::fromStdString(std::string(keep) + "/record-" + tag + ".png"));
+        QFile::copy(QString::fromStdString(saved.png),
+                    QString::fromStdString(std::string(keep) + "/record-" + tag + ".png"));
     return saved;
 }
 
@@ -214,15 +243,18 @@ TEST_F(SiteWindowUnits, CommissioningRecordAsPdfAndHtmlWithChineseTextEmbedded) 
     ASSERT_TRUE(openAndRead(*window, site_));
     const SavedRecord record = saveBoth(*window, dir_, "en");
     for (const std::string* text : {&record.html, &record.pdfText}) {
-        for (const char* expected : {"Commissioning record", "Tower A 塔楼", "Li Wei 李伟", "2026-12-18 14:03", "大堂", "一楼",
-                                     "Ground floor", "matches", "differs: 7", "There is no device", "Commissioned by"})
+        for (const char* expected : {"Commissioning record", "Tower A 塔楼", "Li Wei 李伟",
+                                     "2026-12-18 14:03", "大堂", "一楼", "Ground floor", "matches",
+                                     "differs: 7", "There is no device", "Commissioned by"})
             EXPECT_NE(text->find(expected), std::string::npos) << expected << " in\n" << *text;
     }
     EXPECT_NE(record.html.find("liftdesk 1."), std::string::npos);
     // Every font of the PDF embedded (pdffonts: a header of two lines, then "... emb sub uni ...").
     std::size_t fonts = 0;
     std::size_t line = record.pdfFonts.find('\n', record.pdfFonts.find('\n') + 1);
-    for (std::size_t next; line != std::string::npos && (next = record.pdfFonts.find('\n', line + 1)) != std::string::npos; line = next) {
+    for (std::size_t next; line != std::string::npos &&
+                           (next = record.pdfFonts.find('\n', line + 1)) != std::string::npos;
+         line = next) {
         const std::string row = record.pdfFonts.substr(line + 1, next - line - 1);
         ++fonts;
         EXPECT_NE(row.find(" yes "), std::string::npos) << "not embedded: " << row;
@@ -255,8 +287,8 @@ TEST_F(SiteWindowChinese, TableAndRecordInChinese) {
     // The unit that did not answer, in the window's words, in the record.
     for (const std::string* text : {&record.html, &record.pdfText})
         for (const std::string& expected :
-             {std::string("Tower A 塔楼"), std::string("李伟"), std::string("大堂"), std::string("一楼"),
-              "设备 " + std::string(test::kMissingDevice) + " 不存在"})
+             {std::string("Tower A 塔楼"), std::string("李伟"), std::string("大堂"),
+              std::string("一楼"), "设备 " + std::string(test::kMissingDevice) + " 不存在"})
             EXPECT_NE(text->find(expected), std::string::npos) << expected << " in\n" << *text;
 }
 
@@ -265,7 +297,8 @@ class SilentLine : public Transport {
 public:
     bool send(const std::uint8_t*, std::size_t) override { return true; }
     long receive(std::uint8_t*, std::size_t, int waitMs) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs < 0 ? 50 : std::min(waitMs, 50)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(waitMs < 0 ? 50 : std::min(waitMs, 50)));
         return 0;
     }
 };
@@ -279,17 +312,25 @@ TEST_F(SiteWindowTest, CancelStopsEveryLineAndRefreshReadsAgain) {
     };
     auto window = makeWindow(std::move(options));
     QSignalSpy done(window.get(), &SiteWindow::refreshed);
-    const std::string path = writeFile("quiet.ini", "[Unit A]\nPort=lineA\n[Unit B]\nPort=lineB\n[Unit C]\nPort=lineA\n");
+    const std::string path = writeFile(
+        "quiet.ini", "[Unit A]\nPort=lineA\n[Unit B]\nPort=lineB\n[Unit C]\nPort=lineA\n");
     ASSERT_TRUE(window->openSite(path));
     ASSERT_TRUE(waitFor([&] { return opened.load() == 2; })) << "both lines are read at once";
     EXPECT_EQ(cell(*window, 0, 3).toStdString(), "reading...");
     button(*window, "cancelButton")->click();
-    EXPECT_EQ(window->findChild<QLabel*>("siteStatus")->text().toStdString(), "Stopping after the requests in hand...");
+    EXPECT_EQ(child<QLabel>(*window, "siteStatus")->text().toStdString(),
+              "Stopping after the requests in hand...");
     ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
     EXPECT_EQ(opened.load(), 2) << "the unit after the stop on line A was not opened";
-    for (int row = 0; row < 3; ++row) EXPECT_EQ(cell(*window, row, 3).toStdString(), "not read") << row;
-    EXPECT_NE(window->table()->item(0, 3)->toolTip().toStdString().find("Stopped"), std::string::npos);
-    EXPECT_EQ(window->findChild<QLabel*>("siteStatus")->text().toStdString().rfind("Stopped: 0 of 3 units were read.", 0), 0u);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(cell(*window, row, 3).toStdString(), "not read") << row;
+    EXPECT_NE(window->table()->item(0, 3)->toolTip().toStdString().find("Stopped"),
+              std::string::npos);
+    EXPECT_EQ(child<QLabel>(*window, "siteStatus")
+                  ->text()
+                  .toStdString()
+                  .rfind("Stopped: 0 of 3 units were read.", 0),
+              0u);
     EXPECT_FALSE(button(*window, "cancelButton")->isEnabled());
     ASSERT_TRUE(button(*window, "refreshButton")->isEnabled());
 
@@ -300,27 +341,45 @@ TEST_F(SiteWindowTest, CancelStopsEveryLineAndRefreshReadsAgain) {
 }
 
 TEST_F(SiteWindowTest, KeyboardMnemonicsTabOrderNamesAndEscape) {
-    auto window = makeWindow();
+    SiteWindow::Options options;
+    options.openLine = [](const std::string& port, long) -> Result<std::unique_ptr<Transport>> {
+        Error missing{ErrorCode::NoSuchDevice};
+        missing.subject = port;
+        return missing;
+    };
+    auto window = makeWindow(std::move(options));
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    const char* buttons[] = {"openSiteButton", "refreshButton", "cancelButton", "recordButton", "closeButton"};
+    ASSERT_TRUE(openAndRead(*window, writeFile("site.ini", "[Unit A]\nPort=lineA\n")));
+    const char* buttons[] = {"openSiteButton", "refreshButton", "cancelButton", "recordButton",
+                             "closeButton"};
     for (const char* name : buttons) {
         QPushButton* b = button(*window, name);
-        EXPECT_TRUE(b->text().contains('&')) << name << " has no mnemonic";
+        EXPECT_TRUE(b->text().contains(QLatin1Char('&'))) << name << " has no mnemonic";
         EXPECT_FALSE(b->accessibleName().isEmpty()) << name;
-        EXPECT_FALSE(b->accessibleName().contains('&')) << name;
+        EXPECT_FALSE(b->accessibleName().contains(QLatin1Char('&'))) << name;
         EXPECT_FALSE(b->autoDefault()) << name << " would take Enter from the table";
     }
     EXPECT_EQ(window->table()->accessibleName().toStdString(), "Units of the site");
-    // Tab from the first button runs through the buttons, the table and the detail to Close.
+    // Tab runs through the buttons at the top (Cancel only while reading), the table, the detail
+    // and Close.
     button(*window, "openSiteButton")->setFocus();
-    const QWidget* expected[] = {button(*window, "refreshButton"), window->table(),
-                                 window->findChild<QPlainTextEdit*>("unitDetail"), button(*window, "closeButton")};
+    const QWidget* expected[] = {button(*window, "refreshButton"),
+                                 button(*window, "recordButton"),
+                                 window->table(),
+                                 child<QPlainTextEdit>(*window, "unitDetail"),
+                                 button(*window, "closeButton"),
+                                 button(*window, "openSiteButton")};
     for (const QWidget* next : expected) {
-        QWidget* at = QApplication::focusWidget();
-        for (int i = 0; i < 6 && QApplication::focusWidget() != next; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next) << "from " << (at ? at->objectName().toStdString() : "nothing");
+        const QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << "after " << (from ? from->objectName().toStdString() : "nothing");
     }
+    // A mnemonic reaches its button: Alt+F reads the units again.
+    QSignalSpy done(window.get(), &SiteWindow::refreshed);
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
 }
@@ -334,13 +393,14 @@ TEST_F(SiteWindowUnits, Screenshot) {
         window->resize(820, 330);
         window->show();
         ASSERT_TRUE(openAndRead(*window, site_));
-        window->table()->resizeColumnsToContents();
         window->table()->selectRow(1);
         const QImage shot = window->grab().toImage();
         EXPECT_FALSE(shot.isNull());
-        if (dirOut)
-            EXPECT_TRUE(shot.save(QString::fromStdString(std::string(dirOut) + "/site-" +
-                                                         (std::string(language) == "English" ? "en" : "zh") + ".png")));
+        if (dirOut) {
+            const std::string file = std::string(dirOut) + "/site-" +
+                                     (std::string(language) == "English" ? "en" : "zh") + ".png";
+            EXPECT_TRUE(shot.save(QString::fromStdString(file))) << file;
+        }
     }
 }
 
