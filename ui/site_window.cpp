@@ -88,17 +88,15 @@ constexpr const char* kKeys[] = {
 // Open failures come from opening the line; the rest from using it.
 bool isExchangeFailure(ErrorCode code) {
     switch (code) {
-        case ErrorCode::WriteTimedOut:
-        case ErrorCode::LineGone:
-        case ErrorCode::ClosedAtOnce:
-        case ErrorCode::LineWriteFailed:
-        case ErrorCode::NoAnswer:
-        case ErrorCode::RequestUnsent:
-        case ErrorCode::AnswerUnreadable:
-        case ErrorCode::Interrupted:
-            return true;
-        default:
-            break;
+    case ErrorCode::WriteTimedOut:
+    case ErrorCode::LineGone:
+    case ErrorCode::ClosedAtOnce:
+    case ErrorCode::LineWriteFailed:
+    case ErrorCode::NoAnswer:
+    case ErrorCode::RequestUnsent:
+    case ErrorCode::AnswerUnreadable:
+    case ErrorCode::Interrupted: return true;
+    default: break;
     }
     return false;
 }
@@ -107,6 +105,21 @@ bool isExchangeFailure(ErrorCode code) {
 bool notAsked(const UnitState& state) {
     return !state.answers() && state.lineError && state.lineError->code == ErrorCode::Interrupted &&
            state.lineError->subject.empty();
+}
+
+// The text of a site file's fault; nullptr for the layout's, which a profile's texts word.
+const char* siteFaultKey(SiteProblem problem) {
+    switch (problem) {
+    case SiteProblem::Layout: return nullptr;
+    case SiteProblem::UnknownSection: return "IDD_SITE_FAULT_SECTION";
+    case SiteProblem::UnitWithoutName: return "IDD_SITE_FAULT_NONAME";
+    case SiteProblem::UnknownKey: return "IDD_SITE_FAULT_KEY";
+    case SiteProblem::PortMissing: return "IDD_SITE_FAULT_NOPORT";
+    case SiteProblem::EmptyValue: return "IDD_SITE_FAULT_EMPTY";
+    case SiteProblem::BadBaud: return "IDD_SITE_FAULT_BAUD";
+    case SiteProblem::NoUnits: return "IDD_SITE_FAULT_NOUNITS";
+    }
+    return nullptr;
 }
 
 // Each unit's port opened by name, for queries only; a stop takes effect after the request in hand.
@@ -300,32 +313,7 @@ bool SiteWindow::openSite(const std::string& path) {
     const Result<Site, SiteRefusal> site = readSite(ini.value(), folderOf(path));
     if (!site) {
         const SiteRefusal& r = site.error();
-        const char* key = nullptr;
-        switch (r.problem) {
-            case SiteProblem::Layout:
-                break;
-            case SiteProblem::UnknownSection:
-                key = "IDD_SITE_FAULT_SECTION";
-                break;
-            case SiteProblem::UnitWithoutName:
-                key = "IDD_SITE_FAULT_NONAME";
-                break;
-            case SiteProblem::UnknownKey:
-                key = "IDD_SITE_FAULT_KEY";
-                break;
-            case SiteProblem::PortMissing:
-                key = "IDD_SITE_FAULT_NOPORT";
-                break;
-            case SiteProblem::EmptyValue:
-                key = "IDD_SITE_FAULT_EMPTY";
-                break;
-            case SiteProblem::BadBaud:
-                key = "IDD_SITE_FAULT_BAUD";
-                break;
-            case SiteProblem::NoUnits:
-                key = "IDD_SITE_FAULT_NOUNITS";
-                break;
-        }
+        const char* key = siteFaultKey(r.problem);
         showSiteProblem(key ? filledPlaceholders(text(key), {{"{line}", std::to_string(r.line)},
                                                              {"{section}", r.section},
                                                              {"{key}", r.key},
@@ -370,16 +358,12 @@ std::string SiteWindow::stateWords(const UnitState& state) const {
         return text("IDD_SITE_STATE_NOANSWER");
     }
     switch (state.profile) {
-        case UnitState::Profile::Matches:
-            return text("IDD_SITE_STATE_MATCHES");
-        case UnitState::Profile::Differs:
-            return filledPlaceholders(text("IDD_SITE_STATE_DIFFERS"),
-                                      {{"{count}", std::to_string(state.differences.size())}});
-        case UnitState::Profile::Unreadable:
-            return text("IDD_SITE_STATE_PROFILE_BAD");
-        case UnitState::Profile::None:
-        case UnitState::Profile::NotCompared:
-            break;
+    case UnitState::Profile::Matches: return text("IDD_SITE_STATE_MATCHES");
+    case UnitState::Profile::Differs:
+        return filledPlaceholders(text("IDD_SITE_STATE_DIFFERS"), {{"{count}", std::to_string(state.differences.size())}});
+    case UnitState::Profile::Unreadable: return text("IDD_SITE_STATE_PROFILE_BAD");
+    case UnitState::Profile::None:
+    case UnitState::Profile::NotCompared: break;
     }
     return text("IDD_SITE_STATE_ANSWERS");
 }

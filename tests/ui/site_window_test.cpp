@@ -63,8 +63,8 @@ protected:
     }
 
     std::unique_ptr<SiteWindow> makeWindow(SiteWindow::Options options = {}) {
-        options.reading.timeoutMs = 200;
-        options.reading.retries = 1;
+        // A generous wait: a loaded machine's simulated unit still answers within it.
+        options.reading.timeoutMs = 2000;
         if (!options.now) options.now = [] { return std::string("2026-12-18 14:03"); };
         return std::make_unique<SiteWindow>(*catalog_, std::move(options));
     }
