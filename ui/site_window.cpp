@@ -17,6 +17,7 @@
 
 #include "base/build_version.h"
 #include "client/line_transport.h"
+#include "client/unit_search_line.h"
 #include "files/ini_file.h"
 #include "files/safe_file.h"
 #include "i18n/placeholder_text.h"
@@ -446,9 +447,11 @@ void SiteWindow::refresh() {
     std::shared_ptr<std::atomic<bool>> stop = stop_;
     const SiteLineOpener open = options_.openLine;
     const SiteOptions reading = options_.reading;
-    reader_.post([this, site, stop, open, reading, generation] {
+    // Two names of one device (ttyUSB0, /dev/ttyUSB0) are one line: its units are read in turn.
+    const SearchPortIdentity identity = searchPortIdentity();
+    reader_.post([this, site, stop, open, reading, identity, generation] {
         std::vector<UnitState> states =
-            readSiteUnits(*site, open, reading, {}, stop.get(), [&](const UnitState& state) {
+            readSiteUnits(*site, open, reading, identity, stop.get(), [&](const UnitState& state) {
                 const std::size_t index = static_cast<std::size_t>(state.unit - site->units.data());
                 QMetaObject::invokeMethod(
                     this, [this, generation, index, state] { unitRead(generation, index, state); },
