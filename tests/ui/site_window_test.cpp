@@ -231,10 +231,12 @@ SavedRecord saveBoth(SiteWindow& window, const test::ScratchDir& dir, const std:
               dir.file(tag)},
              dir.path());
     saved.png = dir.file(tag + "-1.png");
-    // LIFTDESK_RECORD_SHOT_DIR: the first page kept to be looked at.
-    if (const char* keep = std::getenv("LIFTDESK_RECORD_SHOT_DIR"))
-        QFile::copy(QString::fromStdString(saved.png),
-                    QString::fromStdString(std::string(keep) + "/record-" + tag + ".png"));
+    // LIFTDESK_RECORD_SHOT_DIR: the record and its first page kept to be looked at.
+    if (const char* keep = std::getenv("LIFTDESK_RECORD_SHOT_DIR")) {
+        for (const std::string ending : {"-1.png", ".pdf"})
+            QFile::copy(QString::fromStdString(dir.file(tag + ending)),
+                        QString::fromStdString(std::string(keep) + "/record-" + tag + ending));
+    }
     return saved;
 }
 
