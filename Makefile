@@ -9,8 +9,9 @@ BASE_PKGS = cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev \
             qt6-base-dev libgl-dev fonts-wqy-microhei qt6-translations-l10n \
             desktop-file-utils appstream dpkg-dev help2man strace
 RUN_PKGS  = xvfb xauth
-# The network converter the tests put in front of the simulated unit (rfc2217:// and tcp://).
-TEST_PKGS = ser2net
+# The network converter the tests put in front of the simulated unit (rfc2217:// and tcp://), and
+# the reading back of the site window's PDF record (pdftotext, pdffonts, pdftoppm).
+TEST_PKGS = ser2net poppler-utils
 # The packages: manual pages from --help (help2man), hardening flags (dpkg-dev), the checker.
 DEB_PKGS  = help2man dpkg-dev lintian
 BENCH_PKGS = libbenchmark-dev
