@@ -45,6 +45,8 @@ class QShortcut;
 
 namespace liftdesk {
 
+class SiteWindow;
+
 class MainWindow : public LabelledDialog {
 public:
     static constexpr int kDialogId = 102;
@@ -107,6 +109,10 @@ public:
     void writeFileIntoUnit();
     // Compare unit with file (File menu): reads the unit and shows the differences table; writes nothing.
     void compareUnitWithFile();
+    // File › Open site…: the site window, which reads every unit of a building at once; a unit
+    // chosen there is opened here (its port and speed in the boxes, then Open).
+    void openSite();
+    void openSiteUnit(const QString& port, long baud);
     void cancelWholeUnit();
     // A job runs, or a file for one is being read.
     bool wholeUnitRunning() const { return job_ != nullptr || readingFile_; }
@@ -289,6 +295,8 @@ private:
     QAction* findAction_ = nullptr;
     QAction* setAllShownAction_ = nullptr;
     QAction* compareAction_ = nullptr;
+    QAction* openSiteAction_ = nullptr;
+    SiteWindow* siteWindow_ = nullptr;  // made at the first Open site…, kept while the window lives
     QShortcut* boxShortcuts_[2] = {nullptr, nullptr};  // Alt keys of the port and speed boxes
     QAction* aboutAction_ = nullptr;
     std::vector<std::string> refused_;     // Set all: boxes refused by their own checks

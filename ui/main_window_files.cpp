@@ -17,6 +17,7 @@
 #include "client/profile_compare.h"
 #include "ui/filled_text.h"
 #include "ui/main_window.h"
+#include "ui/site_window.h"
 
 namespace liftdesk {
 
@@ -44,6 +45,8 @@ void MainWindow::createMenuBar() {
     setAllShownAction_ = fileMenu_->addAction(QString());
     connect(setAllShownAction_, &QAction::triggered, this, [this] { setAll(true); });
     fileMenu_->addSeparator();
+    openSiteAction_ = fileMenu_->addAction(QString());
+    connect(openSiteAction_, &QAction::triggered, this, [this] { openSite(); });
     findAction_ = fileMenu_->addAction(QString());
     connect(findAction_, &QAction::triggered, this, [this] { findUnit(); });
     // Not while a link is open or a job runs: looked at each time the menu opens.
@@ -77,7 +80,31 @@ void MainWindow::relabelMenuBar() {
     findAction_->setText(findItemText());
     compareAction_->setText(compareItemText());
     setAllShownAction_->setText(textOr("IDD_MENU_SET_ALL_SHOWN", "将显示的所有值写入设备(&E)..."));
+    openSiteAction_->setText(textOr("IDD_MENU_OPEN_SITE", "打开现场(&I)..."));
+    if (siteWindow_) siteWindow_->retranslate();
     aboutAction_->setText(aboutItemText());
+}
+
+void MainWindow::openSite() {
+    if (!siteWindow_) {
+        siteWindow_ = new SiteWindow(catalog_, SiteWindow::Options{}, this);
+        connect(siteWindow_, &SiteWindow::openUnitRequested, this, [this](QString port, long baud) { openSiteUnit(port, baud); });
+    }
+    siteWindow_->show();
+    siteWindow_->raise();
+    siteWindow_->activateWindow();
+    if (siteWindow_->states().empty() && !siteWindow_->refreshing()) siteWindow_->chooseSite();
+}
+
+void MainWindow::openSiteUnit(const QString& port, long baud) {
+    // Not while a link opens or a whole-unit job or a search runs: the unit chosen waits.
+    if (link_->opening() || wholeUnitRunning() || finder_->running()) return;
+    if (link_->isOpen()) buttonClicked(ControlId::CloseButton);
+    setControlText(ControlId::PortBox, port.toStdString());
+    setControlText(ControlId::BaudRateBox, std::to_string(baud));
+    raise();
+    activateWindow();
+    buttonClicked(ControlId::OpenButton);
 }
 
 bool MainWindow::linkClosedNotice(const char* actionKey) {

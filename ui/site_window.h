@@ -18,7 +18,7 @@
 #include "client/site_report.h"
 #include "client/site_status.h"
 #include "i18n/language_catalog.h"
-#include "window/task_thread.h"
+#include "session/task_thread.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -48,6 +48,8 @@ public:
     // Reads the site file and, when it checks out, reads its units; false (and a notice in the
     // window) when it cannot be read or does not check out.
     bool openSite(const std::string& path);
+    // Asks for a site file (the file dialog) and opens it; nothing when the person cancels.
+    void chooseSite();
     void refresh();  // every unit read again
     void cancel();   // each line stops after the request in hand
     // Saves the record of the units as last read; PDF or HTML by the name's ending. Empty on
@@ -76,7 +78,6 @@ protected:
 private:
     std::string text(const char* key) const;
     QString qtext(const char* key) const;
-    void chooseSite();
     void chooseRecordFile();
     void showSiteProblem(const std::string& why);
     void fillTable();
