@@ -260,6 +260,7 @@ void MainWindow::setUpUnitSearch(Options& options) {
     host.busy = [this] { return link_->isOpen() || job_ != nullptr; };
     host.waitMs = [this] { return wholeUnitTiming_.timeoutMs; };
     finder_ = new UnitFinderPart(catalog_, std::move(host), std::move(options.searchLine), std::move(options.chooseUnit));
+    siteFile_ = std::move(options.siteFile);
 }
 
 QComboBox* MainWindow::list(ControlId id) const { return controls_.get<QComboBox>(id); }

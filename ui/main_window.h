@@ -66,6 +66,8 @@ public:
         SearchLineOpener searchLine;           // Find unit's lines; empty: the system's ports
         // Find unit, several units answered: the index of the one chosen, -1 for none; empty: a dialog.
         std::function<int(const std::vector<std::string>& choices)> chooseUnit;
+        // File › Open site…: the site file chosen ("" when cancelled); empty: a file dialog.
+        std::function<std::string()> siteFile;
     };
 
     MainWindow(LanguageCatalog& catalog, Options options, QWidget* parent = nullptr);
@@ -297,6 +299,7 @@ private:
     QAction* compareAction_ = nullptr;
     QAction* openSiteAction_ = nullptr;
     SiteWindow* siteWindow_ = nullptr;  // made at the first Open site…, kept while the window lives
+    std::function<std::string()> siteFile_;
     QShortcut* boxShortcuts_[2] = {nullptr, nullptr};  // Alt keys of the port and speed boxes
     QAction* aboutAction_ = nullptr;
     std::vector<std::string> refused_;     // Set all: boxes refused by their own checks

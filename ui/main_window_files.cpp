@@ -87,7 +87,9 @@ void MainWindow::relabelMenuBar() {
 
 void MainWindow::openSite() {
     if (!siteWindow_) {
-        siteWindow_ = new SiteWindow(catalog_, SiteWindow::Options{}, this);
+        SiteWindow::Options options;
+        options.siteFile = siteFile_;
+        siteWindow_ = new SiteWindow(catalog_, std::move(options), this);
         connect(siteWindow_, &SiteWindow::openUnitRequested, this, [this](QString port, long baud) { openSiteUnit(port, baud); });
     }
     siteWindow_->show();

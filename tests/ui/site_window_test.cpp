@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include "tests/support/network_unit.h"
 #include "tests/support/qt/window_test_support.h"
 #include "ui/site_record_pdf.h"
+#include "ui/main_window.h"
 #include "ui/site_window.h"
 
 namespace liftdesk {
@@ -384,6 +387,33 @@ TEST_F(SiteWindowTest, KeyboardMnemonicsTabOrderNamesAndEscape) {
     ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
+}
+
+// The main window's File › Open site… opens the site window on the chosen file; a unit chosen there
+// is opened in the main window: its port and speed in the boxes, then Open.
+TEST_F(SiteWindowUnits, TheMainWindowOpensTheSiteAndAUnitChosenThere) {
+    MainWindow::Options options;
+    test::RecordingPresenter presenter;
+    options.presenter = &presenter;
+    options.pause = [](int) {};
+    options.siteFile = [this] { return site_; };
+    MainWindow main(*catalog_, std::move(options));
+    main.show();
+    QAction* openSite = nullptr;
+    for (QAction* menu : main.findChild<QMenuBar*>()->actions())
+        for (QAction* item : menu->menu()->actions())
+            if (item->text() == QString::fromStdString(catalog_->lookup("IDD_MENU_OPEN_SITE", 999))) openSite = item;
+    ASSERT_NE(openSite, nullptr);
+    openSite->trigger();
+    auto* site = main.findChild<SiteWindow*>();
+    ASSERT_NE(site, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !site->refreshing() && site->states().size() == 3; }));
+    EXPECT_TRUE(site->isVisible());
+
+    emit site->openUnitRequested(QString::fromStdString(hall_.name()), 19200);
+    EXPECT_EQ(main.controlText(ControlId::PortBox).toStdString(), hall_.name());
+    EXPECT_EQ(main.controlText(ControlId::BaudRateBox).toStdString(), "19200");
+    EXPECT_TRUE(waitFor([&] { return main.link().isOpen(); }));
 }
 
 // LIFTDESK_SITE_SHOT_DIR: the site table rendered in each language for the README.
