@@ -1,5 +1,6 @@
 #include "i18n/placeholder_text.h"
 #include "ui/main_window.h"
+#include "ui/site_window.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -112,6 +113,7 @@ MainWindow::~MainWindow() {
     if (timer_) timer_->stop();
     job_.reset();  // cancels and waits: the job writes to the link's port
     if (finder_) finder_->stop();  // cancels and waits: its end is posted to this window
+    siteWindow_.reset();  // stops its reading and waits
     fileReader_.drain();  // it posts into this window
     if (link_) link_->divertReceive(nullptr);
     tap_.reset();

@@ -115,6 +115,7 @@ public:
     // chosen there is opened here (its port and speed in the boxes, then Open).
     void openSite();
     void openSiteUnit(const QString& port, long baud);
+    SiteWindow* siteWindow() const { return siteWindow_.get(); }  // null before the first Open site…
     void cancelWholeUnit();
     // A job runs, or a file for one is being read.
     bool wholeUnitRunning() const { return job_ != nullptr || readingFile_; }
@@ -298,7 +299,9 @@ private:
     QAction* setAllShownAction_ = nullptr;
     QAction* compareAction_ = nullptr;
     QAction* openSiteAction_ = nullptr;
-    SiteWindow* siteWindow_ = nullptr;  // made at the first Open site…, kept while the window lives
+    // Made at the first Open site…, kept while the window lives; hidden while a unit chosen there
+    // is open here.
+    std::unique_ptr<SiteWindow> siteWindow_;
     std::function<std::string()> siteFile_;
     QShortcut* boxShortcuts_[2] = {nullptr, nullptr};  // Alt keys of the port and speed boxes
     QAction* aboutAction_ = nullptr;

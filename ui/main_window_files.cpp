@@ -86,22 +86,33 @@ void MainWindow::relabelMenuBar() {
 }
 
 void MainWindow::openSite() {
+    const bool first = !siteWindow_ || (siteWindow_->states().empty() && !siteWindow_->refreshing());
+    std::string path;
+    if (first) {
+        // The file first, from this window: the site window then comes up with the focus, which a
+        // window manager would otherwise give back to this window when the file dialog closes.
+        path = siteFile_ ? siteFile_()
+                         : prompts_->fileToRead(lookup("IDD_SITE_OPEN_TITLE", kLongText), lookup("IDD_SITE_FILTER", kLongText));
+        if (path.empty()) return;
+    }
     if (!siteWindow_) {
-        SiteWindow::Options options;
-        options.siteFile = siteFile_;
-        siteWindow_ = new SiteWindow(catalog_, std::move(options), this);
-        connect(siteWindow_, &SiteWindow::openUnitRequested, this, [this](QString port, long baud) { openSiteUnit(port, baud); });
+        // A dialog of this window (kept above it, the focus its own); the window's destructor
+        // deletes it before the window's children go.
+        siteWindow_ = std::make_unique<SiteWindow>(catalog_, SiteWindow::Options{}, this);
+        connect(siteWindow_.get(), &SiteWindow::openUnitRequested, this, [this](QString port, long baud) { openSiteUnit(port, baud); });
     }
     siteWindow_->show();
     siteWindow_->raise();
     siteWindow_->activateWindow();
-    if (siteWindow_->states().empty() && !siteWindow_->refreshing()) siteWindow_->chooseSite();
+    if (first) siteWindow_->openSite(path);
 }
 
 void MainWindow::openSiteUnit(const QString& port, long baud) {
     // Not while a link opens or a whole-unit job or a search runs: the unit chosen waits.
     if (link_->opening() || wholeUnitRunning() || finder_->running()) return;
     if (link_->isOpen()) buttonClicked(ControlId::CloseButton);
+    // The site steps aside for the unit; File › Open site… shows it again as it was.
+    siteWindow_->hide();
     setControlText(ControlId::PortBox, port.toStdString());
     setControlText(ControlId::BaudRateBox, std::to_string(baud));
     raise();

@@ -389,8 +389,9 @@ TEST_F(SiteWindowTest, KeyboardMnemonicsTabOrderNamesAndEscape) {
     EXPECT_FALSE(window->isVisible());
 }
 
-// The main window's File › Open site… opens the site window on the chosen file; a unit chosen there
-// is opened in the main window: its port and speed in the boxes, then Open.
+// The main window's File › Open site… asks for the file, then opens the site window on it; a unit
+// chosen there is opened in the main window (its port and speed in the boxes, then Open) and the
+// site window steps aside until Open site… again.
 TEST_F(SiteWindowUnits, TheMainWindowOpensTheSiteAndAUnitChosenThere) {
     MainWindow::Options options;
     test::RecordingPresenter presenter;
@@ -405,7 +406,7 @@ TEST_F(SiteWindowUnits, TheMainWindowOpensTheSiteAndAUnitChosenThere) {
             if (item->text() == QString::fromStdString(catalog_->lookup("IDD_MENU_OPEN_SITE", 999))) openSite = item;
     ASSERT_NE(openSite, nullptr);
     openSite->trigger();
-    auto* site = main.findChild<SiteWindow*>();
+    SiteWindow* site = main.siteWindow();
     ASSERT_NE(site, nullptr);
     ASSERT_TRUE(waitFor([&] { return !site->refreshing() && site->states().size() == 3; }));
     EXPECT_TRUE(site->isVisible());
@@ -414,6 +415,10 @@ TEST_F(SiteWindowUnits, TheMainWindowOpensTheSiteAndAUnitChosenThere) {
     EXPECT_EQ(main.controlText(ControlId::PortBox).toStdString(), hall_.name());
     EXPECT_EQ(main.controlText(ControlId::BaudRateBox).toStdString(), "19200");
     EXPECT_TRUE(waitFor([&] { return main.link().isOpen(); }));
+    EXPECT_FALSE(site->isVisible()) << "the site steps aside for the unit";
+    openSite->trigger();
+    EXPECT_TRUE(site->isVisible()) << "and comes back as it was, without asking for the file again";
+    EXPECT_EQ(site->states().size(), 3u);
 }
 
 // LIFTDESK_SITE_SHOT_DIR: the site table rendered in each language for the README.
