@@ -454,15 +454,17 @@ void SiteWindow::refresh() {
         std::vector<UnitState> states =
             readSiteUnits(*site, open, reading, identity, stop.get(), [&](const UnitState& state) {
                 const std::size_t index = static_cast<std::size_t>(state.unit - site->units.data());
-                QMetaObject::invokeMethod(
-                    this, [this, generation, index, state] { unitRead(generation, index, state); },
-                    Qt::QueuedConnection);
+                toWindow_.post(std::function<void()>([this, generation, index, state] { unitRead(generation, index, state); }));
             });
         auto all = std::make_shared<std::vector<UnitState>>(std::move(states));
-        QMetaObject::invokeMethod(
-            this, [this, generation, all] { refreshDone(generation, std::move(*all)); },
-            Qt::QueuedConnection);
+        toWindow_.post(std::function<void()>([this, generation, all] { refreshDone(generation, std::move(*all)); }));
     });
+}
+
+void SiteWindow::runPosted() {
+    WindowWork work;
+    while (toWindow_.pop(work))
+        if (work.task) work.task();
 }
 
 void SiteWindow::unitRead(std::uint64_t generation, std::size_t index, const UnitState& state) {

@@ -19,6 +19,7 @@
 #include "client/site_status.h"
 #include "i18n/language_catalog.h"
 #include "session/task_thread.h"
+#include "ui/effect_queue.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -110,6 +111,10 @@ private:
     QPlainTextEdit* detail_ = nullptr;
     QLabel* status_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    // The reading's results carried to the window's thread under our own lock, so that the
+    // sanitizers see the hand-over (Qt's own queue is not instrumented).
+    EffectQueue toWindow_{[this] { runPosted(); }};
+    void runPosted();
     TaskThread reader_;  // last: joined first, before what its task posts to is gone
 };
 
