@@ -1,59 +1,14 @@
 #include "client/site_apply.h"
 
-#include <cstdlib>
-
 #include "client/journaled_writer.h"
 #include "client/paired_exchange.h"
-#include "client/setting_values.h"
 #include "client/unit_client.h"
+#include "client/unit_item.h"
 #include "client/worker_pool.h"
 
 namespace liftdesk {
 
-namespace {
-// "port12" -> 12, "id2.port5" -> {2, 5}; 0 for anything else.
-int numberAfter(const std::string& text, const std::string& prefix) {
-    if (text.rfind(prefix, 0) != 0 || text.size() == prefix.size() || text.size() > prefix.size() + 2) return 0;
-    for (std::size_t i = prefix.size(); i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9') return 0;
-    return std::atoi(text.c_str() + prefix.size());
-}
-
-// The request that reads back what a write wrote.
-UnitOperation readBackOf(const UnitOperation& write) {
-    switch (write.kind) {
-    case UnitOperation::Kind::SetFloor:
-    case UnitOperation::Kind::DeleteFloor: return UnitOperation::getFloor(write.port);
-    case UnitOperation::Kind::SetExt:
-    case UnitOperation::Kind::DeleteExt: return UnitOperation::getExt(write.extensionId, write.port);
-    default: return UnitOperation::getSetting(*write.setting);
-    }
-}
-}  // namespace
-
-std::optional<UnitOperation> writeFor(const ProfileDifference& d) {
-    if (d.section == "settings") {
-        const SettingSpec* spec = findSetting(d.key);
-        if (!spec) return std::nullopt;
-        const std::optional<std::uint8_t> param = settingParam(*spec, d.profile);
-        if (!param) return std::nullopt;
-        return UnitOperation::setSetting(*spec, *param);
-    }
-    if (d.section == "floors") {
-        const int port = numberAfter(d.key, "port");
-        if (port < 1 || port > kPortCount) return std::nullopt;
-        return d.profile.empty() ? UnitOperation::deleteFloor(port) : UnitOperation::setFloor(port, d.profile);
-    }
-    if (d.section == "extensions") {
-        const std::size_t dot = d.key.find('.');
-        if (dot == std::string::npos) return std::nullopt;
-        const int id = numberAfter(d.key.substr(0, dot), "id");
-        const int port = numberAfter(d.key.substr(dot + 1), "port");
-        if (id < 1 || id > kExtensionIdCount || port < 1 || port > kPortCount) return std::nullopt;
-        return d.profile.empty() ? UnitOperation::deleteExt(id, port) : UnitOperation::setExt(id, port, d.profile);
-    }
-    return std::nullopt;
-}
+std::optional<UnitOperation> writeFor(const ProfileDifference& d) { return itemWrite(UnitItem{d.section, d.key}, d.profile); }
 
 std::vector<SiteWrite> writesFor(const UnitState& state) {
     std::vector<SiteWrite> writes;
@@ -108,7 +63,7 @@ UnitApplied applyUnit(const UnitState& state, const SiteLineOpener& open, const 
     // Read back: each value written, against the profile's.
     for (const SiteWrite& write : writes) {
         const ProfileDifference& wanted = *write.difference;
-        const OperationResult read = client.run(readBackOf(write.op));
+        const OperationResult read = client.run(*itemQuery(UnitItem{wanted.section, wanted.key}));
         if (!read) {
             applied.error = read.error();
             break;
